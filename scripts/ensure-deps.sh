@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a build needs are here: installs them when
+# run as root, otherwise stops with a message naming them.
+# Usage: ensure-deps.sh run|test
+set -euo pipefail
+
+need=(cmake g++ make pkg-config libncurses-dev)
+if [[ "${1:-run}" == test ]]; then
+  need+=(libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev)
+fi
+
+missing=()
+for package in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null; then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2
+  apt-get install -y -qq "${missing[@]}" >&2
+else
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

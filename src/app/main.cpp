@@ -1,0 +1,32 @@
+#include <cstdio>
+#include <exception>
+
+#include "app/command_interpreter.hpp"
+#include "app/command_tail.hpp"
+#include "app/program.hpp"
+#include "chart/printer_port.hpp"
+#include "console/console.hpp"
+#include "console/failure.hpp"
+#include "console/ncurses_terminal.hpp"
+
+int main(int argc, char** argv) {
+  const std::string tail = app::commandTail(argc, argv);
+  try {
+    console::NcursesTerminal terminal;
+    console::Console console(terminal);
+    auto interpreter = app::systemCommandInterpreter();
+    app::Services services{*interpreter, chart::openConfiguredPrinter};
+    try {
+      if (app::runProgram(console, services, tail) == app::Ending::QuitScreen) {
+        terminal.keepPageAtEnd(console.screen());
+      }
+    } catch (const console::ProgramEnd& end) {
+      return end.reason == console::ProgramEnd::Reason::Signal ? 128 + end.signal : 0;
+    }
+  } catch (const std::exception& failure) {
+    // Only start-up can get here (no terminal); the terminal is restored by now.
+    std::fprintf(stderr, "teleopt: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace app {
+
+// The maker's texts that several pages show. Box lines that embed the name
+// rely on its 22 characters.
+constexpr std::string_view makerName = "Vantrelix Systems Inc.";
+// Two blanks, then the telephone and fax numbers: 45 characters.
+constexpr std::string_view makerContactLine = "  Tel: (555) 555-0142     Fax: (555) 555-0143";
+constexpr std::string_view makerTollFreeLine = "Toll Free: 1-800-555-0199";
+constexpr std::string_view welcomeNoticeLine = "Copyright (c) Vantrelix Systems Inc.";
+
+static_assert(makerName.size() == 22);
+static_assert(makerContactLine.size() == 45);
+
+}  // namespace app

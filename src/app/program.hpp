@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "app/command_interpreter.hpp"
+#include "chart/printer_port.hpp"
+#include "console/console.hpp"
+
+namespace app {
+
+// What the program uses of the world outside the terminal.
+struct Services {
+  CommandInterpreter& commandInterpreter;
+  std::function<std::unique_ptr<chart::PrinterPort>()> openPrinter;
+};
+
+// How a run ended.
+enum class Ending {
+  Cleared,     // p on the main menu, Q on the welcome screen
+  QuitScreen,  // the quit screen stays on the terminal
+};
+
+// The whole program after start-up: the first page, then one loop that
+// dispatches every page and recovers from every run-time failure.
+// ProgramEnd (end of input, a signal) passes through to the caller.
+Ending runProgram(console::Console& console, Services& services, std::string_view commandTail);
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chart/calculation_chart.hpp"
+#include "chart/printer_port.hpp"
+#include "console/console.hpp"
+
+namespace chart {
+
+// Where the chart page hands over.
+enum class Next { MainMenu, ChartPage, DirectoryPage, PrinterCopy, Export };
+
+Next showChartPage(console::Console& console, const CalculationChart& chart);
+// Prints the listing line by line, each line to the printer first; then waits
+// for Space. Returns to the main menu.
+void printChart(console::Console& console, const CalculationChart& chart, PrinterPort& printer);
+// Asks for the export directory and keeps it in lensdir.cfg. Returns to the
+// main menu.
+void askExportDirectory(console::Console& console);
+// Writes the listing to the export file; the chart page follows.
+void exportChart(const CalculationChart& chart);
+
+}  // namespace chart

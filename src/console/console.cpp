@@ -1,0 +1,147 @@
+#include "console/console.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "console/number_reading.hpp"
+
+namespace console {
+
+namespace {
+
+constexpr std::size_t maximumLineLength = 255;
+constexpr Instant oneSecond = std::chrono::seconds(1);
+
+Instant toInstant(double seconds) {
+  return std::chrono::duration_cast<Instant>(std::chrono::duration<double>(seconds));
+}
+
+bool producesCharacter(const KeyCode& key) {
+  const auto c = static_cast<unsigned char>(key.asCharacter());
+  return key.isCharacter() && c >= 32 && c != 127;
+}
+
+}  // namespace
+
+void Console::writeLine(std::string_view text) {
+  screen_.write(text);
+  screen_.lineEnd();
+}
+
+void Console::writePieces(const std::vector<std::string>& pieces) {
+  for (const std::string& piece : pieces) {
+    const auto length = static_cast<int>(piece.size());
+    const bool pastTheEdge = cursorColumn() - 1 + length > screenColumns;
+    if (pastTheEdge && length <= screenColumns && cursorColumn() > 1) screen_.lineEnd();
+    screen_.write(piece);
+  }
+  screen_.lineEnd();
+}
+
+KeyCode Console::pollKey() {
+  updateClockIfDue();
+  terminal_.present(screen_);
+  return terminal_.readKey(terminal_.now());
+}
+
+KeyCode Console::waitKey(double pollPauseSeconds) {
+  if (pollPauseSeconds > 0) pause(pollPauseSeconds);
+  for (;;) {
+    updateClockIfDue();
+    terminal_.present(screen_);
+    const KeyCode key = terminal_.readKey(nextClockUpdate());
+    if (!key.empty()) return key;
+  }
+}
+
+void Console::pause(double seconds) {
+  const Instant end = terminal_.now() + toInstant(seconds);
+  for (;;) {
+    updateClockIfDue();
+    terminal_.present(screen_);
+    const Instant now = terminal_.now();
+    if (now >= end) return;
+    const auto due = nextClockUpdate();
+    terminal_.sleepUntil(due ? std::min(end, *due) : end);
+  }
+}
+
+float Console::askNumber(std::string_view question) {
+  screen_.write(question);
+  screen_.write("? ");
+  return readNumber(editLine());
+}
+
+std::string Console::askText(std::string_view question) {
+  screen_.write(question);
+  screen_.write("? ");
+  return readText(editLine());
+}
+
+std::string Console::editLine() {
+  std::string line;
+  // Where each typed character landed, so Backspace can blank it again.
+  std::vector<std::pair<int, int>> landed;
+  for (;;) {
+    terminal_.present(screen_);
+    // No deadline: the clock does not run while a line is typed.
+    const KeyCode key = terminal_.readKey(std::nullopt);
+    if (key.is(KeyCode::enter)) break;
+    std::size_t keep = line.size();
+    if (key.is(KeyCode::escape)) keep = 0;
+    if ((key.is(KeyCode::backspace) || key == KeyCode::extended(KeyCode::Left)) && keep > 0) --keep;
+    if (keep < line.size()) {
+      for (std::size_t i = line.size(); i > keep; --i) {
+        const auto [row, column] = landed[i - 1];
+        screen_.moveCursor(row, column);
+        screen_.write(" ");
+        screen_.moveCursor(row, column);
+      }
+      line.resize(keep);
+      landed.resize(keep);
+      continue;
+    }
+    if (producesCharacter(key) && line.size() < maximumLineLength) {
+      const CursorState before = screen_.cursor();
+      landed.emplace_back(before.scrollDue ? scrollingRows : before.row, before.column);
+      const char c = key.asCharacter();
+      screen_.write(std::string_view(&c, 1));
+      line += c;
+    }
+  }
+  screen_.lineEnd();
+  // The clock catches up as soon as the line is done.
+  updateClockIfDue();
+  return line;
+}
+
+void Console::startClock() {
+  if (clockRunning_) return;
+  clockRunning_ = true;
+  clockDue_ = terminal_.now();
+}
+
+std::optional<Instant> Console::nextClockUpdate() const {
+  if (!clockRunning_) return std::nullopt;
+  return clockDue_;
+}
+
+void Console::updateClockIfDue() {
+  if (!clockRunning_) return;
+  const Instant now = terminal_.now();
+  if (now < clockDue_) return;
+  const TimeOfDay time = terminal_.timeOfDay();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour % 100, time.minute % 100, time.second % 100);
+  const CursorState saved = screen_.cursor();
+  screen_.moveCursor(1, 70);
+  screen_.write(text);
+  screen_.lineEnd();
+  screen_.restoreCursor(saved);
+  // Keep the beat; after a long block (a typed line, the shell) start afresh.
+  clockDue_ += oneSecond;
+  if (clockDue_ <= now) clockDue_ = now + oneSecond;
+}
+
+}  // namespace console

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace console {
+
+// Every run-time failure ends on the error page; the kind is never shown to
+// the operator, so these classes exist for the code and the tests only.
+class RuntimeFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A calculator refusing what its typed data lead to.
+class DataError : public RuntimeFailure {
+ public:
+  static constexpr int errorNumber = 50;
+  DataError() : RuntimeFailure("data error 50") {}
+  int number() const { return errorNumber; }
+};
+
+// Division by zero, overflow, a result that is not a finite number.
+class ArithmeticFailure : public RuntimeFailure {
+ public:
+  using RuntimeFailure::RuntimeFailure;
+};
+
+class FileFailure : public RuntimeFailure {
+ public:
+  using RuntimeFailure::RuntimeFailure;
+};
+
+class PrinterFailure : public RuntimeFailure {
+ public:
+  using RuntimeFailure::RuntimeFailure;
+};
+
+class ShellFailure : public RuntimeFailure {
+ public:
+  using RuntimeFailure::RuntimeFailure;
+};
+
+// Not a failure: the run is over (end of input, a terminating signal). It is
+// deliberately outside std::exception so that no recovery catch takes it.
+struct ProgramEnd {
+  enum class Reason { EndOfInput, Signal };
+  Reason reason;
+  int signal = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+// Rows 1 to 24 scroll; row 25 is reached only by an explicit cursor move.
+constexpr int scrollingRows = 24;
+
+struct Cell {
+  char character = ' ';
+  std::uint8_t colour = 7;  // 0-15 the text palette, 16-31 the same blinking
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Where the next character goes. After a line end on row 24 the cursor stays
+// on row 24 with a scroll due, which happens just before the next character.
+struct CursorState {
+  int row = 1;
+  int column = 1;
+  bool scrollDue = false;
+  friend bool operator==(const CursorState&, const CursorState&) = default;
+};
+
+// The 25 x 80 text screen: the truth that every page draws into and every
+// terminal presents. It never reads a terminal.
+class Screen {
+ public:
+  Screen() { clear(); }
+
+  void clear();
+  void setColour(int colour);
+  int colour() const { return colour_; }
+
+  // Rows and columns count from 1; out-of-range values are clamped.
+  void moveCursor(int row, int column);
+  int cursorRow() const { return cursor_.row; }
+  int cursorColumn() const { return cursor_.column; }
+  const CursorState& cursor() const { return cursor_; }
+  void restoreCursor(const CursorState& state) { cursor_ = state; }
+
+  void write(std::string_view text);
+  void lineEnd();
+
+  const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
+  // One row's characters, 80 of them.
+  std::string_view rowText(int row) const;
+
+  // Counts every change, so a presenter can skip an unchanged model.
+  std::uint64_t version() const { return version_; }
+
+  friend bool operator==(const Screen& a, const Screen& b) {
+    return a.cells_ == b.cells_ && a.cursor_ == b.cursor_ && a.colour_ == b.colour_;
+  }
+
+ private:
+  static int index(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
+  void writeCharacter(char c);
+  void scrollUp();
+
+  std::array<Cell, screenRows * screenColumns> cells_{};
+  std::array<char, screenRows * screenColumns> text_{};
+  CursorState cursor_{};
+  int colour_ = 7;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,83 @@
+#include "console/scripted_terminal.hpp"
+
+#include <algorithm>
+
+#include "console/failure.hpp"
+
+namespace console {
+
+ScriptedTerminal::ScriptedTerminal() { setTimeOfDay(9, 5, 0); }
+
+ScriptedTerminal& ScriptedTerminal::type(std::string_view characters) {
+  for (char c : characters) script_.push_back(Step{KeyCode::character(c)});
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::press(KeyCode key) {
+  script_.push_back(Step{key});
+  return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::idle(std::chrono::milliseconds duration) {
+  script_.push_back(Step{KeyCode{}, duration});
+  return *this;
+}
+
+void ScriptedTerminal::setTimeOfDay(int hour, int minute, int second) {
+  dayStart_ = now_ - std::chrono::hours(hour) - std::chrono::minutes(minute) - std::chrono::seconds(second);
+}
+
+TimeOfDay ScriptedTerminal::timeOfDay() {
+  const auto sinceMidnight = std::chrono::duration_cast<std::chrono::seconds>(now_ - dayStart_).count() % 86400;
+  return TimeOfDay{static_cast<int>(sinceMidnight / 3600), static_cast<int>(sinceMidnight / 60 % 60),
+                   static_cast<int>(sinceMidnight % 60)};
+}
+
+void ScriptedTerminal::record(WaitKind kind) {
+  if (onWait) onWait(presented_, kind);
+  if (keepSnapshots_) snapshots_.push_back(Snapshot{presented_, now_, kind});
+}
+
+KeyCode ScriptedTerminal::readKey(std::optional<Instant> deadline) {
+  record(WaitKind::Key);
+  for (;;) {
+    if (script_.empty()) throw ProgramEnd{ProgramEnd::Reason::EndOfInput};
+    Step& step = script_.front();
+    if (!step.key.empty()) {
+      const KeyCode key = step.key;
+      script_.pop_front();
+      return key;
+    }
+    if (deadline && *deadline <= now_ + step.idle) {
+      const Instant waited = std::max(Instant{}, *deadline - now_);
+      step.idle -= waited;
+      now_ += waited;
+      return KeyCode{};
+    }
+    now_ += step.idle;
+    script_.pop_front();
+  }
+}
+
+void ScriptedTerminal::sleepUntil(Instant deadline) {
+  record(WaitKind::Pause);
+  now_ = std::max(now_, deadline);
+}
+
+void ScriptedTerminal::suspend(int keptRows) {
+  ++suspendCount_;
+  suspended_ = true;
+  keptRows_ = keptRows;
+}
+
+void ScriptedTerminal::resume(const Screen& screen) {
+  suspended_ = false;
+  presented_ = screen;
+}
+
+void ScriptedTerminal::keepPageAtEnd(const Screen& screen) {
+  pageKept_ = true;
+  presented_ = screen;
+}
+
+}  // namespace console

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit and flow tests in the
+# normal build and under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the end-to-end tests of the real program in tmux.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+jobs=$(nproc)
+"$root/scripts/ensure-deps.sh" test
+
+echo "== build"
+cmake -S "$root" -B "$root/build" -DTELEOPT_WERROR=ON >/dev/null
+cmake --build "$root/build" -j"$jobs"
+echo "== unit and flow tests"
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$root/build-sanitize" -DTELEOPT_WERROR=ON -DTELEOPT_SANITIZE=ON >/dev/null
+cmake --build "$root/build-sanitize" -j"$jobs"
+echo "== unit and flow tests under sanitizers"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
+
+echo "== end-to-end tests"
+"$root/tests/e2e/run.sh" "$root/build/teleopt"

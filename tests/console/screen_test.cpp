@@ -1,0 +1,101 @@
+#include "console/screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/screen_dump.hpp"
+
+using console::Screen;
+using testing_support::rowText;
+
+namespace {
+
+// Writes "row N" lines from the top until the given row has been written.
+void fillRows(Screen& screen, int rows) {
+  for (int row = 1; row <= rows; ++row) {
+    screen.write("row " + std::to_string(row));
+    screen.lineEnd();
+  }
+}
+
+}  // namespace
+
+TEST(Screen, WritingAdvancesAndLineEndsGoToColumnOne) {
+  Screen screen;
+  screen.write("abc");
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 4);
+  screen.lineEnd();
+  EXPECT_EQ(screen.cursorRow(), 2);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  screen.moveCursor(5, 78);
+  screen.write("wxyz");  // wraps after column 80
+  EXPECT_EQ(rowText(screen, 5), std::string(77, ' ') + "wxy");
+  EXPECT_EQ(rowText(screen, 6), "z");
+}
+
+TEST(Screen, ALineEndOnRow24ScrollsOnlyWhenSomethingFollows) {
+  Screen screen;
+  fillRows(screen, 24);
+  // The line end on row 24 leaves the cursor there with nothing moved yet.
+  EXPECT_EQ(screen.cursorRow(), 24);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  EXPECT_TRUE(screen.cursor().scrollDue);
+  EXPECT_EQ(rowText(screen, 1), "row 1");
+  EXPECT_EQ(rowText(screen, 24), "row 24");
+
+  screen.write("next");
+  EXPECT_EQ(rowText(screen, 1), "row 2");
+  EXPECT_EQ(rowText(screen, 23), "row 24");
+  EXPECT_EQ(rowText(screen, 24), "next");
+}
+
+TEST(Screen, BlankLinesAfterRow24ScrollOneLineEach) {
+  Screen screen;
+  fillRows(screen, 24);
+  screen.lineEnd();  // a blank line is something written: one scroll
+  screen.lineEnd();  // and another
+  EXPECT_EQ(rowText(screen, 1), "row 3");
+  EXPECT_EQ(rowText(screen, 22), "row 24");
+  EXPECT_EQ(rowText(screen, 23), "");
+  EXPECT_TRUE(screen.cursor().scrollDue);
+}
+
+TEST(Screen, Row25NeverScrolls) {
+  Screen screen;
+  screen.moveCursor(25, 1);
+  screen.write("bottom");
+  screen.lineEnd();
+  screen.write("again");
+  EXPECT_EQ(rowText(screen, 25), "againm");
+  EXPECT_EQ(rowText(screen, 24), "");
+  screen.moveCursor(1, 1);
+  fillRows(screen, 24);
+  screen.write("x");  // rows 1 to 24 scroll, row 25 stays
+  EXPECT_EQ(rowText(screen, 25), "againm");
+}
+
+TEST(Screen, AnExplicitMoveCancelsADueScroll) {
+  Screen screen;
+  fillRows(screen, 24);
+  screen.moveCursor(10, 5);
+  screen.write("here");
+  EXPECT_EQ(rowText(screen, 1), "row 1");
+  EXPECT_EQ(rowText(screen, 10), "row here");
+}
+
+TEST(Screen, ClearKeepsTheColourAndCellsTakeTheColourWritten) {
+  Screen screen;
+  screen.setColour(12);
+  screen.write("a");
+  screen.setColour(25);
+  screen.write("b");
+  EXPECT_EQ(screen.at(1, 1).colour, 12);
+  EXPECT_EQ(screen.at(1, 2).colour, 25);
+  screen.clear();
+  EXPECT_EQ(screen.colour(), 25);
+  EXPECT_EQ(screen.cursorRow(), 1);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  EXPECT_EQ(rowText(screen, 1), "");
+}
