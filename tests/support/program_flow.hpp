@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_interpreter.hpp"
+#include "app/program.hpp"
+#include "chart/printer_port.hpp"
+#include "console/console.hpp"
+#include "console/failure.hpp"
+#include "console/scripted_terminal.hpp"
+
+namespace testing_support {
+
+// An interpreter that only counts its runs, or fails to start.
+struct InterpreterDouble : app::CommandInterpreter {
+  int runs = 0;
+  bool failToStart = false;
+  void run(console::Console&, int) override {
+    ++runs;
+    if (failToStart) throw console::ShellFailure("cannot start");
+  }
+};
+
+// A printer that keeps what it was sent.
+struct PrinterDouble : chart::PrinterPort {
+  std::string* bytes;
+  explicit PrinterDouble(std::string* into) : bytes(into) {}
+  void send(std::string_view data) override { bytes->append(data); }
+  void finish() override {}
+};
+
+// The whole program on the scripted terminal.
+struct ProgramFlow {
+  console::ScriptedTerminal terminal;
+  console::Console console{terminal};
+  InterpreterDouble interpreter;
+  std::string printed;
+  app::Services services{interpreter, [this] { return std::make_unique<PrinterDouble>(&printed); }};
+
+  // Runs until the program ends or the script runs out; empty when the
+  // script ran out (the program was still waiting).
+  std::optional<app::Ending> run(const std::string& tail = "") {
+    try {
+      return app::runProgram(console, services, tail);
+    } catch (const console::ProgramEnd&) {
+      return std::nullopt;
+    }
+  }
+  const console::Screen& screen() const { return terminal.presented(); }
+};
+
+}  // namespace testing_support
