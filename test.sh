@@ -20,5 +20,10 @@ echo "== unit and flow tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
 
+echo "== fuzzing, a short bounded run of each parser"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DTELEOPT_FUZZ=ON -DTELEOPT_TESTS=OFF >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs"
+"$root/tests/fuzz/run.sh" "$root/build-fuzz" "${TELEOPT_FUZZ_SECONDS:-15}"
+
 echo "== end-to-end tests"
 "$root/tests/e2e/run.sh" "$root/build/teleopt"
