@@ -1,0 +1,53 @@
+#include "calc/image_format.hpp"
+
+#include <stdexcept>
+
+namespace calc {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> formatChoices{
+    "            Select image format (a) 1/3 inch (4.8mm * 3.6mm)",
+    "                            or  (b) 1/2 inch (6.4mm * 4.8mm)",
+    "                            or  (c) 2/3 inch (8.8mm * 6.6mm)",
+    "                            or  (d) 1.0 inch (12.7mm * 9.525mm)",
+};
+constexpr std::string_view standardSelection = "            Enter selection: ( 1/2 inch is default )";
+constexpr std::string_view depthOfFieldSelection = "            Enter selection: ( 1/2 is default )";
+
+const ImageFormat* chosenFormat(const console::KeyCode& key) {
+  if (key.is(console::KeyCode::enter)) return &imageFormat(defaultFormatKey);
+  for (const ImageFormat& format : imageFormats) {
+    if (key.isLetter(format.key)) return &format;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const ImageFormat& imageFormat(char formatKey) {
+  for (const ImageFormat& format : imageFormats) {
+    if (formatKey == format.key || formatKey == format.key - 'a' + 'A') return format;
+  }
+  throw std::out_of_range("no image format for this key");
+}
+
+const ImageFormat& selectImageFormat(console::Console& console, CalculationContext& context,
+                                     FormatPage page) {
+  console.clearScreen();
+  console.setColour(12);
+  console.writeLine();
+  console.writeLine();
+  for (std::string_view choice : formatChoices) console.writeLine(choice);
+  console.writeLine(page == FormatPage::DepthOfField ? depthOfFieldSelection : standardSelection);
+
+  for (;;) {
+    if (const ImageFormat* format = chosenFormat(console.waitKey())) {
+      context.formatKey = format->key;
+      context.formatInches = format->formatInches;
+      return *format;
+    }
+  }
+}
+
+}  // namespace calc
