@@ -11,6 +11,10 @@ constexpr std::string_view makerName = "Vantrelix Systems Inc.";
 constexpr std::string_view makerContactLine = "  Tel: (555) 555-0142     Fax: (555) 555-0143";
 constexpr std::string_view makerTollFreeLine = "Toll Free: 1-800-555-0199";
 constexpr std::string_view welcomeNoticeLine = "Copyright (c) Vantrelix Systems Inc.";
+// The same numbers, all three on one line, for the information pages.
+constexpr std::string_view makerNumbersLine =
+    "Tel: (555) 555-0142   Toll Free: 1-800-555-0199   Fax: (555) 555-0143";
+constexpr std::string_view makerSlogan = "Keeping an eye on your business, day and night.";
 
 static_assert(makerName.size() == 22);
 static_assert(makerContactLine.size() == 45);

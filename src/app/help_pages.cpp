@@ -1,0 +1,122 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/box.hpp"
+#include "app/pages.hpp"
+
+namespace app {
+
+namespace {
+
+struct BoxText {
+  std::string_view text;
+  int column;
+};
+
+// Rows 4 to 19 of the first help page.
+constexpr std::array<BoxText, 16> instructions{{
+    {},
+    {"Welcome to Teleoptimetrics Help", 24},
+    {},
+    {"This Program is very easy to use.", 24},
+    {"Whenever you see a list of choices in (B)rackets, simply choose the", 7},
+    {"selection you want by typing the letter in the bracket", 14},
+    {},
+    {"If you don't see any choices, then the program is waiting for you", 7},
+    {"to enter a number so that the field of view, depth of field, or lens", 7},
+    {"Size Can be Calculated for You.", 28},
+    {},
+    {"Don't forget to select units to work in !", 18},
+    {"The (C)hart selection allows you to display or print a list of the", 8},
+    {"calculations that you have made so far in this session.", 12},
+    {},
+    {},
+}};
+
+// Rows 6 to 18 of the definitions page.
+constexpr std::array<BoxText, 13> definitions{{
+    {},
+    {"Focal Length Calculations - Enter the (D)istance to the Subject, & the", 7},
+    {"(W)idth or (H)eight of the subject at that Distance, and the program", 9},
+    {"will provide you with the focal length of the lens that most closely", 9},
+    {"suits the application.", 9},
+    {},
+    {"Field of View Calculations - Enter the (D)istance to the Subject, and", 7},
+    {"the size (in Milimetres) of the Lens you intend to use, and the", 9},
+    {"program will tell you the field of view you will see at that Distance", 9},
+    {},
+    {"Depth of Field Calculations - Calculate the Depth of Field when using a", 7},
+    {"specific Lens, at a specific Distance, @ any f Stop", 9},
+    {},
+}};
+
+template <std::size_t rows>
+constexpr bool fitsBetween(const std::array<BoxText, rows>& lines, int leftBar, int rightBar) {
+  for (const BoxText& line : lines) {
+    if (!line.text.empty() &&
+        (line.column <= leftBar || line.column + static_cast<int>(line.text.size()) > rightBar))
+      return false;
+  }
+  return true;
+}
+static_assert(fitsBetween(instructions, 4, 77));
+static_assert(fitsBetween(definitions, 5, 78));
+
+// The definitions box stands one column to the right of the standard box.
+std::string definitionsLine(std::string_view text = {}, int column = 0) {
+  return boxLine(text, column, 5, 78);
+}
+std::string definitionsBorder() { return boxBorder(6, 77); }
+
+// Help page 1: true when the operator asks for the definitions, false for Q.
+bool showInstructions(console::Console& console) {
+  console.clearScreen();
+  console.setColour(9);
+  console.writeLine();
+  console.writeLine();
+  console.writeLine(boxBorder());
+  console.setColour(11);
+  for (const BoxText& line : instructions) console.writeLine(boxLine(line.text, line.column));
+  console.setColour(9);
+  console.writeLine(boxBorder());
+  console.moveCursor(23, 27);
+  console.setColour(3);
+  console.writeText("Hit Q to Quit or Spacebar to continue");
+
+  for (;;) {
+    const console::KeyCode key = console.waitKey();
+    if (key.isLetter('q')) return false;
+    if (key.is(' ')) return true;
+  }
+}
+
+// Help page 2: frame and title in light cyan, body in light blue, the
+// reverse of the other boxes. Only Space leaves it.
+void showDefinitions(console::Console& console) {
+  console.clearScreen();
+  console.writeLine();
+  console.writeLine();
+  console.setColour(11);
+  console.writeLine(definitionsBorder());
+  console.writeLine(definitionsLine("Definitions", 34));
+  console.writeLine(definitionsLine(std::string(72, '-'), 6));
+  console.setColour(9);
+  for (const BoxText& line : definitions) console.writeLine(definitionsLine(line.text, line.column));
+  console.setColour(11);
+  console.writeLine(definitionsBorder());
+  console.moveCursor(23, 27);
+  console.setColour(3);
+  console.writeText("Hit Spacebar to Continue");
+
+  while (!console.waitKey().is(' ')) {
+  }
+}
+
+}  // namespace
+
+void showHelp(console::Console& console) {
+  if (showInstructions(console)) showDefinitions(console);
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include <array>
+#include <string_view>
+
+#include "app/box.hpp"
+#include "app/maker.hpp"
+#include "app/pages.hpp"
+
+namespace app {
+
+namespace {
+
+struct BoxText {
+  std::string_view text;
+  int column;
+};
+
+// Rows 4 to 19 of the first information page, inside the standard box.
+constexpr std::array<BoxText, 16> aboutTheSystem{{
+    {},
+    {"Camvigilantor PLUS is a video switching system for CCTV that turns an", 7},
+    {"ordinary personal computer into a complete surveillance and control", 7},
+    {"centre. Its control cards fit inside the computer itself.", 7},
+    {},
+    {"Everything is operated from our own Camvigilantor software: cameras", 7},
+    {"are called up to monitors from the keyboard, sequences and alarm", 7},
+    {"responses are set up on screen, and every event is logged to disk.", 7},
+    {},
+    {"The system grows with the site. Start with a single master card and", 7},
+    {"add cards for more cameras, for pan, tilt and zoom control, and for", 7},
+    {"alarm inputs and relay outputs as they are needed. Ask your local", 7},
+    {"CCTV dealer, or call us, for a demonstration.", 7},
+    {},
+    {},
+    {makerNumbersLine, 5},
+}};
+
+// Rows 4 to 19 of the second information page, in its wider box.
+constexpr std::array<BoxText, 16> partsOfTheSystem{{
+    {"Camvigilantor PLUS is made up of the following parts :", 10},
+    {},
+    {"CVP-100  Master Switching Card: 16 camera inputs, 4 monitor outputs", 6},
+    {"         and the link to the controlling computer.", 6},
+    {"CVP-116  Slave Switching Card: 16 more camera inputs on each card,", 6},
+    {"         up to 7 slave cards for 128 cameras in all.", 6},
+    {},
+    {"CVP-300  Pan, Tilt and Zoom Receiver: one at each moving camera,", 6},
+    {"         driven from the master card over a single twisted pair.", 6},
+    {},
+    {"CVP-500  Alarm and Relay Frame: 32 alarm inputs and 16 relay outputs", 6},
+    {"         that call up cameras, start recorders and sound sirens.", 6},
+    {},
+    {"CVP-900  Camvigilantor PLUS control software for IBM compatible PCs.", 6},
+    {},
+    {makerNumbersLine, 5},
+}};
+
+constexpr bool fitsBetween(const std::array<BoxText, 16>& lines, int leftBar, int rightBar) {
+  for (const BoxText& line : lines) {
+    if (!line.text.empty() &&
+        (line.column <= leftBar || line.column + static_cast<int>(line.text.size()) > rightBar))
+      return false;
+  }
+  return true;
+}
+static_assert(fitsBetween(aboutTheSystem, 4, 77));
+static_assert(fitsBetween(partsOfTheSystem, 3, 77));
+
+// Neither page goes back to the menu on its own: only Space moves on.
+void waitForSpace(console::Console& console) {
+  while (!console.waitKey(0.1).is(' ')) {
+  }
+}
+
+void showAboutTheSystem(console::Console& console) {
+  console.clearScreen();
+  console.setColour(9);
+  console.writeLine();
+  console.writeLine();
+  console.writeLine(boxBorder());
+  console.setColour(11);
+  for (const BoxText& line : aboutTheSystem) console.writeLine(boxLine(line.text, line.column));
+  console.setColour(9);
+  console.writeLine(boxBorder());
+  console.moveCursor(23, 27);
+  console.setColour(3);
+  console.writeText("Press Spacebar to continue");
+  waitForSpace(console);
+}
+
+void showPartsOfTheSystem(console::Console& console) {
+  console.clearScreen();
+  console.setColour(9);
+  console.writeLine();
+  console.writeLine();
+  console.writeLine(boxBorder(4, 76));
+  console.setColour(11);
+  for (const BoxText& line : partsOfTheSystem) console.writeLine(boxLine(line.text, line.column, 3, 77));
+  console.setColour(9);
+  console.writeLine(boxBorder(4, 76));
+  console.moveCursor(23, 27);
+  console.setColour(3);
+  console.writeText("Press Spacebar to Continue");
+  waitForSpace(console);
+}
+
+}  // namespace
+
+void showInformation(console::Console& console) {
+  showAboutTheSystem(console);
+  showPartsOfTheSystem(console);
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#include <string>
+
+#include "app/maker.hpp"
+#include "app/pages.hpp"
+
+namespace app {
+
+namespace {
+
+// The interpreter runs below these.
+constexpr int headerRows = 4;
+
+}  // namespace
+
+void runShellScreen(console::Console& console, CommandInterpreter& interpreter) {
+  console.clearScreen();
+  console.setColour(29);
+  console.writeLine();
+  console.writeLine("    Type 'exit' to return to Teleoptimetrics");
+  console.setColour(9);
+  console.writeLine("    " + std::string(makerName) + std::string(makerContactLine));
+  console.setColour(12);
+  console.writeLine("    " + std::string(makerSlogan));
+  interpreter.run(console, headerRows);
+  console.clearScreen();
+}
+
+}  // namespace app
