@@ -6,7 +6,9 @@
 #include "app/command_tail.hpp"
 #include "app/pages.hpp"
 #include "calc/calculation_context.hpp"
+#include "calc/calculators.hpp"
 #include "chart/calculation_chart.hpp"
+#include "chart/chart_pages.hpp"
 
 namespace app {
 
@@ -64,9 +66,32 @@ Page afterMenu(MenuChoice choice) {
   return Page::MainMenu;
 }
 
+Page afterCalculator(calc::Next next) {
+  switch (next) {
+    case calc::Next::MainMenu: return Page::MainMenu;
+    case calc::Next::DepthOfFieldStep: return Page::DepthOfFieldStep;
+    case calc::Next::FieldOfViewStep: return Page::FieldOfViewStep;
+    case calc::Next::MonitorView: return Page::MonitorView;
+  }
+  return Page::MainMenu;
+}
+
+Page afterChart(chart::Next next) {
+  switch (next) {
+    case chart::Next::MainMenu: return Page::MainMenu;
+    case chart::Next::ChartPage: return Page::Chart;
+    case chart::Next::DirectoryPage: return Page::ExportDirectory;
+    case chart::Next::PrinterCopy: return Page::PrinterCopy;
+    case chart::Next::Export: return Page::Export;
+  }
+  return Page::MainMenu;
+}
+
 // Shows one page and says where to go next.
 Page show(Page page, Session& session) {
   console::Console& console = session.console;
+  calc::Desk desk{console, session.units, session.context, session.chart};
+  using calc::Entry;
   switch (page) {
     case Page::Welcome:
       return showWelcomeScreen(console) ? Page::UnitsPage : Page::EndCleared;
@@ -75,10 +100,53 @@ Page show(Page page, Session& session) {
       return Page::MainMenu;
     case Page::MainMenu:
       return afterMenu(showMainMenu(console));
-    default:
-      // Not built yet: back to the menu.
+    case Page::FocalLength:
+      return afterCalculator(calc::runFocalLengthCalculator(desk));
+    case Page::FieldOfView:
+      return afterCalculator(calc::runFieldOfViewCalculator(desk, Entry::Menu));
+    case Page::FieldOfViewStep:
+      return afterCalculator(calc::runFieldOfViewCalculator(desk, Entry::FollowOn));
+    case Page::DepthOfField:
+      return afterCalculator(calc::runDepthOfFieldCalculator(desk, Entry::Menu));
+    case Page::DepthOfFieldStep:
+      return afterCalculator(calc::runDepthOfFieldCalculator(desk, Entry::FollowOn));
+    case Page::FormatConversion:
+      calc::runFormatConversion(console);
       return Page::MainMenu;
+    case Page::MonitorView:
+      calc::runMonitorView(desk);
+      return Page::MainMenu;
+    case Page::Magnification:
+      calc::runMonitorMagnification(desk);
+      return Page::MainMenu;
+    case Page::Shell:
+      runShellScreen(console, session.services.commandInterpreter);
+      return Page::MainMenu;
+    case Page::Chart:
+      return afterChart(chart::showChartPage(console, session.chart));
+    case Page::PrinterCopy:
+      chart::printChart(console, session.chart, session.services.openPrinter);
+      return Page::MainMenu;
+    case Page::ExportDirectory:
+      chart::askExportDirectory(console);
+      return Page::MainMenu;
+    case Page::Export:
+      chart::exportChart(session.chart);
+      return Page::Chart;
+    case Page::Help:
+      showHelp(console);
+      return Page::MainMenu;
+    case Page::Information:
+      showInformation(console);
+      return Page::MainMenu;
+    case Page::Quit:
+      showQuitScreen(console);
+      return Page::EndQuitScreen;
+    case Page::EndCleared:
+    case Page::EndQuitScreen:
+      break;
   }
+  return page;
 }
 
 }  // namespace

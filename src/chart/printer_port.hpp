@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace chart {
 
@@ -15,8 +18,17 @@ class PrinterPort {
   virtual void finish() = 0;
 };
 
+using OpenPrinter = std::function<std::unique_ptr<PrinterPort>()>;
+
+// One filled line on the printer's 80-character lines, ended by CR LF: a
+// piece that would not fit in the rest of a printer line, and fits on a line
+// of its own, starts on the next one; after the 80th character of a printer
+// line a CR LF goes out by itself.
+void printLine(PrinterPort& printer, const std::vector<std::string>& pieces);
+
 // The printer named by TELEOPT_PRINTER (a device or file path, or "|command"),
-// /dev/lp0 when unset, with the time-out of TELEOPT_PRINTER_TIMEOUT seconds.
+// /dev/lp0 when unset, with the time-out of TELEOPT_PRINTER_TIMEOUT seconds
+// (10 when unset) for every line sent and for a command to end.
 std::unique_ptr<PrinterPort> openConfiguredPrinter();
 
 }  // namespace chart

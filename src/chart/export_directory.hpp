@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace chart {
+
+// Kept in the current directory from one run to the next.
+constexpr std::string_view exportDirectoryFile = "lensdir.cfg";
+
+// The first item of lensdir.cfg: blanks skipped, then either the text between
+// double quotes or the text up to a comma, CR or LF, at most 255 characters;
+// byte 26 ends the file. Nothing when the file ends before the value does.
+std::optional<std::string> readExportDirectory(std::string_view bytes);
+
+// The export directory from lensdir.cfg; FileFailure when the file is
+// missing, cannot be read or ends too early.
+std::string loadExportDirectory();
+
+// Replaces lensdir.cfg with the directory as a quoted text item and CR LF.
+void keepExportDirectory(std::string_view directory);
+
+}  // namespace chart

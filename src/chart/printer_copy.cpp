@@ -1,0 +1,53 @@
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart_listing.hpp"
+#include "chart/chart_pages.hpp"
+
+namespace chart {
+
+namespace {
+
+// One listing line, to the printer first and then to the screen. The screen
+// is shown before each line goes out, so a printer that does not answer
+// leaves the copy so far in view.
+void copyLine(console::Console& console, PrinterPort& printer, const std::vector<std::string>& pieces) {
+  console.present();
+  printLine(printer, pieces);
+  console.writePieces(pieces);
+}
+
+void copyLine(console::Console& console, PrinterPort& printer, std::string_view text) {
+  copyLine(console, printer, std::vector<std::string>{std::string(text)});
+}
+
+}  // namespace
+
+void printChart(console::Console& console, const CalculationChart& chart, const OpenPrinter& openPrinter) {
+  console.clearScreen();
+  console.present();
+  const std::unique_ptr<PrinterPort> printer = openPrinter();
+  copyLine(console, *printer, "");
+  console.setColour(9);
+  copyLine(console, *printer, "");
+  copyLine(console, *printer, listingHeading[0]);
+  copyLine(console, *printer, listingHeading[1]);
+  console.setColour(12);
+  copyLine(console, *printer, listingHeading[2]);
+  console.setColour(11);
+  for (int row = 1; row <= chart.listedRowCount(); ++row) {
+    copyLine(console, *printer, filledRow(chartRowTemplate, chart.chartRow(row)));
+  }
+  console.present();
+  printLine(*printer, {});
+  printer->finish();
+  console.setColour(10);
+  console.writeLine();
+  console.writeLine(spacebarHint);
+  while (!console.waitKey().is(' ')) {
+  }
+}
+
+}  // namespace chart

@@ -1,0 +1,246 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/chart_pages.hpp"
+#include "chart/file_descriptor.hpp"
+#include "chart/printer_port.hpp"
+#include "chart_fixture.hpp"
+#include "console/console.hpp"
+#include "console/failure.hpp"
+#include "console/scripted_terminal.hpp"
+#include "support/screen_dump.hpp"
+
+using chart_testing::fileBytes;
+using chart_testing::ScopedEnvironment;
+using testing_support::rowText;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a printer was sent, one entry a send; it can run out of paper.
+struct PrinterRecord {
+  std::vector<std::string> sends;
+  std::size_t failingSend = 0;  // 1 for the first send; 0 never
+  bool finished = false;
+  std::string bytes() const {
+    std::string all;
+    for (const std::string& send : sends) all += send;
+    return all;
+  }
+};
+
+struct RecordingPrinter final : chart::PrinterPort {
+  PrinterRecord& record;
+  explicit RecordingPrinter(PrinterRecord& into) : record(into) {}
+  void send(std::string_view bytes) override {
+    if (record.sends.size() + 1 == record.failingSend) throw console::PrinterFailure("out of paper");
+    record.sends.emplace_back(bytes);
+  }
+  void finish() override { record.finished = true; }
+};
+
+std::string printed(const std::vector<std::string>& pieces) {
+  PrinterRecord record;
+  RecordingPrinter printer(record);
+  chart::printLine(printer, pieces);
+  return record.bytes();
+}
+
+TEST(PrinterLineTest, KeepsPiecesWithinEightyCharacterLines) {
+  const std::string a70(70, 'a'), b10(10, 'b'), b20(20, 'b'), b100(100, 'b');
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"an empty line", {}, "\r\n"},
+      {"a short line", {"ab", "cd"}, "abcd\r\n"},
+      {"exactly 80 are followed by an empty printer line",
+       {std::string(80, 'x')},
+       std::string(80, 'x') + "\r\n\r\n"},
+      {"a piece that fills the line to 80", {a70, b10}, a70 + b10 + "\r\n\r\n"},
+      {"a piece that does not fit starts a new printer line", {a70, b20}, a70 + "\r\n" + b20 + "\r\n"},
+      {"a piece longer than 80 is broken after the 80th character",
+       {"aaaaaaaaaa", b100},
+       "aaaaaaaaaa" + std::string(70, 'b') + "\r\n" + std::string(30, 'b') + "\r\n"},
+      {"the column counts from the automatic line end",
+       {std::string(85, 'x'), std::string(76, 'y')},
+       std::string(80, 'x') + "\r\n" + "xxxxx" + "\r\n" + std::string(76, 'y') + "\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printed(c.pieces), c.bytes) << c.name;
+}
+
+std::string listedRow(int lensMm) {
+  return "    0.500       " + std::to_string(lensMm) + ".0        10.00          2.00        1.50    feet";
+}
+
+const std::string fourRowCopy =
+    "\r\n\r\n"
+    "    Image      Lens      Distance         Field of View       Units\r\n"
+    "    Format     Size      To Object       Width      Height\r\n"
+    "    ------     ----      ---------       -----      ------    ----- \r\n" +
+    listedRow(1) + "\r\n" + listedRow(2) + "\r\n" + listedRow(3) + "\r\n" + listedRow(4) + "\r\n\r\n";
+
+struct PrinterCopyTest : chart_testing::InTemporaryDirectory {
+  console::ScriptedTerminal terminal;
+  console::Console console{terminal};
+  chart::CalculationChart chart = chart_testing::chartWith(4);
+  PrinterRecord record;
+  chart::OpenPrinter recordingPrinter = [this] { return std::make_unique<RecordingPrinter>(record); };
+};
+
+TEST_F(PrinterCopyTest, SendsTenLinesThenWaitsForSpaceOnly) {
+  terminal.type("dSFx\r ");
+  chart::printChart(console, chart, recordingPrinter);
+  EXPECT_TRUE(terminal.scriptDone());
+  EXPECT_EQ(record.bytes(), fourRowCopy);
+  EXPECT_EQ(record.sends.size(), 10U);
+  EXPECT_TRUE(record.finished);
+  const console::Screen& screen = console.screen();
+  EXPECT_EQ(rowText(screen, 2), "");
+  EXPECT_EQ(rowText(screen, 3), "    Image      Lens      Distance         Field of View       Units");
+  EXPECT_EQ(screen.at(3, 5).colour, 9);
+  EXPECT_EQ(screen.at(5, 5).colour, 12);
+  EXPECT_EQ(rowText(screen, 9), listedRow(4));
+  EXPECT_EQ(screen.at(9, 5).colour, 11);
+  EXPECT_EQ(rowText(screen, 10), "");
+  EXPECT_EQ(testing_support::fullRow(screen, 11).substr(0, 36), "           Hit Spacebar to continue ");
+  EXPECT_EQ(screen.at(11, 12).colour, 10);
+}
+
+TEST_F(PrinterCopyTest, EachLineReachesThePrinterBeforeTheScreen) {
+  // Out of paper at the first heading line: the two empty lines went out,
+  // the heading never reached the screen.
+  record.failingSend = 3;
+  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), console::PrinterFailure);
+  EXPECT_EQ(record.bytes(), "\r\n\r\n");
+  EXPECT_EQ(rowText(console.screen(), 3), "");
+  EXPECT_EQ(console.cursorRow(), 3);
+}
+
+TEST_F(PrinterCopyTest, APrinterThatFailsAtOnceShowsTheClearedScreen) {
+  console.writeLine("the chart page");
+  record.failingSend = 1;
+  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), console::PrinterFailure);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(terminal.presented(), row), "") << row;
+}
+
+// No child of the test program is left unreaped.
+bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+TEST_F(PrinterCopyTest, AFileNamedByTheEnvironmentGetsTheCopyAfterWhatItHeld) {
+  chart_testing::writeBytes("printer.txt", "earlier\r\n");
+  const ScopedEnvironment printer("TELEOPT_PRINTER", (directory() / "printer.txt").string());
+  terminal.type(" ");
+  chart::printChart(console, chart, chart::openConfiguredPrinter);
+  EXPECT_EQ(fileBytes("printer.txt"), "earlier\r\n" + fourRowCopy);
+}
+
+TEST_F(PrinterCopyTest, ACommandGetsTheCopyOnItsInput) {
+  const ScopedEnvironment printer("TELEOPT_PRINTER", "|cat > '" + (directory() / "piped.txt").string() + "'");
+  terminal.type(" ");
+  chart::printChart(console, chart, chart::openConfiguredPrinter);
+  // The copy waits for the command to end, so the file is complete here.
+  EXPECT_EQ(fileBytes("piped.txt"), fourRowCopy);
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
+  const char* const printers[] = {
+      "missing/printer",                // cannot be opened
+      "|cat > /dev/null; exit 3",       // exits with a failure status
+      "|no-such-printer-command-here",  // cannot start
+      "|kill -9 $$",                    // killed
+  };
+  for (const char* name : printers) {
+    const ScopedEnvironment printer("TELEOPT_PRINTER", name);
+    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+        << name;
+    EXPECT_TRUE(noChildLeft()) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
+  if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
+  const ScopedEnvironment printer("TELEOPT_PRINTER", std::nullopt);
+  EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+  EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
+  // A build that creates it must not leave a plain file in /dev behind.
+  if (std::filesystem::is_regular_file("/dev/lp0")) std::filesystem::remove("/dev/lp0");
+}
+
+// Takes the time a failing copy needs.
+template <typename Copy>
+std::chrono::duration<double> timed(Copy copy) {
+  const auto start = std::chrono::steady_clock::now();
+  copy();
+  return std::chrono::steady_clock::now() - start;
+}
+
+TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
+  // A FIFO whose reader never reads, filled up so that no write gets through.
+  ASSERT_EQ(::mkfifo("stalled", 0600), 0);
+  const chart::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader.isOpen());
+  {
+    const chart::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
+    const std::string block(4096, 'f');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+  }
+  const ScopedEnvironment printer("TELEOPT_PRINTER", (directory() / "stalled").string());
+  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  const auto took = timed([&] {
+    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+  });
+  EXPECT_GE(took, 0.3s);
+  EXPECT_LT(took, 3s);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(terminal.presented(), row), "") << row;
+}
+
+TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
+  const ScopedEnvironment printer("TELEOPT_PRINTER", "|exec sleep 30");
+  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  const auto took = timed([&] {
+    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+  });
+  EXPECT_LT(took, 3s);
+  EXPECT_TRUE(noChildLeft());
+}
+
+TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
+  struct sigaction before {};
+  ::sigaction(SIGPIPE, nullptr, &before);
+  const ScopedEnvironment printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
+  const std::unique_ptr<chart::PrinterPort> port = chart::openConfiguredPrinter();
+  bool failed = false;
+  // The first lines may land in the pipe before the command has closed it.
+  for (int i = 0; i < 400 && !failed; ++i) {
+    try {
+      port->send("a line\r\n");
+    } catch (const console::PrinterFailure&) {
+      failed = true;
+    }
+    ::usleep(5000);
+  }
+  EXPECT_TRUE(failed);
+  struct sigaction after {};
+  ::sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  EXPECT_TRUE(noChildLeft());
+}
+
+}  // namespace
