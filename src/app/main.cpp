@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     auto interpreter = app::systemCommandInterpreter();
     app::Services services{*interpreter, chart::openConfiguredPrinter};
     try {
-      if (app::runProgram(console, services, tail) == app::Ending::QuitScreen) {
+      app::Session session{console, services};
+      if (app::runProgram(session, tail) == app::Ending::QuitScreen) {
         terminal.keepPageAtEnd(console.screen());
       }
     } catch (const console::ProgramEnd& end) {

@@ -39,14 +39,6 @@ enum class Page {
   EndQuitScreen,
 };
 
-// The state that lives for the whole run and survives every failure.
-struct Session {
-  console::Console& console;
-  Services& services;
-  calc::UnitsMode units = calc::UnitsMode::Metric;
-  calc::CalculationContext context;
-  chart::CalculationChart chart;
-};
 
 Page afterMenu(MenuChoice choice) {
   switch (choice) {
@@ -151,8 +143,8 @@ Page show(Page page, Session& session) {
 
 }  // namespace
 
-Ending runProgram(console::Console& console, Services& services, std::string_view commandTail) {
-  Session session{console, services, calc::UnitsMode::Metric, {}, {}};
+Ending runProgram(Session& session, std::string_view commandTail) {
+  console::Console& console = session.console;
   console.clearScreen();
   const StartOptions options = readStartOptions(commandTail);
   if (options.clock) console.startClock();

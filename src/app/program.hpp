@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "app/command_interpreter.hpp"
+#include "calc/calculation_context.hpp"
+#include "calc/units.hpp"
+#include "chart/calculation_chart.hpp"
 #include "chart/printer_port.hpp"
 #include "console/console.hpp"
 
@@ -16,6 +19,15 @@ struct Services {
   std::function<std::unique_ptr<chart::PrinterPort>()> openPrinter;
 };
 
+// The state that lives for the whole run and survives every failure.
+struct Session {
+  console::Console& console;
+  Services& services;
+  calc::UnitsMode units = calc::UnitsMode::Metric;  // set before the menu is first shown
+  calc::CalculationContext context{};
+  chart::CalculationChart chart{};
+};
+
 // How a run ended.
 enum class Ending {
   Cleared,     // p on the main menu, Q on the welcome screen
@@ -25,6 +37,6 @@ enum class Ending {
 // The whole program after start-up: the first page, then one loop that
 // dispatches every page and recovers from every run-time failure.
 // ProgramEnd (end of input, a signal) passes through to the caller.
-Ending runProgram(console::Console& console, Services& services, std::string_view commandTail);
+Ending runProgram(Session& session, std::string_view commandTail);
 
 }  // namespace app

@@ -39,12 +39,13 @@ struct ProgramFlow {
   InterpreterDouble interpreter;
   std::string printed;
   app::Services services{interpreter, [this] { return std::make_unique<PrinterDouble>(&printed); }};
+  app::Session session{console, services};
 
   // Runs until the program ends or the script runs out; empty when the
   // script ran out (the program was still waiting).
   std::optional<app::Ending> run(const std::string& tail = "") {
     try {
-      return app::runProgram(console, services, tail);
+      return app::runProgram(session, tail);
     } catch (const console::ProgramEnd&) {
       return std::nullopt;
     }
