@@ -22,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== fuzzing, a short bounded run of each parser"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DTELEOPT_FUZZ=ON -DTELEOPT_TESTS=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$jobs"
+cmake --build "$root/build-fuzz" -j"$jobs" --target fuzzers
 "$root/tests/fuzz/run.sh" "$root/build-fuzz" "${TELEOPT_FUZZ_SECONDS:-15}"
 
 echo "== end-to-end tests"
