@@ -34,13 +34,19 @@ class Pane:
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.output = b""
 
-    def read_for(self, seconds):
-        """Reads until the terminal has been quiet for the given time."""
+    def read_for(self, seconds, quiet=None):
+        """Reads for the given time, or until quiet for `quiet` seconds."""
         got = b""
+        end = time.monotonic() + seconds
         while True:
-            ready, _, _ = select.select([self.fd], [], [], seconds)
-            if not ready:
+            left = end - time.monotonic()
+            if left <= 0:
                 return got
+            ready, _, _ = select.select([self.fd], [], [], min(left, quiet) if quiet else left)
+            if not ready:
+                if quiet:
+                    return got
+                continue
             try:
                 chunk = os.read(self.fd, 65536)
             except OSError:
@@ -68,6 +74,12 @@ class Pane:
         os.write(self.fd, data)
 
     def cpu_seconds(self):
+        # schedstat counts nanoseconds on the CPU; stat only 10 ms ticks.
+        try:
+            with open("/proc/%d/schedstat" % self.pid) as f:
+                return int(f.read().split()[0]) / 1e9
+        except (OSError, ValueError, IndexError):
+            pass
         with open("/proc/%d/stat" % self.pid) as f:
             fields = f.read().rsplit(")", 1)[1].split()
         ticks = os.sysconf("SC_CLK_TCK")
@@ -129,7 +141,7 @@ def main():
     for _ in range(5):
         time.sleep(0.05)
         pane.send(b"z")
-        idle_key.append(len(pane.read_for(0.15)))
+        idle_key.append(len(pane.read_for(0.15, quiet=0.15)))
     rows.append(("bytes for a key that changes nothing", "%d" % min(idle_key),
                  "tries: %s" % ",".join(map(str, idle_key)), "cursor only"))
 
@@ -137,7 +149,7 @@ def main():
     before = pane.cpu_seconds()
     ticks = pane.read_for(args.idle_seconds)
     used = pane.cpu_seconds() - before
-    rows.append(("idle CPU over %g s at the menu (clock on)" % args.idle_seconds, "%.0f ms" % (1000 * used),
+    rows.append(("idle CPU over %g s at the menu (clock on)" % args.idle_seconds, "%.2f ms" % (1000 * used),
                  "%d bytes of clock output" % len(ticks), "< 20 ms"))
     rows.append(("peak resident memory", "%.1f MB" % (pane.peak_memory_kb() / 1024.0), "", "< 8 MB"))
     pane.end()
