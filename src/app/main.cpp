@@ -18,9 +18,10 @@ int main(int argc, char** argv) {
     app::Services services{*interpreter, chart::openConfiguredPrinter};
     try {
       app::Session session{console, services};
-      if (app::runProgram(session, tail) == app::Ending::QuitScreen) {
-        terminal.keepPageAtEnd(console.screen());
-      }
+      app::runProgram(session, tail);
+      // The last page stays on the terminal: the quit screen, or the cleared
+      // screen that p and the welcome screen's Q leave.
+      terminal.keepPageAtEnd(console.screen());
     } catch (const console::ProgramEnd& end) {
       return end.reason == console::ProgramEnd::Reason::Signal ? 128 + end.signal : 0;
     }

@@ -12,6 +12,8 @@ start_units_menu_p() {
   e2e_type p
   e2e_restored
   e2e_expect "exit=0" "clean exit"
+  # p leaves the terminal cleared: what the shell writes next is at the top.
+  e2e_row 1 | grep -q '^exit=0' || e2e_fail "the terminal was not left cleared"
 }
 e2e_test "welcome, units, menu, p" start_units_menu_p
 
