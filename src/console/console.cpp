@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "console/number_reading.hpp"
@@ -81,8 +82,14 @@ std::string Console::askText(std::string_view question) {
 
 std::string Console::editLine() {
   std::string line;
-  // Where each typed character landed, so Backspace can blank it again.
-  std::vector<std::pair<int, int>> landed;
+  // Where each typed character landed, so Backspace can blank it again; a
+  // line that scrolls the screen moves the characters already typed up.
+  struct Landed {
+    int row;
+    int column;
+    std::uint64_t scrolls;
+  };
+  std::vector<Landed> landed;
   for (;;) {
     terminal_.present(screen_);
     // No deadline: the clock does not run while a line is typed.
@@ -93,10 +100,12 @@ std::string Console::editLine() {
     if ((key.is(KeyCode::backspace) || key == KeyCode::extended(KeyCode::Left)) && keep > 0) --keep;
     if (keep < line.size()) {
       for (std::size_t i = line.size(); i > keep; --i) {
-        const auto [row, column] = landed[i - 1];
-        screen_.moveCursor(row, column);
+        const Landed& at = landed[i - 1];
+        const auto row = at.row - static_cast<int>(screen_.scrollCount() - at.scrolls);
+        screen_.moveCursor(std::max(row, 1), at.column);
+        if (row < 1) continue;  // scrolled off the top
         screen_.write(" ");
-        screen_.moveCursor(row, column);
+        screen_.moveCursor(row, at.column);
       }
       line.resize(keep);
       landed.resize(keep);
@@ -104,9 +113,9 @@ std::string Console::editLine() {
     }
     if (producesCharacter(key) && line.size() < maximumLineLength) {
       const CursorState before = screen_.cursor();
-      landed.emplace_back(before.scrollDue ? scrollingRows : before.row, before.column);
       const char c = key.asCharacter();
       screen_.write(std::string_view(&c, 1));
+      landed.push_back({before.scrollDue ? scrollingRows : before.row, before.column, screen_.scrollCount()});
       line += c;
     }
   }

@@ -42,7 +42,7 @@ void Screen::writeCharacter(char c) {
     scrollUp();
     cursor_.scrollDue = false;
   }
-  const int i = index(cursor_.row, cursor_.column);
+  const std::size_t i = index(cursor_.row, cursor_.column);
   cells_[i] = Cell{c, static_cast<std::uint8_t>(colour_)};
   text_[i] = c;
   if (cursor_.column < screenColumns) {
@@ -63,6 +63,7 @@ void Screen::scrollUp() {
   std::copy(text_.begin() + rowLength, text_.begin() + scrolled, text_.begin());
   std::fill(text_.begin() + scrolled - rowLength, text_.begin() + scrolled, ' ');
   cursor_.scrollDue = false;
+  ++scrolls_;
 }
 
 std::string_view Screen::rowText(int row) const {

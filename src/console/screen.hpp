@@ -52,13 +52,17 @@ class Screen {
 
   // Counts every change, so a presenter can skip an unchanged model.
   std::uint64_t version() const { return version_; }
+  // Counts the scrolls of rows 1 to 24, so a position can follow the text.
+  std::uint64_t scrollCount() const { return scrolls_; }
 
   friend bool operator==(const Screen& a, const Screen& b) {
     return a.cells_ == b.cells_ && a.cursor_ == b.cursor_ && a.colour_ == b.colour_;
   }
 
  private:
-  static int index(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+  }
   void writeCharacter(char c);
   void scrollUp();
 
@@ -67,6 +71,7 @@ class Screen {
   CursorState cursor_{};
   int colour_ = 7;
   std::uint64_t version_ = 0;
+  std::uint64_t scrolls_ = 0;
 };
 
 }  // namespace console

@@ -142,3 +142,14 @@ TEST_F(ConsoleTest, PiecesThatWouldRunPastColumn80StartOnTheNextLine) {
   EXPECT_EQ(rowText(console.screen(), 3), "ab" + std::string(78, 'b'));
   EXPECT_EQ(rowText(console.screen(), 4), std::string(12, 'b'));
 }
+
+TEST_F(ConsoleTest, BackspaceFollowsATypedLineThatScrolledTheScreen) {
+  // A line typed at the foot of row 24 wraps and scrolls rows 1 to 24 up.
+  terminal.type("123456789abc");
+  for (int i = 0; i < 5; ++i) terminal.press(KeyCode::character(KeyCode::backspace));
+  terminal.type("\r");
+  console.moveCursor(24, 70);
+  console.askText("");
+  EXPECT_EQ(rowText(console.screen(), 23), std::string(69, ' ') + "? 1234567");
+  EXPECT_EQ(rowText(console.screen(), 24), "");
+}
