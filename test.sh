@@ -13,6 +13,9 @@ cmake --build "$root/build" -j"$jobs"
 echo "== unit and flow tests"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
+echo "== clang-tidy on src/"
+find "$root/src" -name '*.cpp' -print0 | xargs -0 -P "$jobs" -n 1 clang-tidy -p "$root/build" --quiet 2>/dev/null
+
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build-sanitize" -DTELEOPT_WERROR=ON -DTELEOPT_SANITIZE=ON >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"

@@ -6,7 +6,7 @@ set -euo pipefail
 
 need=(cmake g++ make pkg-config libncurses-dev)
 if [[ "${1:-run}" == test ]]; then
-  need+=(libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev)
+  need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev)
 fi
 
 missing=()

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     }
   } catch (const std::exception& failure) {
     // Only start-up can get here (no terminal); the terminal is restored by now.
-    std::fprintf(stderr, "teleopt: %s\n", failure.what());
+    (void)std::fprintf(stderr, "teleopt: %s\n", failure.what());
     return 1;
   }
   return 0;

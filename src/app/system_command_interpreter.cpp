@@ -117,11 +117,11 @@ void takeBackForeground() {
 [[noreturn]] void becomeInterpreter(const char* path, char* const argv[], bool ownForeground, int errorPipe) {
   if (ownForeground) {
     setpgid(0, 0);
-    signal(SIGTTOU, SIG_IGN);
+    (void)signal(SIGTTOU, SIG_IGN);
     tcsetpgrp(STDIN_FILENO, getpid());
   }
   for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGHUP, SIGTERM}) {
-    signal(number, SIG_DFL);
+    (void)signal(number, SIG_DFL);
   }
   sigset_t none;
   sigemptyset(&none);

@@ -167,7 +167,7 @@ bool inputModesSaved = false;
 bool outputModesSaved = false;
 std::array<struct sigaction, crashSignals.size()> previousCrashActions{};
 // Lets the crash handler run when the stack itself has overflowed.
-alignas(16) std::array<char, 64 * 1024> alternateStack{};
+alignas(16) std::array<char, std::size_t{64} * 1024> alternateStack{};
 
 void wakeWaiter() {
   const int savedErrno = errno;
@@ -211,7 +211,7 @@ void onCrash(int signal) {
     if (crashSignals[i] == signal) sigaction(signal, &previousCrashActions[i], nullptr);
   }
   // Blocked until the handler returns, then acted on as before we came.
-  raise(signal);
+  (void)raise(signal);
 }
 
 void writeAll(std::string_view bytes) {
@@ -248,7 +248,8 @@ std::string terminalText(const char* capability) {
 
 const char* capability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  // tigetstr's way of saying "cancelled" is the address -1.
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;  // NOLINT(performance-no-int-to-ptr)
   return value;
 }
 
@@ -556,7 +557,7 @@ void NcursesTerminal::Impl::shutdown() noexcept {
     if (curses_ != nullptr) {
       if (suspended_) writeAll(scrollRegionText(0, LINES - 1));
       endwin();
-      std::fflush(stdout);
+      (void)std::fflush(stdout);
       if (keptPage_ && !inputEnded_) writeKeptPage();
       delscreen(curses_);
       curses_ = nullptr;

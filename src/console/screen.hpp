@@ -61,13 +61,14 @@ class Screen {
 
  private:
   static std::size_t index(int row, int column) {
-    return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+    return static_cast<std::size_t>(row - 1) * screenColumns + static_cast<std::size_t>(column - 1);
   }
   void writeCharacter(char c);
   void scrollUp();
 
-  std::array<Cell, screenRows * screenColumns> cells_{};
-  std::array<char, screenRows * screenColumns> text_{};
+  static constexpr std::size_t cellCount = std::size_t{screenRows} * screenColumns;
+  std::array<Cell, cellCount> cells_{};
+  std::array<char, cellCount> text_{};
   CursorState cursor_{};
   int colour_ = 7;
   std::uint64_t version_ = 0;
