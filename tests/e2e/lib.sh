@@ -61,24 +61,132 @@ e2e_expect_row() {  # row text
 }
 
 # Runs the program in the pane between two readings of the terminal modes;
-# e2e_finish checks they match and the program left no process behind.
+# e2e_restored checks they match and the program left no process behind.
 e2e_launch() {  # arguments...
-  e2e_type "stty -g > modes.before; $E2E_BINARY $*; echo \"exit=\$?\"; stty -g > modes.after"
+  e2e_type "stty -g > modes.before; $E2E_BINARY $*; echo \"exit=\$?\" | tee exit.status; stty -g > modes.after"
   e2e_keys Enter
 }
 
-e2e_restored() {  # checks the modes after the program ended
-  e2e_wait_for_file "$E2E_DIR/modes.after" 5 || { e2e_fail "the program did not end"; return; }
+e2e_restored() {  # [seconds]: checks the modes after the program ended
+  e2e_wait_for_file "$E2E_DIR/modes.after" "${1:-5}" || { e2e_fail "the program did not end"; return; }
   cmp -s "$E2E_DIR/modes.before" "$E2E_DIR/modes.after" || e2e_fail "terminal modes not restored"
-  if pgrep -f "^$E2E_BINARY" >/dev/null 2>&1 && pgrep -f "^$E2E_BINARY" | xargs -r ps -o args= -p | grep -q "$E2E_DIR"; then
-    e2e_fail "a process is left behind"
-  fi
+  e2e_none_left
 }
 
-e2e_test() {  # name function
+e2e_expect_exit() {  # status: how the last launch ended
+  local status
+  status=$(cat "$E2E_DIR/exit.status" 2>/dev/null)
+  [[ "$status" == "exit=$1" ]] || e2e_fail "ended with '$status', expected exit=$1"
+}
+
+# Processes working in the test's directory, the pane's shell aside: the
+# program and anything it started.
+e2e_processes() {
+  local shell
+  shell=$(tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{pane_pid}' 2>/dev/null)
+  find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/cwd' -lname "$(realpath "$E2E_DIR")" 2>/dev/null |
+    cut -d/ -f3 | grep -vx -- "${shell:-none}"
+}
+
+e2e_running() {  # pid: true while the process runs (an unreaped zombie has ended)
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  [[ "${stat##*) }" != [ZX]* ]]
+}
+
+e2e_program_pid() {  # the running program's process id
+  local pid
+  for pid in $(e2e_processes); do
+    if [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == "$E2E_BINARY" ]]; then
+      echo "$pid"
+      return 0
+    fi
+  done
+  return 1
+}
+
+e2e_none_left() {  # waits for every process of the test's directory to go
+  local waited=0 left
+  # The shell's own last commands may still be on their way out.
+  while left=$(e2e_processes) && [[ -n "$left" ]]; do
+    sleep 0.05
+    waited=$((waited + 1))
+    if ((waited > 40)); then
+      e2e_fail "processes left behind: $(ps -o pid=,stat=,args= -p "$(echo "$left" | paste -sd,)")"
+      return 1
+    fi
+  done
+}
+
+e2e_cpu_ticks() {  # pid: user and system time used so far, in clock ticks
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  # The fields after the command name, which is in brackets.
+  read -r -a fields <<<"${stat##*) }"
+  echo $((fields[11] + fields[12]))
+}
+
+# The colour of one cell as the pane shows it, in the program's numbering:
+# 0-15 for the text palette (PC order: blue 1, red 4), 16 more when it
+# blinks, "default" for a cell in the terminal's own colour. The bright half
+# is a bright foreground on 16-colour terminals and bold on 8-colour ones.
+e2e_colour_at() {  # row column
+  tmux -L "$E2E_SOCKET" capture-pane -t e2e -e -p | perl -e '
+    my ($row, $column) = @ARGV;
+    my @pc = (0, 4, 2, 6, 1, 5, 3, 7);
+    my ($fg, $bold, $blink) = (-1, 0, 0);
+    my $n = 0;
+    while (my $line = <STDIN>) {
+      chomp $line;
+      $n++;
+      my $col = 0;
+      while ($line =~ /\G(?:\e\[([0-9;:]*)m|\e[^a-zA-Z]*[a-zA-Z]|(.))/gcs) {
+        if (defined $1) {
+          my @p = split /[;:]/, $1;
+          @p = (0) unless @p;
+          while (@p) {
+            my $c = shift @p;
+            $c = 0 if $c eq "";
+            if ($c == 0) { ($fg, $bold, $blink) = (-1, 0, 0) }
+            elsif ($c == 1) { $bold = 1 }
+            elsif ($c == 22) { $bold = 0 }
+            elsif ($c == 5) { $blink = 1 }
+            elsif ($c == 25) { $blink = 0 }
+            elsif ($c >= 30 && $c <= 37) { $fg = $c - 30 }
+            elsif ($c >= 90 && $c <= 97) { $fg = $c - 90 + 8 }
+            elsif ($c == 39) { $fg = -1 }
+            elsif ($c == 38 || $c == 48) {
+              my $kind = shift @p;
+              if ($kind == 5) { my $i = shift @p; $fg = $i if $c == 38 && $i < 16 }
+              elsif ($kind == 2) { shift @p for 1 .. 3 }
+            }
+          }
+        } elsif (defined $2) {
+          $col++;
+          if ($n == $row && $col == $column) {
+            if ($fg < 0) { print "default\n"; exit }
+            my $base = $pc[$fg % 8];
+            my $bright = ($fg >= 8 || $bold) ? 8 : 0;
+            print $base + $bright + ($blink ? 16 : 0), "\n";
+            exit;
+          }
+        }
+      }
+    }
+    print "none\n";
+  ' "$1" "$2"
+}
+
+e2e_expect_colour() {  # row column colour
+  local actual
+  actual=$(e2e_colour_at "$1" "$2")
+  [[ "$actual" == "$3" ]] || e2e_fail "row $1 column $2 has colour $actual, expected $3"
+}
+
+e2e_test() {  # name function [arguments...]
   E2E_FAILED=0
   e2e_start "$1"
-  "$2"
+  "$2" "${@:3}"
   e2e_stop
   if ((E2E_FAILED)); then :; else E2E_PASSES=$((E2E_PASSES + 1)); echo "ok   $1"; fi
 }
