@@ -15,9 +15,15 @@ constexpr auto imperial = calc::UnitsMode::Imperial;
 constexpr auto metric = calc::UnitsMode::Metric;
 
 const std::array<Option, 10> options{{
-    {"/m", {metric, false}},    {"/M", {metric, false}},    {"/i", {imperial, false}},
-    {"/I", {imperial, false}},  {"/t", {std::nullopt, true}}, {"/T", {std::nullopt, true}},
-    {"/m/t", {metric, true}},   {"/M/T", {metric, true}},   {"/i/t", {imperial, true}},
+    {"/m", {metric, false}},
+    {"/M", {metric, false}},
+    {"/i", {imperial, false}},
+    {"/I", {imperial, false}},
+    {"/t", {std::nullopt, true}},
+    {"/T", {std::nullopt, true}},
+    {"/m/t", {metric, true}},
+    {"/M/T", {metric, true}},
+    {"/i/t", {imperial, true}},
     {"/I/T", {imperial, true}},
 }};
 

@@ -39,7 +39,6 @@ enum class Page {
   EndQuitScreen,
 };
 
-
 Page afterMenu(MenuChoice choice) {
   switch (choice) {
     case MenuChoice::FocalLength: return Page::FocalLength;
@@ -85,58 +84,30 @@ Page show(Page page, Session& session) {
   calc::Desk desk{console, session.units, session.context, session.chart};
   using calc::Entry;
   switch (page) {
-    case Page::Welcome:
-      return showWelcomeScreen(console) ? Page::UnitsPage : Page::EndCleared;
-    case Page::UnitsPage:
-      session.units = askUnits(console);
-      return Page::MainMenu;
-    case Page::MainMenu:
-      return afterMenu(showMainMenu(console));
-    case Page::FocalLength:
-      return afterCalculator(calc::runFocalLengthCalculator(desk));
-    case Page::FieldOfView:
-      return afterCalculator(calc::runFieldOfViewCalculator(desk, Entry::Menu));
-    case Page::FieldOfViewStep:
-      return afterCalculator(calc::runFieldOfViewCalculator(desk, Entry::FollowOn));
-    case Page::DepthOfField:
-      return afterCalculator(calc::runDepthOfFieldCalculator(desk, Entry::Menu));
+    case Page::Welcome: return showWelcomeScreen(console) ? Page::UnitsPage : Page::EndCleared;
+    case Page::UnitsPage: session.units = askUnits(console); return Page::MainMenu;
+    case Page::MainMenu: return afterMenu(showMainMenu(console));
+    case Page::FocalLength: return afterCalculator(calc::runFocalLengthCalculator(desk));
+    case Page::FieldOfView: return afterCalculator(calc::runFieldOfViewCalculator(desk, Entry::Menu));
+    case Page::FieldOfViewStep: return afterCalculator(calc::runFieldOfViewCalculator(desk, Entry::FollowOn));
+    case Page::DepthOfField: return afterCalculator(calc::runDepthOfFieldCalculator(desk, Entry::Menu));
     case Page::DepthOfFieldStep:
       return afterCalculator(calc::runDepthOfFieldCalculator(desk, Entry::FollowOn));
-    case Page::FormatConversion:
-      calc::runFormatConversion(console);
-      return Page::MainMenu;
-    case Page::MonitorView:
-      calc::runMonitorView(desk);
-      return Page::MainMenu;
-    case Page::Magnification:
-      calc::runMonitorMagnification(desk);
-      return Page::MainMenu;
-    case Page::Shell:
-      runShellScreen(console, session.services.commandInterpreter);
-      return Page::MainMenu;
-    case Page::Chart:
-      return afterChart(chart::showChartPage(console, session.chart));
+    case Page::FormatConversion: calc::runFormatConversion(console); return Page::MainMenu;
+    case Page::MonitorView: calc::runMonitorView(desk); return Page::MainMenu;
+    case Page::Magnification: calc::runMonitorMagnification(desk); return Page::MainMenu;
+    case Page::Shell: runShellScreen(console, session.services.commandInterpreter); return Page::MainMenu;
+    case Page::Chart: return afterChart(chart::showChartPage(console, session.chart));
     case Page::PrinterCopy:
       chart::printChart(console, session.chart, session.services.openPrinter);
       return Page::MainMenu;
-    case Page::ExportDirectory:
-      chart::askExportDirectory(console);
-      return Page::MainMenu;
-    case Page::Export:
-      chart::exportChart(session.chart);
-      return Page::Chart;
-    case Page::Help:
-      showHelp(console);
-      return Page::MainMenu;
-    case Page::Information:
-      showInformation(console);
-      return Page::MainMenu;
-    case Page::Quit:
-      showQuitScreen(console);
-      return Page::EndQuitScreen;
+    case Page::ExportDirectory: chart::askExportDirectory(console); return Page::MainMenu;
+    case Page::Export: chart::exportChart(session.chart); return Page::Chart;
+    case Page::Help: showHelp(console); return Page::MainMenu;
+    case Page::Information: showInformation(console); return Page::MainMenu;
+    case Page::Quit: showQuitScreen(console); return Page::EndQuitScreen;
     case Page::EndCleared:
-    case Page::EndQuitScreen:
-      break;
+    case Page::EndQuitScreen: break;
   }
   return page;
 }

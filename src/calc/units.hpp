@@ -12,7 +12,9 @@ constexpr double millimetresPerFoot = 304.8;
 constexpr double millimetresPerMetre = 1000.0;
 
 // "feet" or "metres": the word a calculation shows and records.
-constexpr std::string_view unitWord(UnitsMode mode) { return mode == UnitsMode::Imperial ? "feet" : "metres"; }
+constexpr std::string_view unitWord(UnitsMode mode) {
+  return mode == UnitsMode::Imperial ? "feet" : "metres";
+}
 
 // A length typed in feet or metres, in millimetres: feet go by inches first.
 float lengthToMillimetres(float length, UnitsMode mode);

@@ -4,9 +4,8 @@
 
 namespace chart {
 
-void CalculationChart::recordCalculation(float formatInches, float lensMm, float distance,
-                                         float fieldWidth, float fieldHeight,
-                                         std::string_view unitWord) {
+void CalculationChart::recordCalculation(float formatInches, float lensMm, float distance, float fieldWidth,
+                                         float fieldHeight, std::string_view unitWord) {
   rows_[static_cast<std::size_t>(nextChartRow_ - 1)] =
       ChartRow{formatInches, lensMm, distance, fieldWidth, fieldHeight, std::string(unitWord)};
   nextChartRow_ = nextChartRow_ == chartRows ? 1 : nextChartRow_ + 1;

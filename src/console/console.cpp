@@ -142,7 +142,8 @@ void Console::updateClockIfDue() {
   if (now < clockDue_) return;
   const TimeOfDay time = terminal_.timeOfDay();
   char text[16];
-  (void)std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour % 100, time.minute % 100, time.second % 100);
+  (void)std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour % 100, time.minute % 100,
+                      time.second % 100);
   const CursorState saved = screen_.cursor();
   screen_.moveCursor(1, 70);
   screen_.write(text);

@@ -16,10 +16,28 @@ class KeyCode {
 
   // Scan codes of the keys that give no character.
   enum Scan : unsigned char {
-    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77,
-    End = 79, Down = 80, PageDown = 81, Insert = 82, Delete = 83,
-    F11 = 133, F12 = 134,
+    F1 = 59,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    Home = 71,
+    Up = 72,
+    PageUp = 73,
+    Left = 75,
+    Right = 77,
+    End = 79,
+    Down = 80,
+    PageDown = 81,
+    Insert = 82,
+    Delete = 83,
+    F11 = 133,
+    F12 = 134,
   };
 
   constexpr KeyCode() = default;

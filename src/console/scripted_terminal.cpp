@@ -28,7 +28,8 @@ void ScriptedTerminal::setTimeOfDay(int hour, int minute, int second) {
 }
 
 TimeOfDay ScriptedTerminal::timeOfDay() {
-  const auto sinceMidnight = std::chrono::duration_cast<std::chrono::seconds>(now_ - dayStart_).count() % 86400;
+  const auto sinceMidnight =
+      std::chrono::duration_cast<std::chrono::seconds>(now_ - dayStart_).count() % 86400;
   return TimeOfDay{static_cast<int>(sinceMidnight / 3600), static_cast<int>(sinceMidnight / 60 % 60),
                    static_cast<int>(sinceMidnight % 60)};
 }

@@ -33,8 +33,7 @@ struct Decimal16 {
 // locale's decimal point.
 Decimal16 decimal16(float x) {
   if (!std::isfinite(x)) {
-    throw std::invalid_argument(
-        "format: cannot write a number that is not finite");
+    throw std::invalid_argument("format: cannot write a number that is not finite");
   }
   Decimal16 d;
   d.negative = x < 0;
@@ -45,16 +44,14 @@ Decimal16 decimal16(float x) {
   // "d.<15 digits>e±NN"; a carry out of the first digit is already in the
   // exponent (9.9999999999999995 comes out as 1.000000000000000e+01).
   char text[32];
-  const auto [end, error] = std::to_chars(
-      std::begin(text), std::end(text), std::fabs(static_cast<double>(x)),
-      std::chars_format::scientific, kSignificantDigits - 1);
+  const auto [end, error] = std::to_chars(std::begin(text), std::end(text), std::fabs(static_cast<double>(x)),
+                                          std::chars_format::scientific, kSignificantDigits - 1);
   if (error != std::errc{}) {
     throw std::invalid_argument("format: number conversion failed");
   }
   d.digits[0] = text[0];
   std::copy_n(text + 2, kSignificantDigits - 1, d.digits.begin() + 1);
-  const char* exponentText =
-      text + 2 + (kSignificantDigits - 1) + 1;  // after the 'e'
+  const char* exponentText = text + 2 + (kSignificantDigits - 1) + 1;  // after the 'e'
   int exponent = 0;
   for (const char* c = exponentText + 1; c < end; ++c) {
     exponent = 10 * exponent + (*c - '0');
@@ -71,8 +68,7 @@ Decimal16 decimal16(float x) {
 // The plain number text after its sign position: digits, point or exponent,
 // and the trailing blank.
 void appendUnsignedText(std::string& out, const Decimal16& d) {
-  const std::string_view digits(d.digits.data(),
-                                static_cast<std::size_t>(d.count));
+  const std::string_view digits(d.digits.data(), static_cast<std::size_t>(d.count));
   // The choice of form is made on the rounded value, so that no form ever
   // needs 17 digits; no float is near enough to 10^16 or 0.1 for it to matter.
   if (d.count == 0) {
@@ -116,8 +112,7 @@ struct FieldShape {
 // has no meaning, so "##.#.#" is refused rather than guessed at.
 FieldShape fieldShape(std::string_view field) {
   if (field.size() > kMaxFieldWidth) {
-    throw std::invalid_argument(
-        "format: numeric field longer than 255 characters");
+    throw std::invalid_argument("format: numeric field longer than 255 characters");
   }
   FieldShape shape;
   bool afterPoint = false;
@@ -127,13 +122,11 @@ FieldShape fieldShape(std::string_view field) {
     } else if (c == '.' && !afterPoint) {
       afterPoint = true;
     } else {
-      throw std::invalid_argument("format: not a numeric field: \"" +
-                                  std::string(field) + "\"");
+      throw std::invalid_argument("format: not a numeric field: \"" + std::string(field) + "\"");
     }
   }
   if (shape.integerPositions + shape.decimalPlaces == 0) {
-    throw std::invalid_argument(
-        "format: numeric field without a digit position");
+    throw std::invalid_argument("format: numeric field without a digit position");
   }
   shape.width = static_cast<int>(field.size());
   return shape;
@@ -171,8 +164,7 @@ class RoundedDigits {
  private:
   int exactDigit(int power) const {
     const int i = d_.exponent - power;
-    return i >= 0 && i < d_.count ? d_.digits[static_cast<std::size_t>(i)] - '0'
-                                  : 0;
+    return i >= 0 && i < d_.count ? d_.digits[static_cast<std::size_t>(i)] - '0' : 0;
   }
 
   const Decimal16& d_;
@@ -217,8 +209,7 @@ void appendNumericField(std::string& out, std::string_view field, float x) {
   }
   const int integerDigits = digits.integerDigitCount();
   // Below 1, a single "0" stands before the point when there is room for it.
-  const int written =
-      integerDigits > 0 ? integerDigits : std::min(shape.integerPositions, 1);
+  const int written = integerDigits > 0 ? integerDigits : std::min(shape.integerPositions, 1);
   const int needed = written + (d.negative ? 1 : 0);
   if (integerDigits > shape.integerPositions || needed > cell - first) {
     out.resize(start);

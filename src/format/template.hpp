@@ -16,10 +16,8 @@ using Value = std::variant<float, std::string_view>;
 // value of that field. Their concatenation is the line, without a line end.
 // Throws std::invalid_argument when the template is longer than 255 characters
 // or does not match its values in number or kind.
-std::vector<std::string> fillTemplate(std::string_view templateText,
-                                      std::initializer_list<Value> values);
-std::vector<std::string> fillTemplate(std::string_view templateText,
-                                      const std::vector<Value>& values);
+std::vector<std::string> fillTemplate(std::string_view templateText, std::initializer_list<Value> values);
+std::vector<std::string> fillTemplate(std::string_view templateText, const std::vector<Value>& values);
 
 // The pieces of a line joined.
 std::string joinPieces(const std::vector<std::string>& pieces);

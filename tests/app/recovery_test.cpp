@@ -80,7 +80,8 @@ TEST(Recovery, MagnificationFirstShowsTheErrorPageForFiveSecondsThenTheMenu) {
   EXPECT_EQ(snapshots[menu].at - snapshots[error].at, 5s);
   EXPECT_EQ(snapshots[menu - 1].screen.at(1, 70).colour, 7);
   // The key typed during the pause opened the field of view calculator.
-  EXPECT_NE(rowText(flow.screen(), 5).find("This program calculates the field of view of a lens"), std::string::npos);
+  EXPECT_NE(rowText(flow.screen(), 5).find("This program calculates the field of view of a lens"),
+            std::string::npos);
 }
 
 TEST(Recovery, FailuresKeepTheChartTheUnitsAndTheContext) {
@@ -126,7 +127,9 @@ TEST(Navigation, DepthOfFieldAndFieldOfViewAlternateWithoutEnd) {
   // 3001 results recorded, all alike; 15 listed rows scroll the page by two.
   EXPECT_EQ(rowText(flow.screen(), 1), "    Image      Lens      Distance         Field of View       Units");
   for (int row = 4; row <= 18; ++row) {
-    EXPECT_EQ(rowText(flow.screen(), row), "    0.667      50.0        20.00          3.52        2.64    metres") << row;
+    EXPECT_EQ(rowText(flow.screen(), row),
+              "    0.667      50.0        20.00          3.52        2.64    metres")
+        << row;
   }
   EXPECT_EQ(rowText(flow.screen(), 20), "   Hit (D) to dump screen to printer (LPT1)");
 }
@@ -139,5 +142,6 @@ TEST(Units, AChangedModeChangesLaterResultsButNotRecordedRows) {
   flow.terminal.type("c");
   EXPECT_FALSE(flow.run("/i"));
   EXPECT_EQ(rowText(flow.screen(), 6), "    0.500      25.0       100.00         25.60       19.20    feet");
-  EXPECT_EQ(rowText(flow.screen(), 7), "    0.667      50.0        20.00          3.52        2.64    metres");
+  EXPECT_EQ(rowText(flow.screen(), 7),
+            "    0.667      50.0        20.00          3.52        2.64    metres");
 }

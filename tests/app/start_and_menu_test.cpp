@@ -27,7 +27,8 @@ TEST(StartUp, WelcomeThenUnitsThenMenuWithGoldenPages) {
   EXPECT_FALSE(flow.run());
   const auto& snapshots = flow.terminal.snapshots();
   ASSERT_GE(snapshots.size(), 3U);
-  EXPECT_EQ(testing_support::dump(snapshots.front().screen), golden("welcome_screen", snapshots.front().screen));
+  EXPECT_EQ(testing_support::dump(snapshots.front().screen),
+            golden("welcome_screen", snapshots.front().screen));
   const auto units = std::find_if(snapshots.begin(), snapshots.end(), [](const auto& s) {
     return rowText(s.screen, 3) == "            Enter (I)mperial or (M)etric to select units";
   });
@@ -42,11 +43,11 @@ TEST(StartUp, CommandTails) {
     bool menuFirst;
     bool clock;
   } cases[] = {
-      {"", false, false},        {"/m", true, false},      {"/M", true, false},     {"/i", true, false},
-      {"/I", true, false},       {"/t", false, true},      {"/T", false, true},     {"/m/t", true, true},
-      {"/M/T", true, true},      {"/i/t", true, true},     {"/I/T", true, true},    {"/m/T", false, false},
-      {"/M/t", false, false},    {"/m /t", false, false},  {"/t/m", false, false},  {"/m ", false, false},
-      {"m", false, false},       {"/x", false, false},
+      {"", false, false},     {"/m", true, false},     {"/M", true, false},    {"/i", true, false},
+      {"/I", true, false},    {"/t", false, true},     {"/T", false, true},    {"/m/t", true, true},
+      {"/M/T", true, true},   {"/i/t", true, true},    {"/I/T", true, true},   {"/m/T", false, false},
+      {"/M/t", false, false}, {"/m /t", false, false}, {"/t/m", false, false}, {"/m ", false, false},
+      {"m", false, false},    {"/x", false, false},
   };
   for (const auto& c : cases) {
     ProgramFlow flow;

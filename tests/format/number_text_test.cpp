@@ -31,8 +31,7 @@ TEST(PlainNumberText, WritesSixteenDigitsOfTheStoredValue) {
       // The exact value ends ...265625, a tie that goes to the even digit;
       // The overflow form of 999.96 shows this text.
       {999.96f, " 999.9600219726562 "},
-      {0.50002288818359375f,
-       " .5000228881835938 "},  // a tie, rounded up to even
+      {0.50002288818359375f, " .5000228881835938 "},  // a tie, rounded up to even
       // ...3819999|69: the carry turns the last four digits into zeros,
       // which are then dropped.
       {0.104860894381999969482421875f, " .104860894382 "},
@@ -42,10 +41,9 @@ TEST(PlainNumberText, WritesSixteenDigitsOfTheStoredValue) {
       {0.05f, " 5.000000074505806E-002 "},
       {0.0625f, " 6.25E-002 "},
       {-0.0625f, "-6.25E-002 "},
-      {9999999198822400.0f,
-       " 9999999198822400 "},               // the largest float below 10^16
-      {1e16f, " 1.000000027256422E+016 "},  // stored as 10000000272564224
-      {2.097152e16f, " 2.097152E+016 "},    // exactly 2^21 * 10^10
+      {9999999198822400.0f, " 9999999198822400 "},  // the largest float below 10^16
+      {1e16f, " 1.000000027256422E+016 "},          // stored as 10000000272564224
+      {2.097152e16f, " 2.097152E+016 "},            // exactly 2^21 * 10^10
       // 10^20 itself («1E+020») is no float: 1e20f is
       // 100000002004087734272.
       {1e20f, " 1.000000020040877E+020 "},
@@ -102,10 +100,8 @@ TEST(FillNumericField, RoundsPadsAndOverflows) {
       {"#################.#", 1e16f, "10000000272564220.0"},
       {"#.#######", 1e-5f, "0.0000100"},  // 9.999999747378752E-006
       {"#####.##", 1e20f, "%1.000000020040877E+020 "},
-      {"#####.##", std::numeric_limits<float>::max(),
-       "%3.402823466385289E+038 "},
-      {"#####.##", std::numeric_limits<float>::lowest(),
-       "%-3.402823466385289E+038 "},
+      {"#####.##", std::numeric_limits<float>::max(), "%3.402823466385289E+038 "},
+      {"#####.##", std::numeric_limits<float>::lowest(), "%-3.402823466385289E+038 "},
       {"#.##", std::numeric_limits<float>::denorm_min(), "0.00"},
       {"#.##", 1e-30f, "0.00"},
       // The sign is the value's, even where the digits round to zero; so a
@@ -132,8 +128,7 @@ TEST(FillNumericField, RoundsPadsAndOverflows) {
 }
 
 TEST(NumberText, RefusesWhatCannotBeWritten) {
-  for (const float x : {std::numeric_limits<float>::infinity(),
-                        -std::numeric_limits<float>::infinity(),
+  for (const float x : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                         std::numeric_limits<float>::quiet_NaN()}) {
     EXPECT_THROW(format::plainNumberText(x), std::invalid_argument);
     EXPECT_THROW(format::fillNumericField("###.#", x), std::invalid_argument);
@@ -142,8 +137,7 @@ TEST(NumberText, RefusesWhatCannotBeWritten) {
     SCOPED_TRACE(field);
     EXPECT_THROW(format::fillNumericField(field, 1.0f), std::invalid_argument);
   }
-  EXPECT_THROW(format::fillNumericField(std::string(256, '#'), 1.0f),
-               std::invalid_argument);
+  EXPECT_THROW(format::fillNumericField(std::string(256, '#'), 1.0f), std::invalid_argument);
 }
 
 }  // namespace

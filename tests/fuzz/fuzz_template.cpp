@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (finite) std::abort();
   }
   for (const format::Value& value : values) {
-    if (const float* x = std::get_if<float>(&value); x && std::isfinite(*x)) check(format::plainNumberText(*x));
+    if (const float* x = std::get_if<float>(&value); x && std::isfinite(*x))
+      check(format::plainNumberText(*x));
   }
   return 0;
 }

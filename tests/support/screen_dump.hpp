@@ -17,7 +17,9 @@ inline std::string rowText(const console::Screen& screen, int row) {
 }
 
 // One row exactly, all 80 columns.
-inline std::string fullRow(const console::Screen& screen, int row) { return std::string(screen.rowText(row)); }
+inline std::string fullRow(const console::Screen& screen, int row) {
+  return std::string(screen.rowText(row));
+}
 
 // The colour of each written (non-blank) cell of a row, as one character a
 // cell: '.' for a blank, else the colour in base 32 (0-9, a-v).
