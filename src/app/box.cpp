@@ -4,12 +4,12 @@
 
 namespace app {
 
-std::string boxLine(std::string_view text, int textColumn, int leftBar, int rightBar) {
-  std::string line(static_cast<std::size_t>(rightBar), ' ');
-  line[static_cast<std::size_t>(leftBar - 1)] = '|';
-  line[static_cast<std::size_t>(rightBar - 1)] = '|';
+std::string boxLine(std::string_view text, int textColumn, BoxFrame frame) {
+  std::string line(static_cast<std::size_t>(frame.rightBar), ' ');
+  line[static_cast<std::size_t>(frame.leftBar - 1)] = '|';
+  line[static_cast<std::size_t>(frame.rightBar - 1)] = '|';
   if (!text.empty()) {
-    if (textColumn <= leftBar || textColumn + static_cast<int>(text.size()) > rightBar) {
+    if (textColumn <= frame.leftBar || textColumn + static_cast<int>(text.size()) > frame.rightBar) {
       throw std::logic_error("box text does not fit its box");
     }
     line.replace(static_cast<std::size_t>(textColumn - 1), text.size(), text);
@@ -17,9 +17,19 @@ std::string boxLine(std::string_view text, int textColumn, int leftBar, int righ
   return line;
 }
 
-std::string boxBorder(int firstColumn, int lastColumn) {
-  return std::string(static_cast<std::size_t>(firstColumn - 1), ' ') +
-         std::string(static_cast<std::size_t>(lastColumn - firstColumn + 1), '-');
+std::string boxBorder(BoxFrame frame) {
+  return std::string(static_cast<std::size_t>(frame.leftBar), ' ') +
+         std::string(static_cast<std::size_t>(frame.rightBar - frame.leftBar - 1), '-');
+}
+
+void drawBox(console::Console& console, std::span<const BoxText> lines, BoxFrame frame, int borderColour,
+             int interiorColour) {
+  console.setColour(borderColour);
+  console.writeLine(boxBorder(frame));
+  console.setColour(interiorColour);
+  for (const BoxText& line : lines) console.writeLine(boxLine(line, frame));
+  console.setColour(borderColour);
+  console.writeLine(boxBorder(frame));
 }
 
 }  // namespace app

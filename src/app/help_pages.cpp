@@ -9,11 +9,6 @@ namespace app {
 
 namespace {
 
-struct BoxText {
-  std::string_view text;
-  int column;
-};
-
 // Rows 4 to 19 of the first help page.
 constexpr std::array<BoxText, 16> instructions{{
     {},
@@ -51,23 +46,11 @@ constexpr std::array<BoxText, 13> definitions{{
     {},
 }};
 
-template <std::size_t rows>
-constexpr bool fitsBetween(const std::array<BoxText, rows>& lines, int leftBar, int rightBar) {
-  for (const BoxText& line : lines) {
-    if (!line.text.empty() &&
-        (line.column <= leftBar || line.column + static_cast<int>(line.text.size()) > rightBar))
-      return false;
-  }
-  return true;
-}
-static_assert(fitsBetween(instructions, 4, 77));
-static_assert(fitsBetween(definitions, 5, 78));
-
 // The definitions box stands one column to the right of the standard box.
-std::string definitionsLine(std::string_view text = {}, int column = 0) {
-  return boxLine(text, column, 5, 78);
-}
-std::string definitionsBorder() { return boxBorder(6, 77); }
+constexpr BoxFrame definitionsFrame{5, 78};
+
+static_assert(fitsBetween(instructions));
+static_assert(fitsBetween(definitions, definitionsFrame));
 
 // Help page 1: true when the operator asks for the definitions, false for Q.
 bool showInstructions(console::Console& console) {
@@ -75,11 +58,7 @@ bool showInstructions(console::Console& console) {
   console.setColour(9);
   console.writeLine();
   console.writeLine();
-  console.writeLine(boxBorder());
-  console.setColour(11);
-  for (const BoxText& line : instructions) console.writeLine(boxLine(line.text, line.column));
-  console.setColour(9);
-  console.writeLine(boxBorder());
+  drawBox(console, instructions);
   console.moveCursor(23, 27);
   console.setColour(3);
   console.writeText("Hit Q to Quit or Spacebar to continue");
@@ -98,13 +77,13 @@ void showDefinitions(console::Console& console) {
   console.writeLine();
   console.writeLine();
   console.setColour(11);
-  console.writeLine(definitionsBorder());
-  console.writeLine(definitionsLine("Definitions", 34));
-  console.writeLine(definitionsLine(std::string(72, '-'), 6));
+  console.writeLine(boxBorder(definitionsFrame));
+  console.writeLine(boxLine("Definitions", 34, definitionsFrame));
+  console.writeLine(boxLine(std::string(72, '-'), 6, definitionsFrame));
   console.setColour(9);
-  for (const BoxText& line : definitions) console.writeLine(definitionsLine(line.text, line.column));
+  for (const BoxText& line : definitions) console.writeLine(boxLine(line, definitionsFrame));
   console.setColour(11);
-  console.writeLine(definitionsBorder());
+  console.writeLine(boxBorder(definitionsFrame));
   console.moveCursor(23, 27);
   console.setColour(3);
   console.writeText("Hit Spacebar to Continue");

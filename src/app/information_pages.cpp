@@ -9,11 +9,6 @@ namespace app {
 
 namespace {
 
-struct BoxText {
-  std::string_view text;
-  int column;
-};
-
 // Rows 4 to 19 of the first information page, inside the standard box.
 constexpr std::array<BoxText, 16> aboutTheSystem{{
     {},
@@ -54,16 +49,11 @@ constexpr std::array<BoxText, 16> partsOfTheSystem{{
     {makerNumbersLine, 5},
 }};
 
-constexpr bool fitsBetween(const std::array<BoxText, 16>& lines, int leftBar, int rightBar) {
-  for (const BoxText& line : lines) {
-    if (!line.text.empty() &&
-        (line.column <= leftBar || line.column + static_cast<int>(line.text.size()) > rightBar))
-      return false;
-  }
-  return true;
-}
-static_assert(fitsBetween(aboutTheSystem, 4, 77));
-static_assert(fitsBetween(partsOfTheSystem, 3, 77));
+// The parts list is one column wider on the left than the standard box.
+constexpr BoxFrame partsFrame{3, 77};
+
+static_assert(fitsBetween(aboutTheSystem));
+static_assert(fitsBetween(partsOfTheSystem, partsFrame));
 
 // Neither page goes back to the menu on its own: only Space moves on.
 void waitForSpace(console::Console& console) {
@@ -76,11 +66,7 @@ void showAboutTheSystem(console::Console& console) {
   console.setColour(9);
   console.writeLine();
   console.writeLine();
-  console.writeLine(boxBorder());
-  console.setColour(11);
-  for (const BoxText& line : aboutTheSystem) console.writeLine(boxLine(line.text, line.column));
-  console.setColour(9);
-  console.writeLine(boxBorder());
+  drawBox(console, aboutTheSystem);
   console.moveCursor(23, 27);
   console.setColour(3);
   console.writeText("Press Spacebar to continue");
@@ -92,11 +78,7 @@ void showPartsOfTheSystem(console::Console& console) {
   console.setColour(9);
   console.writeLine();
   console.writeLine();
-  console.writeLine(boxBorder(4, 76));
-  console.setColour(11);
-  for (const BoxText& line : partsOfTheSystem) console.writeLine(boxLine(line.text, line.column, 3, 77));
-  console.setColour(9);
-  console.writeLine(boxBorder(4, 76));
+  drawBox(console, partsOfTheSystem, partsFrame);
   console.moveCursor(23, 27);
   console.setColour(3);
   console.writeText("Press Spacebar to Continue");

@@ -9,13 +9,8 @@ namespace app {
 
 namespace {
 
-struct MenuLine {
-  std::string_view text;
-  int column;
-};
-
 // Rows 3 to 15 of the menu box.
-constexpr std::array<MenuLine, 13> menuLines{{
+constexpr std::array<BoxText, 13> menuLines{{
     {},
     {"Teleoptimetrics II is made up of several programs to aid", 15},
     {"in CCTV lens selection :", 15},
@@ -60,7 +55,7 @@ MenuChoice showMainMenu(console::Console& console) {
   console.writeLine();
   console.writeLine(boxBorder());
   console.setColour(11);
-  for (const MenuLine& line : menuLines) console.writeLine(boxLine(line.text, line.column));
+  for (const BoxText& line : menuLines) console.writeLine(boxLine(line));
   console.writeText("   |                       (I)");
   console.setColour(25);
   console.writeText(" INFORMATION");

@@ -9,19 +9,14 @@ namespace app {
 
 namespace {
 
-struct BoxText {
-  std::string_view text;
-  int column;
-};
-
-// Rows 4 to 20 of the disclaimer box; the maker's line is filled in below.
+// Rows 4 to 20 of the disclaimer box, which is wider than the standard one.
 constexpr std::array<BoxText, 17> disclaimer{{
     {},
     {"Welcome to CCTV Teleoptimetrics II", 26},
     {welcomeNoticeLine, 23},
     {},
     {},
-    {},  // the maker's name and the rest of its sentence
+    {makerDisclaimerLine, 10},
     {"person(s) responsible for this fine software product DO NOT", 10},
     {"IN ANY WAY ACCEPT ANY LIABILITY incurred through the use of", 10},
     {"this or any other software product.", 10},
@@ -34,24 +29,17 @@ constexpr std::array<BoxText, 17> disclaimer{{
     {},
     {},
 }};
-constexpr int makerRow = 5;
+constexpr BoxFrame disclaimerFrame{3, 79};
+static_assert(fitsBetween(disclaimer, disclaimerFrame));
 
 }  // namespace
 
 bool showWelcomeScreen(console::Console& console) {
-  const std::string makerSentence = std::string(makerName) + " and/or it's employees and/or the";
   console.clearScreen();
   console.setColour(9);
   console.writeLine();
   console.writeLine();
-  console.writeLine(boxBorder(4, 78));
-  console.setColour(11);
-  for (std::size_t i = 0; i < disclaimer.size(); ++i) {
-    const BoxText line = i == makerRow ? BoxText{makerSentence, 10} : disclaimer[i];
-    console.writeLine(boxLine(line.text, line.column, 3, 79));
-  }
-  console.setColour(9);
-  console.writeLine(boxBorder(4, 78));
+  drawBox(console, disclaimer, disclaimerFrame);
   console.moveCursor(19, 20);
   console.setColour(3);
   console.writeLine("Enter (Q) to quit or Spacebar to acknowledge");
