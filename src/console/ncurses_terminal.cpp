@@ -249,8 +249,8 @@ std::string terminalText(const char* capability) {
 const char* capability(const char* name) {
   const char* value = tigetstr(name);
   // tigetstr's way of saying "cancelled" is the address -1.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-    return nullptr;  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
   return value;
 }
 
