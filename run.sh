@@ -4,7 +4,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/ensure-deps.sh" run
 if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
+  echo "Building Teleoptimetrics II (the first time takes a minute)..." >&2
   cmake -S "$root" -B "$root/build" -DTELEOPT_WERROR=ON >/dev/null
 fi
-cmake --build "$root/build" --target teleopt -j"$(nproc)" >/dev/null
+if ! build_log=$(cmake --build "$root/build" --target teleopt -j"$(nproc)" 2>&1); then
+  echo "$build_log" >&2
+  exit 1
+fi
 exec "$root/build/teleopt" "$@"
