@@ -47,10 +47,8 @@ bool showIntroduction(console::Console& console) {
 
 Next showResult(Desk& desk) {
   console::Console& console = desk.console;
-  CalculationContext& c = desk.context;
-  const FieldOfView field = fieldOfView(imageFormat(c.formatKey), c.distanceMm, c.lensMm, desk.units);
-  c.fieldWidth = field.width;
-  c.fieldHeight = field.height;
+  const CalculationContext& c = desk.context;
+  storeFieldOfView(desk);
   const std::string_view unit = c.unitWord;
 
   console.clearScreen();
@@ -79,6 +77,13 @@ FieldOfView fieldOfView(const ImageFormat& format, float distanceMm, float lensM
   const float widthMm = stored(double{distanceMm} * format.sensorWidthMm / lensMm);
   const float heightMm = stored(double{distanceMm} * format.sensorHeightMm / lensMm);
   return {millimetresToLength(widthMm, units), millimetresToLength(heightMm, units)};
+}
+
+void storeFieldOfView(Desk& desk) {
+  CalculationContext& c = desk.context;
+  const FieldOfView field = fieldOfView(imageFormat(c.formatKey), c.distanceMm, c.lensMm, desk.units);
+  c.fieldWidth = field.width;
+  c.fieldHeight = field.height;
 }
 
 Next runFieldOfViewCalculator(Desk& desk, Entry entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/desk.hpp"
 #include "calc/image_format.hpp"
 #include "calc/units.hpp"
 
@@ -12,5 +13,9 @@ struct FieldOfView {
 };
 
 FieldOfView fieldOfView(const ImageFormat& format, float distanceMm, float lensMm, UnitsMode units);
+
+// The field of the context's format, distance and lens, kept as the
+// context's fieldWidth and fieldHeight for the result page.
+void storeFieldOfView(Desk& desk);
 
 }  // namespace calc

@@ -84,10 +84,8 @@ float askObjectSize(console::Console& console, KnownSide side, std::string_view 
 
 Next showResult(Desk& desk) {
   console::Console& console = desk.console;
-  CalculationContext& c = desk.context;
-  const FieldOfView field = fieldOfView(imageFormat(c.formatKey), c.distanceMm, c.lensMm, desk.units);
-  c.fieldWidth = field.width;
-  c.fieldHeight = field.height;
+  const CalculationContext& c = desk.context;
+  storeFieldOfView(desk);
   const std::string_view unit = c.unitWord;
 
   console.clearScreen();
