@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/file_descriptor.hpp"
 #include "console/failure.hpp"
+#include "sys/file_descriptor.hpp"
 
 namespace chart {
 
@@ -34,7 +34,7 @@ class TemporaryFile {
     // Beside the target, so the rename stays on one file system.
     static constexpr char suffix[] = ".XXXXXX";
     name_.insert(name_.end(), suffix, suffix + sizeof suffix);  // with its NUL
-    file_ = FileDescriptor(::mkostemp(name_.data(), O_CLOEXEC));
+    file_ = sys::FileDescriptor(::mkostemp(name_.data(), O_CLOEXEC));
     if (!file_.isOpen()) fail("cannot create", target, errno);
     created_ = true;
   }
@@ -52,7 +52,7 @@ class TemporaryFile {
 
  private:
   std::vector<char> name_;
-  FileDescriptor file_;
+  sys::FileDescriptor file_;
   bool created_ = false;
 };
 

@@ -10,9 +10,9 @@
 
 #include "chart/atomic_file.hpp"
 #include "chart/chart_pages.hpp"
-#include "chart/file_descriptor.hpp"
 #include "console/failure.hpp"
 #include "format/quoted_text.hpp"
+#include "sys/file_descriptor.hpp"
 
 namespace chart {
 
@@ -31,7 +31,7 @@ constexpr std::string_view lineEnd = "\r\n";
 }
 
 std::string readExportDirectoryFile() {
-  const FileDescriptor file(::open(std::string(exportDirectoryFile).c_str(), O_RDONLY | O_CLOEXEC));
+  const sys::FileDescriptor file(::open(std::string(exportDirectoryFile).c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.isOpen()) fail("cannot open", errno);
   std::string bytes;
   std::array<char, 4096> buffer;

@@ -15,8 +15,8 @@
 #include <optional>
 #include <thread>
 
-#include "chart/file_descriptor.hpp"
 #include "console/failure.hpp"
+#include "sys/file_descriptor.hpp"
 
 extern char** environ;
 
@@ -111,7 +111,7 @@ int writeBefore(int fd, std::string_view bytes, Clock::time_point deadline) {
 // A device or a file; a file takes every copy after the ones before it.
 class DevicePrinter final : public PrinterPort {
  public:
-  DevicePrinter(FileDescriptor device, std::string name, double timeoutSeconds)
+  DevicePrinter(sys::FileDescriptor device, std::string name, double timeoutSeconds)
       : device_(std::move(device)), name_(std::move(name)), timeoutSeconds_(timeoutSeconds) {}
 
   void send(std::string_view bytes) override {
@@ -124,7 +124,7 @@ class DevicePrinter final : public PrinterPort {
   }
 
  private:
-  FileDescriptor device_;
+  sys::FileDescriptor device_;
   std::string name_;
   double timeoutSeconds_;
 };
@@ -133,7 +133,7 @@ std::unique_ptr<PrinterPort> openDevice(const std::string& name, bool mayCreate,
   // Never truncated: a device must not be, and a file keeps earlier copies.
   // Non-blocking, so a device that does not answer is timed out.
   const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT : 0);
-  FileDescriptor device(::open(name.c_str(), flags, 0666));
+  sys::FileDescriptor device(::open(name.c_str(), flags, 0666));
   if (!device.isOpen()) fail("cannot open the printer " + name, errno);
   return std::make_unique<DevicePrinter>(std::move(device), name, timeoutSeconds);
 }
@@ -173,8 +173,8 @@ class CommandPrinter final : public PrinterPort {
   CommandPrinter(const std::string& command, double timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) fail("cannot start the printer command", errno);
-    const FileDescriptor output(ends[0]);
-    input_ = FileDescriptor(ends[1]);
+    const sys::FileDescriptor output(ends[0]);
+    input_ = sys::FileDescriptor(ends[1]);
     // Only our end is non-blocking, so a command that stops reading is timed out.
     if (::fcntl(input_.get(), F_SETFL, ::fcntl(input_.get(), F_GETFL) | O_NONBLOCK) != 0) {
       fail("cannot start the printer command", errno);
@@ -248,7 +248,7 @@ class CommandPrinter final : public PrinterPort {
     child_ = -1;
   }
 
-  FileDescriptor input_;
+  sys::FileDescriptor input_;
   pid_t child_ = -1;
   double timeoutSeconds_;
 };

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chart/chart_pages.hpp"
-#include "chart/file_descriptor.hpp"
+#include "sys/file_descriptor.hpp"
 #include "chart/printer_port.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
@@ -193,10 +193,10 @@ std::chrono::duration<double> timed(Copy copy) {
 TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
   // A FIFO whose reader never reads, filled up so that no write gets through.
   ASSERT_EQ(::mkfifo("stalled", 0600), 0);
-  const chart::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
+  const sys::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
   ASSERT_TRUE(reader.isOpen());
   {
-    const chart::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
+    const sys::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
     const std::string block(4096, 'f');
     while (::write(filler.get(), block.data(), block.size()) > 0) {
     }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <utility>
 
-namespace chart {
+namespace sys {
 
 // An open file descriptor, closed when it goes out of scope on every path.
 class FileDescriptor {
@@ -27,17 +25,12 @@ class FileDescriptor {
   bool isOpen() const { return fd_ >= 0; }
 
   // Closes now, for callers that must know whether the close succeeded.
-  bool close() {
-    if (fd_ < 0) return true;
-    return ::close(std::exchange(fd_, -1)) == 0;
-  }
+  bool close();
 
  private:
-  void reset() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
+  void reset();
 
   int fd_ = -1;
 };
 
-}  // namespace chart
+}  // namespace sys
