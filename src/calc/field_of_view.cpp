@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "calc/calculators.hpp"
+#include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "calc/result_follow_on.hpp"
-#include "calc/stored.hpp"
 #include "format/template.hpp"
+#include "optics/field_of_view.hpp"
+#include "optics/image_format.hpp"
 
 namespace calc {
 
@@ -73,15 +75,11 @@ Next showResult(Desk& desk) {
 
 }  // namespace
 
-FieldOfView fieldOfView(const ImageFormat& format, float distanceMm, float lensMm, UnitsMode units) {
-  const float widthMm = stored(double{distanceMm} * format.sensorWidthMm / lensMm);
-  const float heightMm = stored(double{distanceMm} * format.sensorHeightMm / lensMm);
-  return {millimetresToLength(widthMm, units), millimetresToLength(heightMm, units)};
-}
-
 void storeFieldOfView(Desk& desk) {
   CalculationContext& c = desk.context;
-  const FieldOfView field = fieldOfView(imageFormat(c.formatKey), c.distanceMm, c.lensMm, desk.units);
+  const optics::ImageFormat& format = optics::imageFormat(c.formatKey);
+  const optics::FieldOfView field =
+      optics::fieldOfView(format.sensorWidthMm, format.sensorHeightMm, c.distanceMm, c.lensMm, desk.units);
   c.fieldWidth = field.width;
   c.fieldHeight = field.height;
 }
