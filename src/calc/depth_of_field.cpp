@@ -7,6 +7,7 @@
 #include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/image_format.hpp"
 
@@ -36,10 +37,6 @@ constexpr std::array<std::string_view, 19> introductionBox{
     emptyBoxLine,
 };
 static_assert(areBoxLines(introductionBox));
-
-constexpr std::string_view focusLine = "      A ###.# mm lens focused at a distance of #####.## & with an";
-constexpr std::string_view nearLine = "      F Stop of ###.# will also be in focus from #####.## & away";
-constexpr std::string_view farLine = "      to #####.## &";
 
 constexpr float fStopA = 1.4f;
 constexpr float fStopB = 1.8f;
@@ -89,14 +86,14 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   console.setColour(11);
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(focusLine, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::focusLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(nearLine, {fStop, depth.nearLimit, unit}));
+  console.writePieces(format::fillTemplate(format::nearLimitLine, {fStop, depth.nearLimit, unit}));
   console.writeLine();
   if (depth.reachesInfinity()) {
-    console.writeLine("      to infinity");
+    console.writeLine(format::infinityLine);
   } else {
-    console.writePieces(format::fillTemplate(farLine, {depth.farLimit, unit}));
+    console.writePieces(format::fillTemplate(format::farLimitLine, {depth.farLimit, unit}));
   }
   console.setColour(9);
   console.writeLine();

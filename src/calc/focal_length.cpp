@@ -10,6 +10,7 @@
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "calc/result_follow_on.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/image_format.hpp"
 
@@ -36,10 +37,6 @@ constexpr std::array<std::string_view, 16> introductionBox{
     emptyBoxLine,
 };
 static_assert(areBoxLines(introductionBox));
-
-constexpr std::string_view proposedLensLine = "           The lens should have a focal length of ###.# mm";
-constexpr std::string_view lensLine = "           A ###.# mm lens at #####.## & will see";
-constexpr std::string_view areaLine = "           an area #####.### & & by #####.### & &";
 
 enum class KnownSide { Width, Height };
 
@@ -88,14 +85,15 @@ Next showResult(Desk& desk) {
   console.writeLine();
   console.writeLine();
   console.setColour(3);
-  console.writePieces(format::fillTemplate(proposedLensLine, {c.lensMm}));
+  console.writePieces(format::fillTemplate(format::proposedLensLine, {c.lensMm}));
   console.writeLine();
   console.writeLine();
   console.setColour(11);
-  console.writePieces(format::fillTemplate(lensLine, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::lensAtDistanceLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(areaLine, {c.fieldWidth, unit, std::string_view(" wide"),
-                                                      c.fieldHeight, unit, std::string_view(" high")}));
+  console.writePieces(format::fillTemplate(
+      format::proposedAreaLine,
+      {c.fieldWidth, unit, format::areaWideWord, c.fieldHeight, unit, format::areaHighWord}));
   console.writeLine();
   console.setColour(9);
   desk.chart.recordCalculation(c.formatInches, c.lensMm, c.distance, c.fieldWidth, c.fieldHeight, c.unitWord);

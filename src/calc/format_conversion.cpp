@@ -6,6 +6,7 @@
 #include "calc/calculators.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace calc {
@@ -29,8 +30,6 @@ constexpr std::array<std::string_view, 14> introductionBox{
     emptyBoxLine,
 };
 static_assert(areBoxLines(introductionBox));
-
-constexpr std::string_view lensesLine = "             ####.## mm                      ####.## mm";
 
 bool showIntroduction(console::Console& console) {
   drawIntroductionBox(console, introductionBox);
@@ -70,12 +69,13 @@ void showResult(console::Console& console, const optics::EquivalentLenses& lense
   console.writeLine("      The equivalent lenses for the different format sizes are");
   console.writeLine();
   console.setColour(9);
-  console.writeLine("           1/2 Inch Format                 2/3 Inch Format ");
+  console.writeLine(format::conversionHeadingLine);
   console.setColour(11);
-  console.writeLine("           ---------------                 ---------------  ");
+  console.writeLine(format::conversionRuleLine);
   console.setColour(10);
   console.writeLine();
-  console.writePieces(format::fillTemplate(lensesLine, {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
+  console.writePieces(format::fillTemplate(format::equivalentLensesLine,
+                                           {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
   console.writeLine();
   console.setColour(11);
   console.writeLine();

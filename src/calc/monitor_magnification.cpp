@@ -2,16 +2,11 @@
 
 #include "calc/calculators.hpp"
 #include "calc/monitor.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
 namespace calc {
-
-namespace {
-
-constexpr std::string_view magnificationLine = "  Magnification is ###.### times using a ## Inch monitor";
-
-}  // namespace
 
 void runMonitorMagnification(Desk& desk) {
   console::Console& console = desk.console;
@@ -38,7 +33,7 @@ void runMonitorMagnification(Desk& desk) {
 
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(magnificationLine, {times, monitor.monitorInches}));
+  console.writePieces(format::fillTemplate(format::magnificationLine, {times, monitor.monitorInches}));
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
   while (!console.waitKey().is(' ')) {

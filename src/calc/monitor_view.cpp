@@ -4,23 +4,11 @@
 #include "calc/calculators.hpp"
 #include "calc/monitor.hpp"
 #include "format/number_text.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
 namespace calc {
-
-namespace {
-
-constexpr std::string_view viewLine = "  When using a ####.## mm Lens at a distance of ####.## & ";
-constexpr std::string_view biggerLine =
-    "  an average height person would be ##.## times bigger than the screen";
-constexpr std::string_view percentLine = "  In other words we see ###.## percent of this person's height";
-constexpr std::string_view inchesLine =
-    "  a 6 foot tall person would appear approximately ###.## Inches tall";
-constexpr std::string_view centimetresLine =
-    "  a 1.82 m tall person would appear approximately ###.## cm tall";
-
-}  // namespace
 
 void runMonitorView(Desk& desk) {
   console::Console& console = desk.console;
@@ -39,17 +27,19 @@ void runMonitorView(Desk& desk) {
   const optics::Monitor& monitor = chooseMonitor(console);
   const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
-  console.writePieces(format::fillTemplate(viewLine, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
+  console.writePieces(
+      format::fillTemplate(format::monitorViewLine, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
   if (!view.personFits) {
-    console.writePieces(format::fillTemplate(biggerLine, {view.timesBigger}));
-    console.writePieces(format::fillTemplate(percentLine, {view.percentSeen}));
+    console.writePieces(format::fillTemplate(format::timesBiggerLine, {view.timesBigger}));
+    console.writePieces(format::fillTemplate(format::percentSeenLine, {view.percentSeen}));
   } else {
     if (desk.units == optics::UnitsMode::Imperial) {
-      console.writePieces(format::fillTemplate(inchesLine, {view.personOnScreenInches}));
+      console.writePieces(format::fillTemplate(format::personInchesLine, {view.personOnScreenInches}));
     } else {
-      console.writePieces(format::fillTemplate(centimetresLine, {view.personOnScreenCm}));
+      console.writePieces(format::fillTemplate(format::personCentimetresLine, {view.personOnScreenCm}));
     }
-    console.writeLine("  on a" + format::plainNumberText(monitor.monitorInches) + " Inch monitor");
+    console.writeLine(std::string(format::monitorSizeBefore) +
+                      format::plainNumberText(monitor.monitorInches) + std::string(format::monitorSizeAfter));
   }
   console.writeLine();
   console.setColour(9);
