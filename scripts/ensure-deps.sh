@@ -4,7 +4,7 @@
 # Usage: ensure-deps.sh run|test
 set -euo pipefail
 
-need=(cmake g++ make pkg-config libncurses-dev)
+need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev)
 if [[ "${1:-run}" == test ]]; then
   need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev)
 fi

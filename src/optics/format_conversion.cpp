@@ -10,4 +10,8 @@ EquivalentLenses equivalentLenses(OriginatingFormat format, float lensMm) {
   return {narrowToFiniteFloat(twoThirdsToHalfFactor * lensMm), lensMm};
 }
 
+float sameAngleLensMm(float lensMm, float fromSensorWidthMm, float toSensorWidthMm) {
+  return narrowToFiniteFloat(double{lensMm} * toSensorWidthMm / fromSensorWidthMm);
+}
+
 }  // namespace optics

@@ -17,4 +17,8 @@ struct EquivalentLenses {
 
 EquivalentLenses equivalentLenses(OriginatingFormat format, float lensMm);
 
+// Between any other two formats: the lens that sees the same horizontal
+// angle on the other sensor width.
+float sameAngleLensMm(float lensMm, float fromSensorWidthMm, float toSensorWidthMm);
+
 }  // namespace optics

@@ -9,7 +9,8 @@ namespace optics {
 float narrowToFiniteFloat(double value) {
   // Half a unit beyond the largest float rounds to infinity.
   constexpr double floatLimit = 0x1.ffffffp+127;
-  if (!(std::fabs(value) < floatLimit)) throw ArithmeticFailure("not a finite float");
+  if (!(std::fabs(value) < floatLimit))
+    throw ArithmeticFailure("beyond the 32-bit range, or a division by zero");
   return static_cast<float>(value);
 }
 

@@ -46,4 +46,8 @@ SensorFormat withAspect(const SensorFormat& format, float aspectWidth, float asp
   return changed;
 }
 
+float aspectRatio(const SensorFormat& format) {
+  return narrowToFiniteFloat(double{format.widthMm} / format.heightMm);
+}
+
 }  // namespace optics

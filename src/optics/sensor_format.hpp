@@ -30,10 +30,10 @@ inline constexpr double largeFormatMmPerInch = 16.0;
 inline constexpr float defaultAspectWidth = 4;
 inline constexpr float defaultAspectHeight = 3;
 
-// The common optical formats of today's cameras, as the N of "1/N inch", for
-// listing; any other N is computed the same way.
-inline constexpr std::array<float, 13> commonOpticalFormats{4.0f, 3.6f, 3.2f, 3.0f, 2.9f, 2.8f, 2.7f,
-                                                            2.5f, 2.3f, 2.0f, 1.8f, 1.7f, 1.2f};
+// Common optical formats of today's cameras besides the four rows, as the N
+// of "1/N inch", for listing; any other N is computed the same way.
+inline constexpr std::array<float, 11> commonOpticalFormats{4.0f, 3.6f, 3.2f, 2.9f, 2.8f, 2.7f,
+                                                            2.5f, 2.3f, 1.8f, 1.7f, 1.2f};
 
 // The diagonal of a "1/N inch" format in mm.
 float opticalFormatDiagonalMm(float denominator);
@@ -44,5 +44,8 @@ SensorFormat opticalFormatSensor(float denominator);
 SensorFormat sensorOfSize(float widthMm, float heightMm);
 // The same diagonal with another ratio of width to height.
 SensorFormat withAspect(const SensorFormat& format, float aspectWidth, float aspectHeight);
+
+// Width over height.
+float aspectRatio(const SensorFormat& format);
 
 }  // namespace optics

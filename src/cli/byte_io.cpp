@@ -1,0 +1,50 @@
+#include "cli/byte_io.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+std::string systemReason() { return std::strerror(errno); }
+
+}  // namespace
+
+FdSource FdSource::open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoFailure("cannot open " + path + ": " + systemReason());
+  return FdSource(sys::FileDescriptor(fd));
+}
+
+std::size_t FdSource::read(std::span<char> into) {
+  for (;;) {
+    const ssize_t count = ::read(fd_, into.data(), into.size());
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) throw IoFailure("cannot read the batch: " + systemReason());
+  }
+}
+
+void FdSink::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw IoFailure("cannot write: " + systemReason());
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+std::size_t StringSource::read(std::span<char> into) {
+  const std::size_t count = std::min(into.size(), text_.size());
+  std::copy_n(text_.data(), count, into.data());
+  text_.remove_prefix(count);
+  return count;
+}
+
+}  // namespace cli

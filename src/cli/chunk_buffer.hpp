@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "cli/byte_io.hpp"
+
+namespace cli {
+
+// The unread part of a stream, refilled in large reads. Its size is fixed,
+// so a batch is read in constant memory however long it is.
+class ChunkBuffer {
+ public:
+  explicit ChunkBuffer(ByteSource& source, std::size_t size = std::size_t{1} << 20)
+      : source_(source), bytes_(size) {}
+
+  const char* begin() const { return bytes_.data() + begin_; }
+  const char* end() const { return bytes_.data() + end_; }
+  std::size_t size() const { return end_ - begin_; }
+  bool atEnd() const { return ended_; }
+  void consume(std::size_t count) { begin_ += count; }
+
+  // Moves the unread bytes to the front and reads more after them; false
+  // when the stream has ended (or the buffer is full).
+  bool refill();
+
+ private:
+  ByteSource& source_;
+  std::vector<char> bytes_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "cli/byte_io.hpp"
+#include "cli/chunk_buffer.hpp"
+#include "cli/option.hpp"
+
+namespace cli {
+
+// One line of a JSON Lines stream.
+struct JsonRecord {
+  long line = 0;        // from 1
+  CaseValues values{};  // the options it names; numbers as written
+  std::string problemColumn;
+  std::string problem;  // why it gives no case; empty when it does
+};
+
+// Reads JSON Lines: one flat object a line whose names are options
+// ("distance" or "field_height" style), values numbers or texts; null is
+// no value. Unknown names are ignored (a camera's name, say), and blank lines
+// skipped. A line longer than maxLineBytes is reported and skipped.
+class JsonlReader {
+ public:
+  static constexpr std::size_t maxLineBytes = std::size_t{1} << 16;
+
+  explicit JsonlReader(ByteSource& source);
+
+  // The next record, false at the end. Its values stay valid until the next
+  // call.
+  bool next(JsonRecord& record);
+
+  // The values are copied here; public for the parser's handler.
+  std::string scratch;
+
+ private:
+  void parse(std::string_view line, JsonRecord& record);
+
+  ChunkBuffer buffer_;
+  long line_ = 0;
+};
+
+// A column or field name as an option's name: "Field_Height" and
+// "--field-height" name field-height.
+std::string optionKey(std::string_view name);
+
+}  // namespace cli

@@ -1,0 +1,210 @@
+#include "cli/program.hpp"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/batch.hpp"
+#include "cli/commands.hpp"
+#include "optics/detail_levels.hpp"
+#include "version.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view programName = "teleopt-calc";
+constexpr std::string_view usageHint = "Run with --help for more information.\n";
+// Descriptions are wrapped to this width beside the option names.
+constexpr std::size_t helpWidth = 48;
+
+constexpr std::string_view programDescription =
+    "teleopt-calc: the CCTV lens calculations of teleopt from the command line, one case or a batch, with "
+    "the "
+    "same formulas and numbers, plus pixel density and detail levels for today's cameras.";
+
+constexpr std::string_view programFooter =
+    "Distances and object sizes are in metres, or feet with --units feet; lenses and\n"
+    "sensors in mm. Every command takes --json or --csv for its output and --batch FILE\n"
+    "for many cases; COMMAND --help explains its options.\n"
+    "\n"
+    "Exit status: 0 every case succeeded, 1 some case failed, 2 a usage error.\n"
+    "\n"
+    "Examples:\n"
+    "  teleopt-calc fov --format 1/2 --distance 10 --lens 8\n"
+    "  teleopt-calc fov --batch site.csv --csv > site-fov.csv\n"
+    "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014";
+
+constexpr std::string_view unitsHelp =
+    "Units of distances and object sizes: metres (default) or feet; lenses and sensors are always in mm. "
+    "Example: --units feet";
+constexpr std::string_view jsonHelp =
+    "Write one JSON object a case (JSON Lines for a batch), the unit in every field name; infinity is null "
+    "with a flag.";
+constexpr std::string_view csvHelp =
+    "Write CSV: a header line, then one line a case, the input columns first.";
+constexpr std::string_view batchHelp =
+    "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
+    "format,distance,lens; an option given here fills a column the file lacks. A bad row gives an error row "
+    "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
+constexpr std::string_view batchFormatHelp =
+    "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
+
+std::string standardHelp() {
+  std::string help = "The set of detail levels, in pixels per metre:";
+  for (const optics::DetailStandard& standard : optics::detailStandards) {
+    help += " " + std::string(standard.year) + " (";
+    for (const optics::DetailLevel& level : standard.levels) {
+      if (&level != standard.levels.data()) help += ", ";
+      help += std::string(level.name) + " ";
+      std::ostringstream figure;
+      figure << level.pixelsPerMetre;
+      help += figure.str();
+    }
+    help += ")";
+    help += standard.year == optics::defaultDetailStandard ? ", the default;" : ";";
+  }
+  help.back() = '.';
+  return help + " Example: --standard 2014";
+}
+
+// Words to lines of at most width characters.
+std::string wrapped(std::string_view text, std::size_t width = helpWidth) {
+  std::string out;
+  std::size_t lineLength = 0;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+    if (blank == std::string_view::npos) break;
+    text.remove_prefix(blank + 1);
+  }
+  return out;
+}
+
+// What the command line of one command holds once parsed.
+struct Typed {
+  std::array<std::string, optionCount> caseOptions;
+  std::array<CLI::Option*, optionCount> caseOptionFlags{};
+  std::string units = "metres";
+  std::string standard = std::string(optics::defaultDetailStandard);
+  bool json = false;
+  bool csv = false;
+  std::string batch;
+  std::string batchFormat = "csv";
+};
+
+void addCommand(CLI::App& app, Command& command, Typed& typed) {
+  CLI::App* sub = app.add_subcommand(std::string(command.name()), wrapped(command.summary()));
+  sub->group("Commands");
+  sub->footer(std::string(command.examples()));
+  for (const OptionUse& use : command.options()) {
+    const OptionInfo& info = optionInfos[slot(use.option)];
+    typed.caseOptionFlags[slot(use.option)] =
+        sub->add_option("--" + std::string(info.name), typed.caseOptions[slot(use.option)],
+                        wrapped(use.need == Need::Required ? "Required. " + std::string(use.help) : use.help))
+            ->type_name(std::string(info.placeholder));
+  }
+  sub->add_option("--units", typed.units, wrapped(unitsHelp))
+      ->type_name("metres|feet")
+      ->check(CLI::IsMember({"metres", "meters", "feet"}).description(""));
+  if (command.usesStandard()) {
+    std::vector<std::string> years;
+    years.reserve(optics::detailStandards.size());
+    for (const optics::DetailStandard& standard : optics::detailStandards) years.emplace_back(standard.year);
+    sub->add_option("--standard", typed.standard, wrapped(standardHelp()))
+        ->type_name("2014|2025")
+        ->check(CLI::IsMember(years).description(""));
+  }
+  CLI::Option* json = sub->add_flag("--json", typed.json, wrapped(jsonHelp));
+  CLI::Option* csv = sub->add_flag("--csv", typed.csv, wrapped(csvHelp));
+  json->excludes(csv);
+  sub->add_option("--batch", typed.batch, wrapped(batchHelp))->type_name("FILE");
+  sub->add_option("--batch-format", typed.batchFormat, wrapped(batchFormatHelp))
+      ->type_name("csv|jsonl")
+      ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
+}
+
+void writeUsageFailure(ByteSink& errors, const std::string& message) {
+  errors.write(std::string(programName) + ": " + message + "\n" + std::string(usageHint));
+}
+
+int runParsed(Command& command, const Typed& typed, ByteSource& standardInput, Output& out,
+              ByteSink& errors) {
+  RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
+  setup.options.units = typed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
+  setup.options.standard = optics::findDetailStandard(typed.standard);
+  setup.output = typed.json ? OutputKind::Json : typed.csv ? OutputKind::Csv : OutputKind::Text;
+  for (std::size_t i = 0; i < optionCount; ++i) {
+    if (typed.caseOptionFlags[i] != nullptr && typed.caseOptionFlags[i]->count() > 0)
+      setup.given[i] = typed.caseOptions[i];
+  }
+
+  if (typed.batch.empty()) return runCommandLineCase(setup);
+  const BatchFormat format = typed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
+  if (typed.batch == "-") return runBatch(setup, standardInput, format);
+  FdSource file = FdSource::open(typed.batch);
+  return runBatch(setup, file, format);
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
+               ByteSink& standardError) {
+  std::vector<std::unique_ptr<Command>> commands = makeCommands();
+  std::vector<Typed> typed(commands.size());
+
+  CLI::App app(wrapped(programDescription, 78), std::string(programName));
+  app.set_version_flag("--version", std::string(programName) + " " + std::string(teleopt::version));
+  app.require_subcommand(1);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.footer(std::string(programFooter));
+  for (std::size_t i = 0; i < commands.size(); ++i) addCommand(app, *commands[i], typed[i]);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = app.exit(error, out, err);
+    standardOutput.write(out.str());
+    standardError.write(err.str());
+    return status == 0 ? 0 : usageError;
+  }
+
+  Output out(standardOutput);
+  int status = usageError;
+  try {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (app.got_subcommand(std::string(commands[i]->name())))
+        status = runParsed(*commands[i], typed[i], standardInput, out, standardError);
+    }
+    out.flush();
+  } catch (const UsageFailure& failure) {
+    out.flush();
+    writeUsageFailure(standardError, failure.what());
+    return usageError;
+  } catch (const IoFailure& failure) {
+    // Rows already written stay written; a batch that cannot be opened is a usage error.
+    const bool started = !out.buffer().empty();
+    try {
+      out.flush();
+    } catch (const IoFailure&) {
+    }
+    standardError.write(std::string(programName) + ": " + failure.what() + "\n");
+    return started ? someFailed : usageError;
+  }
+  return status;
+}
+
+}  // namespace cli

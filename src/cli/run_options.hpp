@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "optics/detail_levels.hpp"
+#include "optics/units.hpp"
+
+namespace cli {
+
+// What holds for every case of a run: set on the command line only, since
+// the names of the output fields depend on them.
+struct RunOptions {
+  optics::UnitsMode units = optics::UnitsMode::Metric;
+  const optics::DetailStandard* standard = optics::findDetailStandard(optics::defaultDetailStandard);
+
+  std::string_view unitWord() const { return optics::unitWord(units); }
+  // A field name with the unit of lengths in it: "distance" -> "distance_m".
+  std::string lengthField(std::string_view name) const {
+    return std::string(name) + (units == optics::UnitsMode::Imperial ? "_ft" : "_m");
+  }
+};
+
+}  // namespace cli
