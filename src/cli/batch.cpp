@@ -20,10 +20,10 @@ class CaseRunner {
     std::string heading;
     setup_.command.textHeading(setup_.options, heading);
     writer_ = makeRowWriter(setup_.output, names_, std::move(inputColumns), std::move(heading));
-    writer_->begin(setup_.out.buffer());
+    writer_->begin(setup_.out);
   }
 
-  void run(long line, const CaseValues& values, std::span<const std::string_view> inputs) {
+  void run(long line, const CaseValues& values, const InputRow& inputs) {
     fields_.clear();
     text_.clear();
     try {
@@ -36,13 +36,13 @@ class CaseRunner {
       fail(line, inputs, CaseFailure({}, failure.what()));
       return;
     }
-    writer_->row(setup_.out.buffer(), line, inputs, fields_, text_);
+    writer_->row(setup_.out, line, inputs, fields_, text_);
     setup_.out.rowDone();
   }
 
-  void fail(long line, std::span<const std::string_view> inputs, const CaseFailure& failure) {
+  void fail(long line, const InputRow& inputs, const CaseFailure& failure) {
     failed_ = true;
-    writer_->errorRow(setup_.out.buffer(), line, inputs, failure);
+    writer_->errorRow(setup_.out, line, inputs, failure);
     setup_.out.rowDone();
     std::string message = "teleopt-calc: ";
     if (line > 0) {
@@ -75,8 +75,6 @@ const OptionUse* findUse(const Command& command, Option option) {
   return nullptr;
 }
 
-bool givenAt(const CaseValues& values, Option option) { return isGiven(values, option); }
-
 // The values of a row over those of the command line. A row that gives one
 // option of a choice group leaves out the command line's others of it.
 void overlay(const Command& command, const CaseValues& given, CaseValues& values,
@@ -96,7 +94,7 @@ void overlay(const Command& command, const CaseValues& given, CaseValues& values
 // What no row of a batch with these columns could do without.
 void checkColumns(const Command& command, const CaseValues& given,
                   const std::array<bool, optionCount>& column) {
-  const auto present = [&](Option option) { return column[slot(option)] || givenAt(given, option); };
+  const auto present = [&](Option option) { return column[slot(option)] || isGiven(given, option); };
   for (const OptionUse& use : command.options()) {
     if (use.need == Need::Required && !present(use.option)) {
       const std::string name(optionName(use.option));
@@ -152,24 +150,29 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
   CaseValues values{};
   while (reader.next(record)) {
     if (!record.problem.empty()) {
-      runner.fail(record.line, record.cells, CaseFailure({}, std::string(record.problem)));
+      runner.fail(record.line, {record.cells, record.text}, CaseFailure({}, std::string(record.problem)));
       continue;
     }
     if (record.cells.size() > columns.size()) {
-      runner.fail(record.line, record.cells,
+      runner.fail(record.line, {record.cells, record.text},
                   CaseFailure({}, std::to_string(record.cells.size()) + " cells, the header has " +
                                       std::to_string(columns.size())));
       continue;
     }
     std::array<bool, optionCount> fromRow{};
+    std::size_t fromRowCount = 0;
     for (std::size_t i = 0; i < record.cells.size(); ++i) {
       const std::optional<Option>& option = columnOption[i];
-      if (!option || trimmed(record.cells[i]).empty()) continue;
-      values[slot(*option)] = record.cells[i];
+      if (!option) continue;
+      const std::string_view cell = trimmed(record.cells[i]);
+      if (cell.empty()) continue;
+      values[slot(*option)] = cell;
       fromRow[slot(*option)] = true;
+      ++fromRowCount;
     }
-    overlay(command, setup.given, values, fromRow);
-    runner.run(record.line, values, record.cells);
+    // Mostly the row gives every option itself.
+    if (fromRowCount < command.options().size()) overlay(command, setup.given, values, fromRow);
+    runner.run(record.line, values, {record.cells, record.text});
   }
   return runner.status();
 }
@@ -188,16 +191,16 @@ int runJsonLines(const RunSetup& setup, ByteSource& input) {
     std::array<bool, optionCount> fromRow{};
     for (std::size_t i = 0; i < command.options().size(); ++i) {
       const std::size_t at = slot(command.options()[i].option);
-      inputs[i] = record.values[at];
-      fromRow[at] = isGiven(record.values, command.options()[i].option);
-      if (fromRow[at]) values[at] = record.values[at];
+      inputs[i] = trimmed(record.values[at]);
+      fromRow[at] = !inputs[i].empty();
+      if (fromRow[at]) values[at] = inputs[i];
     }
     if (!record.problem.empty()) {
-      runner.fail(record.line, inputs, CaseFailure(record.problemColumn, record.problem));
+      runner.fail(record.line, {inputs, {}}, CaseFailure(record.problemColumn, record.problem));
       continue;
     }
     overlay(command, setup.given, values, fromRow);
-    runner.run(record.line, values, inputs);
+    runner.run(record.line, values, {inputs, {}});
   }
   return runner.status();
 }
@@ -218,7 +221,7 @@ int runCommandLineCase(const RunSetup& setup) {
   for (const OptionUse& use : command.options()) {
     if (!isGiven(setup.given, use.option)) continue;
     columns.emplace_back(optionName(use.option));
-    inputs.push_back(trimmed(setup.given[slot(use.option)]));
+    inputs.push_back(setup.given[slot(use.option)]);
   }
   if (!listed) {
     try {
@@ -230,14 +233,14 @@ int runCommandLineCase(const RunSetup& setup) {
 
   CaseRunner runner(setup, columns);
   if (!listed) {
-    runner.run(0, setup.given, inputs);
+    runner.run(0, setup.given, {inputs, {}});
     return runner.status();
   }
   CaseValues values = setup.given;
   for (const std::string& format : listing) {
     values[slot(Option::Format)] = format;
     inputs.front() = format;
-    runner.run(0, values, inputs);
+    runner.run(0, values, {inputs, {}});
   }
   return runner.status();
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace cli {
 
@@ -38,6 +40,32 @@ void FdSink::write(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
+}
+
+Output::Output(ByteSink& sink) : sink_(sink), bytes_(std::make_unique<char[]>(capacity)) {}
+
+void Output::number(float x) {
+  char* const at = room(numberRoom);
+  size_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, x).ptr - bytes_.get());
+}
+
+void Output::number(long n) {
+  char* const at = room(numberRoom);
+  size_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, n).ptr - bytes_.get());
+}
+
+void Output::flush() {
+  if (size_ == 0) return;
+  // Emptied first: a sink that fails leaves nothing to be written twice.
+  const std::size_t size = std::exchange(size_, 0);
+  sink_.write(std::string_view(bytes_.get(), size));
+}
+
+void Output::putLong(std::string_view text) {
+  flush();
+  if (text.size() > capacity) return sink_.write(text);
+  std::memcpy(bytes_.get(), text.data(), text.size());
+  size_ = text.size();
 }
 
 std::size_t StringSource::read(std::span<char> into) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -71,28 +73,52 @@ class StringSink : public ByteSink {
   std::string text;
 };
 
-// The output of a run: rows are appended to buffer() and handed on in large
-// writes, so that a batch costs few system calls.
+// The output of a run: rows are put straight into one large buffer and
+// handed on in large writes, so that a batch costs few copies and system
+// calls.
 class Output {
  public:
-  explicit Output(ByteSink& sink) : sink_(sink) { buffer_.reserve(flushAt + flushAt / 4); }
+  explicit Output(ByteSink& sink);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  std::string& buffer() { return buffer_; }
+  void put(char c) {
+    if (size_ == capacity) flush();
+    bytes_[size_++] = c;
+  }
+  void put(std::string_view text) {
+    if (text.size() > capacity - size_) return putLong(text);
+    std::memcpy(bytes_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // The shortest text that reads back to the same float ("0.1", "12.8",
+  // "1e+20"). The value is finite: every stored value is.
+  void number(float x);
+  // Whole numbers such as line numbers.
+  void number(long n);
+
+  // After each row: passes the buffer on once it is well filled.
   void rowDone() {
-    if (buffer_.size() >= flushAt) flush();
+    if (size_ >= flushAt) flush();
   }
-  void flush() {
-    if (buffer_.empty()) return;
-    sink_.write(buffer_);
-    buffer_.clear();
-  }
+  void flush();
+  bool empty() const { return size_ == 0; }
 
  private:
-  static constexpr std::size_t flushAt = std::size_t{1} << 16;
+  static constexpr std::size_t capacity = std::size_t{1} << 17;
+  static constexpr std::size_t flushAt = capacity / 2;
+  // Room for any number's text.
+  static constexpr std::size_t numberRoom = 32;
+
+  void putLong(std::string_view text);
+  char* room(std::size_t count) {
+    if (count > capacity - size_) flush();
+    return bytes_.get() + size_;
+  }
+
   ByteSink& sink_;
-  std::string buffer_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace cli

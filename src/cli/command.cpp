@@ -1,31 +1,43 @@
 #include "cli/command.hpp"
 
+#include <array>
+
 #include "cli/value_reading.hpp"
 
 namespace cli {
 
-bool isGiven(const CaseValues& values, Option option) { return !trimmed(values[slot(option)]).empty(); }
+namespace {
+
+[[noreturn]] void raiseChoiceFailure(const Command& command, const CaseValues& values, Need group) {
+  std::string names;
+  std::string_view first;
+  std::string_view second;
+  int given = 0;
+  for (const OptionUse& use : command.options()) {
+    if (use.need != group) continue;
+    if (!names.empty()) names += " or ";
+    names += optionName(use.option);
+    if (isGiven(values, use.option)) (given++ == 0 ? first : second) = optionName(use.option);
+  }
+  if (given == 0) throw CaseFailure(names, "missing value: give " + names);
+  throw CaseFailure(second, "give " + std::string(first) + " or " + std::string(second) + ", not both");
+}
+
+}  // namespace
 
 void checkPresence(const Command& command, const CaseValues& values) {
+  std::array<int, 4> chosen{};
+  std::array<bool, 4> hasGroup{};
   for (const OptionUse& use : command.options()) {
-    if (use.need == Need::Required && !isGiven(values, use.option))
-      throw CaseFailure(optionName(use.option), "missing value");
+    const bool given = isGiven(values, use.option);
+    if (use.need == Need::Required && !given) throw CaseFailure(optionName(use.option), "missing value");
+    const auto group = static_cast<std::size_t>(use.need);
+    hasGroup[group] = true;
+    if (given) ++chosen[group];
   }
   for (const Need group : {Need::ChoiceA, Need::ChoiceB}) {
-    std::string names;
-    std::string_view first;
-    std::string_view second;
-    int given = 0;
-    for (const OptionUse& use : command.options()) {
-      if (use.need != group) continue;
-      if (!names.empty()) names += " or ";
-      names += optionName(use.option);
-      if (isGiven(values, use.option)) (given++ == 0 ? first : second) = optionName(use.option);
-    }
-    if (names.empty()) continue;
-    if (given == 0) throw CaseFailure(names, "missing value: give " + names);
-    if (given > 1)
-      throw CaseFailure(second, "give " + std::string(first) + " or " + std::string(second) + ", not both");
+    const auto i = static_cast<std::size_t>(group);
+    if (hasGroup[i] && chosen[i] != 1) raiseChoiceFailure(command, values, group);
   }
 }
 

@@ -53,7 +53,7 @@ class Command {
 // none or more than one.
 void checkPresence(const Command& command, const CaseValues& values);
 
-bool isGiven(const CaseValues& values, Option option);
+inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
 
 // A template filled and appended as one line.
 void appendLine(std::string& text, std::string_view templateText,

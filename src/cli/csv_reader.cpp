@@ -13,89 +13,94 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 CsvReader::CsvReader(ByteSource& source) : buffer_(source) {
-  // The cells are views into scratch_, which never grows past a record.
+  // Quoted cells are views into scratch_, which never grows past a record.
   scratch_.reserve(maxRecordBytes + 1);
-  bounds_.reserve(maxCells);
   cells_.reserve(maxCells);
 }
 
-CsvReader::Scan CsvReader::scan(std::size_t& consumed, long& lineEnds, std::string_view& problem) {
+CsvReader::Scan CsvReader::scan(std::size_t& consumed, long& lineEnds, std::string_view& text,
+                                std::string_view& problem) {
   scratch_.clear();
-  bounds_.clear();
+  cells_.clear();
   const char* const start = buffer_.begin();
   const char* const stop = buffer_.end();
-  const char* p = start;
-  enum class State { CellStart, Unquoted, Quoted, QuoteSeen } state = State::CellStart;
-  std::size_t cellBegin = 0;
+  const bool atEnd = buffer_.atEnd();
+  if (start == stop) return atEnd ? Scan::End : Scan::NeedMore;
+  // A record is looked at no further than its longest.
+  const bool capped = static_cast<std::size_t>(stop - start) > maxRecordBytes;
+  const char* const end = capped ? start + maxRecordBytes : stop;
+  // What to do when the scan reaches end in the middle of a record.
+  const auto atScanEnd = [&] { return capped ? Scan::TooLong : Scan::NeedMore; };
+  const auto isBreak = [](char c) { return c == ',' || c == '\n' || c == '\r'; };
   bool tooManyCells = false;
-  lineEnds = 0;
-  const auto endCell = [&] {
-    if (bounds_.size() < maxCells) {
-      bounds_.emplace_back(cellBegin, scratch_.size());
+  const auto addCell = [&](std::string_view cell) {
+    if (cells_.size() < maxCells) {
+      cells_.push_back(cell);
     } else {
       tooManyCells = true;
     }
-    cellBegin = scratch_.size();
   };
-  const auto finish = [&] {
-    endCell();
-    consumed = static_cast<std::size_t>(p - start);
-    if (tooManyCells) problem = "more than 256 cells";
-    return Scan::Complete;
-  };
+  lineEnds = 0;
 
-  while (p < stop) {
-    if (static_cast<std::size_t>(p - start) >= maxRecordBytes) return Scan::TooLong;
-    const char c = *p;
-    if (state == State::Quoted) {
-      if (c == '"') {
-        state = State::QuoteSeen;
-      } else {
+  const char* p = start;
+  for (;;) {
+    if (p < end && *p == '"') {
+      // Quoted: commas and line ends are text, "" is one quote.
+      ++p;
+      const std::size_t from = scratch_.size();
+      bool closed = false;
+      while (p < end) {
+        const char c = *p;
+        if (c == '"') {
+          if (p + 1 == end && !(atEnd && end == stop)) return atScanEnd();
+          if (p + 1 < end && p[1] == '"') {
+            scratch_ += '"';
+            p += 2;
+            continue;
+          }
+          ++p;
+          closed = true;
+          break;
+        }
         if (c == '\n') ++lineEnds;
         scratch_ += c;
-      }
-      ++p;
-      continue;
-    }
-    if (state == State::QuoteSeen) {
-      if (c == '"') {
-        scratch_ += '"';
-        state = State::Quoted;
         ++p;
-        continue;
+      }
+      if (!closed) {
+        if (p == end && !(atEnd && end == stop)) return atScanEnd();
+        problem = "a quoted cell is not closed";
       }
       // Text after the closing quote is kept as it stands.
-      state = State::Unquoted;
+      while (p < end && !isBreak(*p)) scratch_ += *p++;
+      addCell(std::string_view(scratch_.data() + from, scratch_.size() - from));
+    } else {
+      const char* const cell = p;
+      while (p < end && !isBreak(*p)) ++p;
+      addCell(std::string_view(cell, static_cast<std::size_t>(p - cell)));
     }
-    if (state == State::CellStart && c == '"') {
-      state = State::Quoted;
+
+    if (p == end) {
+      if (end != stop || !atEnd) return atScanEnd();
+      text = std::string_view(start, static_cast<std::size_t>(p - start));
+      break;  // the last record, without a line end
+    }
+    if (*p == ',') {
       ++p;
       continue;
     }
-    if (c == ',') {
-      endCell();
-      state = State::CellStart;
-      ++p;
-      continue;
+    text = std::string_view(start, static_cast<std::size_t>(p - start));
+    // CR LF is one line end; whether an LF follows a CR may still be unread.
+    if (*p == '\r') {
+      if (p + 1 == end && !(atEnd && end == stop)) return atScanEnd();
+      if (p + 1 < end && p[1] == '\n') ++p;
     }
-    if (c == '\n' || c == '\r') {
-      if (c == '\r') {
-        // CR LF is one line end; whether an LF follows may still be unread.
-        if (p + 1 == stop && !buffer_.atEnd()) return Scan::NeedMore;
-        if (p + 1 < stop && p[1] == '\n') ++p;
-      }
-      ++p;
-      ++lineEnds;
-      return finish();
-    }
-    scratch_ += c;
-    state = State::Unquoted;
     ++p;
+    ++lineEnds;
+    break;
   }
-  if (!buffer_.atEnd()) return Scan::NeedMore;
-  if (p == start) return Scan::End;
-  if (state == State::Quoted) problem = "a quoted cell is not closed";
-  return finish();
+  consumed = static_cast<std::size_t>(p - start);
+  if (tooManyCells) problem = "more than 256 cells";
+  return Scan::Complete;
 }
 
 long CsvReader::skipLine() {
@@ -121,8 +126,9 @@ bool CsvReader::next(CsvRecord& record) {
   for (;;) {
     std::size_t consumed = 0;
     long lineEnds = 0;
+    std::string_view text;
     std::string_view problem;
-    const Scan scanned = scan(consumed, lineEnds, problem);
+    const Scan scanned = scan(consumed, lineEnds, text, problem);
     if (scanned == Scan::NeedMore) {
       // A full buffer cannot happen: a record is far shorter than it.
       if (!buffer_.refill() && !buffer_.atEnd()) return false;
@@ -133,15 +139,15 @@ bool CsvReader::next(CsvRecord& record) {
     if (scanned == Scan::TooLong) {
       line_ += skipLine();
       record.cells = {};
+      record.text = {};
       record.problem = "longer than 65536 bytes";
       return true;
     }
     buffer_.consume(consumed);
     line_ += lineEnds;
-    cells_.clear();
-    for (const auto& [begin, end] : bounds_) cells_.emplace_back(scratch_.data() + begin, end - begin);
     if (problem.empty() && cells_.size() == 1 && trimmed(cells_.front()).empty()) continue;
     record.cells = cells_;
+    record.text = text;
     record.problem = problem;
     return true;
   }

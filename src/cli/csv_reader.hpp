@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "cli/byte_io.hpp"
@@ -16,6 +15,7 @@ namespace cli {
 struct CsvRecord {
   long line = 0;  // the line it starts on, from 1
   std::span<const std::string_view> cells;
+  std::string_view text;     // the record as it stands, without its line end
   std::string_view problem;  // why it cannot be read as cells; empty when it can
 };
 
@@ -37,13 +37,12 @@ class CsvReader {
 
  private:
   enum class Scan { Complete, NeedMore, TooLong, End };
-  Scan scan(std::size_t& consumed, long& lineEnds, std::string_view& problem);
+  Scan scan(std::size_t& consumed, long& lineEnds, std::string_view& text, std::string_view& problem);
   // Skips past the next line end; the number of line ends passed (0 or 1).
   long skipLine();
 
   ChunkBuffer buffer_;
   std::string scratch_;
-  std::vector<std::pair<std::size_t, std::size_t>> bounds_;
   std::vector<std::string_view> cells_;
   long line_ = 1;
   bool started_ = false;

@@ -90,14 +90,26 @@ std::string formatLabel(std::string_view formatText, std::string_view aspectText
 
 const FormatChoice& FormatReader::read(std::string_view formatText, std::string_view aspectText,
                                        Option option) {
-  if (!held_ || formatText != formatText_ || aspectText != aspectText_) {
-    held_ = false;
-    choice_ = readFormat(formatText, aspectText, option);
-    formatText_.assign(formatText);
-    aspectText_.assign(aspectText);
-    held_ = true;
+  const auto holds = [&](const Entry& entry) {
+    return entry.held && entry.formatText == formatText && entry.aspectText == aspectText;
+  };
+  if (holds(entries_[last_])) return entries_[last_].choice;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (holds(entries_[i])) {
+      last_ = i;
+      return entries_[i].choice;
+    }
   }
-  return choice_;
+  // Oldest out; one that fails to read is not kept.
+  last_ = next_;
+  Entry& entry = entries_[next_];
+  entry.held = false;
+  entry.choice = readFormat(formatText, aspectText, option);
+  entry.formatText.assign(formatText);
+  entry.aspectText.assign(aspectText);
+  entry.held = true;
+  next_ = (next_ + 1) % entries_.size();
+  return entry.choice;
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,17 +29,22 @@ FormatChoice readFormat(std::string_view formatText, std::string_view aspectText
 // "5.6x3.1 mm".
 std::string formatLabel(std::string_view formatText, std::string_view aspectText, const FormatChoice& choice);
 
-// Rows of a batch mostly repeat the format of the row before, so the last
-// one read is kept.
+// The rows of a batch name a few formats over and over, so the last few
+// read are kept.
 class FormatReader {
  public:
   const FormatChoice& read(std::string_view formatText, std::string_view aspectText, Option option);
 
  private:
-  std::string formatText_;
-  std::string aspectText_;
-  FormatChoice choice_{};
-  bool held_ = false;
+  struct Entry {
+    std::string formatText;
+    std::string aspectText;
+    FormatChoice choice{};
+    bool held = false;
+  };
+  std::array<Entry, 8> entries_;
+  std::size_t next_ = 0;
+  std::size_t last_ = 0;
 };
 
 }  // namespace cli

@@ -64,8 +64,9 @@ constexpr std::string_view optionName(Option option) { return optionInfos[slot(o
 // The option of a name, or nothing.
 std::optional<Option> findOption(std::string_view name);
 
-// The text of each option for one case, as typed or read; empty when absent.
-// The views point into the command line or the batch reader's buffer.
+// The text of each option for one case, as typed or read, without blanks
+// around it; empty when absent. The views point into the command line or the
+// batch reader's buffer.
 using CaseValues = std::array<std::string_view, optionCount>;
 
 }  // namespace cli

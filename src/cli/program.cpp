@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/batch.hpp"
 #include "cli/commands.hpp"
+#include "cli/value_reading.hpp"
 #include "optics/detail_levels.hpp"
 #include "version.hpp"
 
@@ -147,14 +149,21 @@ int runParsed(Command& command, const Typed& typed, ByteSource& standardInput, O
   setup.output = typed.json ? OutputKind::Json : typed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
     if (typed.caseOptionFlags[i] != nullptr && typed.caseOptionFlags[i]->count() > 0)
-      setup.given[i] = typed.caseOptions[i];
+      setup.given[i] = trimmed(typed.caseOptions[i]);
   }
 
   if (typed.batch.empty()) return runCommandLineCase(setup);
   const BatchFormat format = typed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (typed.batch == "-") return runBatch(setup, standardInput, format);
-  FdSource file = FdSource::open(typed.batch);
-  return runBatch(setup, file, format);
+  std::optional<FdSource> file;
+  try {
+    file.emplace(FdSource::open(typed.batch));
+  } catch (const IoFailure& failure) {
+    // Nothing can be run: as a usage error, though the options themselves were fine.
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return usageError;
+  }
+  return runBatch(setup, *file, format);
 }
 
 }  // namespace
@@ -195,14 +204,14 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     writeUsageFailure(standardError, failure.what());
     return usageError;
   } catch (const IoFailure& failure) {
-    // Rows already written stay written; a batch that cannot be opened is a usage error.
-    const bool started = !out.buffer().empty();
+    // A batch that cannot be read on, or output that cannot be written: what
+    // was written stays written.
     try {
       out.flush();
     } catch (const IoFailure&) {
     }
     standardError.write(std::string(programName) + ": " + failure.what() + "\n");
-    return started ? someFailed : usageError;
+    return someFailed;
   }
   return status;
 }

@@ -1,34 +1,24 @@
 #include "cli/row_writer.hpp"
 
-#include <charconv>
-
-#include "cli/shortest_number.hpp"
-
 namespace cli {
 
 namespace {
 
-void appendLineNumber(std::string& out, long line) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, line);
-  out.append(digits, result.ptr);
-}
-
-void appendCsvValue(std::string& out, const FieldValue& value) {
+void putCsvValue(Output& out, const FieldValue& value) {
   switch (value.kind) {
     case FieldValue::Kind::Null: break;
-    case FieldValue::Kind::Number: appendShortestNumber(out, value.number); break;
-    case FieldValue::Kind::Text: appendCsvCell(out, value.text); break;
-    case FieldValue::Kind::Flag: out += value.flag ? "true" : "false"; break;
+    case FieldValue::Kind::Number: out.number(value.number); break;
+    case FieldValue::Kind::Text: putCsvCell(out, value.text); break;
+    case FieldValue::Kind::Flag: out.put(value.flag ? "true" : "false"); break;
   }
 }
 
-void appendJsonValue(std::string& out, const FieldValue& value) {
+void putJsonValue(Output& out, const FieldValue& value) {
   switch (value.kind) {
-    case FieldValue::Kind::Null: out += "null"; break;
-    case FieldValue::Kind::Number: appendShortestNumber(out, value.number); break;
-    case FieldValue::Kind::Text: appendJsonString(out, value.text); break;
-    case FieldValue::Kind::Flag: out += value.flag ? "true" : "false"; break;
+    case FieldValue::Kind::Null: out.put("null"); break;
+    case FieldValue::Kind::Number: out.number(value.number); break;
+    case FieldValue::Kind::Text: putJsonString(out, value.text); break;
+    case FieldValue::Kind::Flag: out.put(value.flag ? "true" : "false"); break;
   }
 }
 
@@ -37,42 +27,46 @@ class CsvWriter : public RowWriter {
   CsvWriter(const FieldNames& names, std::vector<std::string> inputColumns)
       : names_(names), inputColumns_(std::move(inputColumns)) {}
 
-  void begin(std::string& out) override {
+  void begin(Output& out) override {
     bool first = true;
     const auto cell = [&](std::string_view text) {
-      if (!first) out += ',';
+      if (!first) out.put(',');
       first = false;
-      appendCsvCell(out, text);
+      putCsvCell(out, text);
     };
     for (const std::string& column : inputColumns_) cell(column);
     for (std::size_t i = names_.echoCount; i < names_.names.size(); ++i) cell(names_.names[i]);
     cell("error");
-    out += '\n';
+    out.put('\n');
   }
 
-  void row(std::string& out, long, std::span<const std::string_view> inputs, const Fields& fields,
-           std::string_view) override {
-    appendInputs(out, inputs);
+  void row(Output& out, long, const InputRow& inputs, const Fields& fields, std::string_view) override {
+    putInputs(out, inputs);
     for (std::size_t i = names_.echoCount; i < fields.size(); ++i) {
-      appendCsvValue(out, fields[i]);
-      out += ',';
+      putCsvValue(out, fields[i]);
+      out.put(',');
     }
-    out += '\n';
+    out.put('\n');
   }
 
-  void errorRow(std::string& out, long, std::span<const std::string_view> inputs,
-                const CaseFailure& failure) override {
-    appendInputs(out, inputs);
-    out.append(names_.names.size() - names_.echoCount, ',');
-    appendCsvCell(out, failureText(failure));
-    out += '\n';
+  void errorRow(Output& out, long, const InputRow& inputs, const CaseFailure& failure) override {
+    putInputs(out, inputs);
+    for (std::size_t i = names_.echoCount; i < names_.names.size(); ++i) out.put(',');
+    putCsvCell(out, failureText(failure));
+    out.put('\n');
   }
 
  private:
-  void appendInputs(std::string& out, std::span<const std::string_view> inputs) const {
+  void putInputs(Output& out, const InputRow& inputs) const {
+    // A whole CSV line is valid CSV as it stands: the cheap way for a batch.
+    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size()) {
+      out.put(inputs.text);
+      out.put(',');
+      return;
+    }
     for (std::size_t i = 0; i < inputColumns_.size(); ++i) {
-      if (i < inputs.size()) appendCsvCell(out, inputs[i]);
-      out += ',';
+      if (i < inputs.cells.size()) putCsvCell(out, inputs.cells[i]);
+      out.put(',');
     }
   }
 
@@ -82,53 +76,50 @@ class CsvWriter : public RowWriter {
 
 class JsonWriter : public RowWriter {
  public:
-  explicit JsonWriter(const FieldNames& names) : names_(names) {
-    for (const std::string& name : names_.names) {
-      std::string key;
-      appendJsonString(key, name);
-      key += ':';
+  explicit JsonWriter(const FieldNames& names) {
+    for (const std::string& name : names.names) {
+      std::string key = "\"";
+      key += name;  // field names are plain words
+      key += "\":";
       keys_.push_back(std::move(key));
     }
   }
 
-  void row(std::string& out, long line, std::span<const std::string_view>, const Fields& fields,
-           std::string_view) override {
-    out += '{';
+  void row(Output& out, long line, const InputRow&, const Fields& fields, std::string_view) override {
+    out.put('{');
     bool first = true;
     if (line > 0) {
-      out += "\"line\":";
-      appendLineNumber(out, line);
+      out.put("\"line\":");
+      out.number(line);
       first = false;
     }
     for (std::size_t i = 0; i < fields.size() && i < keys_.size(); ++i) {
-      if (!first) out += ',';
+      if (!first) out.put(',');
       first = false;
-      out += keys_[i];
-      appendJsonValue(out, fields[i]);
+      out.put(keys_[i]);
+      putJsonValue(out, fields[i]);
     }
-    out += "}\n";
+    out.put("}\n");
   }
 
-  void errorRow(std::string& out, long line, std::span<const std::string_view>,
-                const CaseFailure& failure) override {
-    out += '{';
+  void errorRow(Output& out, long line, const InputRow&, const CaseFailure& failure) override {
+    out.put('{');
     if (line > 0) {
-      out += "\"line\":";
-      appendLineNumber(out, line);
-      out += ',';
+      out.put("\"line\":");
+      out.number(line);
+      out.put(',');
     }
     if (!failure.column().empty()) {
-      out += "\"column\":";
-      appendJsonString(out, failure.column());
-      out += ',';
+      out.put("\"column\":");
+      putJsonString(out, failure.column());
+      out.put(',');
     }
-    out += "\"error\":";
-    appendJsonString(out, failure.what());
-    out += "}\n";
+    out.put("\"error\":");
+    putJsonString(out, failure.what());
+    out.put("}\n");
   }
 
  private:
-  const FieldNames& names_;
   std::vector<std::string> keys_;
 };
 
@@ -137,31 +128,29 @@ class TextWriter : public RowWriter {
   explicit TextWriter(std::string heading) : heading_(std::move(heading)) {}
 
   bool wantsText() const override { return true; }
-  void begin(std::string& out) override { out += heading_; }
+  void begin(Output& out) override { out.put(heading_); }
 
-  void row(std::string& out, long line, std::span<const std::string_view>, const Fields&,
-           std::string_view text) override {
+  void row(Output& out, long line, const InputRow&, const Fields&, std::string_view text) override {
     separate(out, line);
-    out += text;
+    out.put(text);
   }
 
-  void errorRow(std::string& out, long line, std::span<const std::string_view>,
-                const CaseFailure& failure) override {
+  void errorRow(Output& out, long line, const InputRow&, const CaseFailure& failure) override {
     // A single case says what failed on standard error only.
     if (line == 0) return;
     separate(out, line);
-    out += "line ";
-    appendLineNumber(out, line);
-    out += ": ";
-    out += failureText(failure);
-    out += '\n';
+    out.put("line ");
+    out.number(line);
+    out.put(": ");
+    out.put(failureText(failure));
+    out.put('\n');
   }
 
  private:
   // Cases of a batch apart by a blank line, as results stand apart on screen;
   // a listing of one line a case keeps them together.
-  void separate(std::string& out, long line) {
-    if (line > 0 && written_ && heading_.empty()) out += '\n';
+  void separate(Output& out, long line) {
+    if (line > 0 && written_ && heading_.empty()) out.put('\n');
     written_ = true;
   }
 
@@ -181,36 +170,35 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& name
   return std::make_unique<TextWriter>(std::move(textHeading));
 }
 
-void appendCsvCell(std::string& out, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += cell;
-    return;
-  }
-  out += '"';
+void putCsvCell(Output& out, std::string_view cell) {
+  bool plain = true;
+  for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) return out.put(cell);
+  out.put('"');
   for (const char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') out.put('"');
+    out.put(c);
   }
-  out += '"';
+  out.put('"');
 }
 
-void appendJsonString(std::string& out, std::string_view text) {
+void putJsonString(Output& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
-  out += '"';
+  out.put('"');
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
+      out.put('\\');
+      out.put(c);
     } else if (byte < 0x20) {
-      out += "\\u00";
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
+      out.put("\\u00");
+      out.put(hex[byte >> 4]);
+      out.put(hex[byte & 15]);
     } else {
-      out += c;
+      out.put(c);
     }
   }
-  out += '"';
+  out.put('"');
 }
 
 std::string failureText(const CaseFailure& failure) {

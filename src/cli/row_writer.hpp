@@ -6,12 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/byte_io.hpp"
 #include "cli/case_failure.hpp"
 #include "cli/fields.hpp"
 
 namespace cli {
 
 enum class OutputKind { Text, Json, Csv };
+
+// The input cells of a case, one a column given to makeRowWriter (fewer when
+// the row is short), and, from a CSV batch, the line they were read from.
+struct InputRow {
+  std::span<const std::string_view> cells;
+  std::string_view text;
+};
 
 // Writes the cases of a run, good and bad, in one of the output forms.
 class RowWriter {
@@ -21,13 +29,11 @@ class RowWriter {
   // The text output is the only one that needs the result lines.
   virtual bool wantsText() const { return false; }
   // Once, before the first row.
-  virtual void begin(std::string&) {}
-  // line is 0 for a case from the command line. inputs are the input cells,
-  // one a column given to makeRowWriter (fewer when the row is short).
-  virtual void row(std::string& out, long line, std::span<const std::string_view> inputs,
-                   const Fields& fields, std::string_view text) = 0;
-  virtual void errorRow(std::string& out, long line, std::span<const std::string_view> inputs,
-                        const CaseFailure& failure) = 0;
+  virtual void begin(Output&) {}
+  // line is 0 for a case from the command line.
+  virtual void row(Output& out, long line, const InputRow& inputs, const Fields& fields,
+                   std::string_view text) = 0;
+  virtual void errorRow(Output& out, long line, const InputRow& inputs, const CaseFailure& failure) = 0;
 };
 
 // CSV: a header of the input columns, the result fields and "error". JSON:
@@ -36,8 +42,8 @@ class RowWriter {
 std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& names,
                                          std::vector<std::string> inputColumns, std::string textHeading);
 
-void appendCsvCell(std::string& out, std::string_view cell);
-void appendJsonString(std::string& out, std::string_view text);
+void putCsvCell(Output& out, std::string_view cell);
+void putJsonString(Output& out, std::string_view text);
 
 // "distance: must be above 0" or, without a column, the reason alone.
 std::string failureText(const CaseFailure& failure);

@@ -7,7 +7,7 @@ namespace cli {
 void appendShortestNumber(std::string& out, float x) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, x);
-  out.append(text, result.ptr);
+  out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 std::string shortestNumberText(float x) {

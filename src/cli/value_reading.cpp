@@ -37,13 +37,6 @@ bool splitAtEither(std::string_view text, char a, char b, std::string_view& firs
 
 }  // namespace
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  const std::size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
-}
-
 std::string shownValue(std::string_view text) {
   std::string shown = "\"";
   for (const char c : text.substr(0, longestShownValue)) shown += c >= ' ' && c <= '~' ? c : '?';

@@ -14,7 +14,12 @@ namespace cli {
 // raises CaseFailure naming the option and what is wrong with the text.
 
 // The text without blanks around it.
-std::string_view trimmed(std::string_view text);
+inline std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // A typed value for a message: quoted, printable ASCII only, cut when long.
 std::string shownValue(std::string_view text);
