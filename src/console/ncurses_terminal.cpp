@@ -19,14 +19,10 @@
 #include <string_view>
 
 #include "console/failure.hpp"
-#include "console/key_decoder.hpp"
+#include "console/ncurses_backend.hpp"
 #include "console/ncurses_keys.hpp"
-#include "console/terminal_signals.hpp"
 #include "console/terminfo_text.hpp"
 #include "sys/end_signal.hpp"
-
-// Last: curses defines many short macros.
-#include <curses.h>
 
 namespace console {
 
@@ -34,9 +30,6 @@ namespace {
 
 // Ctrl-C: raw mode delivers it as a key rather than as SIGINT.
 constexpr char interruptKey = 3;
-
-// How long the rest of an escape sequence may take, so Esc is not held long.
-constexpr int escapeDelayMs = 25;
 
 // A wait that finds input ready and then reads nothing, this many times in a
 // row, means the terminal is gone.
@@ -56,53 +49,6 @@ void useTheLocalesCharacters() {
 }
 
 }  // namespace
-
-class NcursesTerminal::Impl {
- public:
-  Impl();
-  ~Impl() { shutdown(); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
-
-  void present(const Screen& screen);
-  KeyCode readKey(std::optional<Instant> deadline);
-  void sleepUntil(Instant deadline);
-  Instant now() const { return std::chrono::steady_clock::now() - start_; }
-  void suspend(int keptRows);
-  void resume(const Screen& screen);
-  void keepPageAtEnd(const Screen& screen) { keptPage_ = screen; }
-
-  // Gives the terminal back; safe to call more than once.
-  void shutdown() noexcept;
-
-  static Impl* live;
-  static void shutDownAtExit();
-
- private:
-  void setUpColours();
-  void setUpCurses();
-  void armCrashRestore();
-  void throwIfEnded() const;
-  bool takeResize();
-  void draw();
-  void drawCharactersBeyondAscii(int row);
-  bool wait(bool forInput, std::optional<Instant> deadline);
-  void takeInput();
-
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  TerminalSignals signals_;
-  SCREEN* curses_ = nullptr;
-  KeyDecoder keys_{{}, translateKey, std::chrono::milliseconds(escapeDelayMs)};
-  int colours_ = 0;
-  std::array<chtype, 32> attributes_{};
-  std::optional<Screen> shown_;
-  std::optional<Screen> keptPage_;
-  bool relayout_ = true;  // erase the window before the next draw
-  bool suspended_ = false;
-  bool inputEnded_ = false;
-  int emptyReads_ = 0;
-  bool finished_ = false;
-};
 
 NcursesTerminal::Impl* NcursesTerminal::Impl::live = nullptr;
 
@@ -164,33 +110,6 @@ void NcursesTerminal::Impl::setUpCurses() {
   setUpColours();
 }
 
-void NcursesTerminal::Impl::setUpColours() {
-  if (has_colors() && start_color() == OK) {
-    colours_ = COLORS >= 16 && COLOR_PAIRS > 16 ? 16 : 8;
-    // Pair n + 1 is ANSI colour n on black.
-    for (int colour = 0; colour < colours_; ++colour) {
-      init_pair(static_cast<short>(colour + 1), static_cast<short>(colour), COLOR_BLACK);
-    }
-  }
-  for (std::size_t number = 0; number < attributes_.size(); ++number) {
-    const CellStyle style = cellStyle(static_cast<int>(number), colours_);
-    chtype attribute = A_NORMAL;
-    if (colours_ > 0) attribute |= static_cast<chtype>(COLOR_PAIR(style.colour + 1));
-    if (style.bold) attribute |= A_BOLD;
-    if (style.blink) attribute |= A_BLINK;
-    attributes_[number] = attribute;
-  }
-  wbkgd(stdscr, ' ' | attributes_[7]);
-}
-
-// What a crash writes before it dies: plain attributes, the whole screen as
-// scroll region, a visible cursor, the keypad in normal mode, the normal
-// screen.
-void NcursesTerminal::Impl::armCrashRestore() {
-  signals_.armCrashRestore(capabilityText("sgr0") + scrollRegionText(0, LINES - 1) + capabilityText("cnorm") +
-                           capabilityText("rmkx") + capabilityText("rmcup"));
-}
-
 void NcursesTerminal::Impl::shutdown() noexcept {
   if (finished_) return;
   finished_ = true;
@@ -220,83 +139,6 @@ void NcursesTerminal::Impl::throwIfEnded() const {
     throw ProgramEnd{ProgramEnd::Reason::Signal, signal};
   }
   if (inputEnded_) throw ProgramEnd{ProgramEnd::Reason::EndOfInput};
-}
-
-// Follows a size change that a signal reported; true when there was one.
-bool NcursesTerminal::Impl::takeResize() {
-  if (!signals_.takeResize()) return false;
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      is_term_resized(size.ws_row, size.ws_col)) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
-  relayout_ = true;
-  armCrashRestore();
-  return true;
-}
-
-void NcursesTerminal::Impl::draw() {
-  if (!shown_ || suspended_) return;
-  if (relayout_) {
-    werase(stdscr);
-    relayout_ = false;
-  }
-  int rows = 0;
-  int columns = 0;
-  getmaxyx(stdscr, rows, columns);
-  if (rows < screenRows || columns < screenColumns) {
-    werase(stdscr);
-    relayout_ = true;  // the page comes back on a clean window
-    wattrset(stdscr, static_cast<int>(attributes_[7]));
-    const std::vector<std::string> lines = smallTerminalMessage(columns, rows);
-    const int shownLines = std::min(static_cast<int>(lines.size()), rows);
-    for (int i = 0; i < shownLines; ++i) mvwaddnstr(stdscr, i, 0, lines[i].c_str(), columns);
-    wmove(stdscr, std::min(shownLines, rows - 1), 0);
-    wrefresh(stdscr);
-    return;
-  }
-  const Screen& screen = *shown_;
-  std::array<chtype, screenColumns> line{};
-  for (int row = 1; row <= screenRows; ++row) {
-    bool beyondAscii = false;
-    for (int column = 1; column <= screenColumns; ++column) {
-      const Cell& cell = screen.at(row, column);
-      const bool printable = cell.character >= 32 && cell.character < 127;
-      beyondAscii = beyondAscii || cell.character >= 0x80;
-      line[column - 1] = static_cast<chtype>(printable ? cell.character : U'?') |
-                         attributes_[cell.colour % attributes_.size()];
-    }
-    // Copies cells without moving the cursor, so the last cell cannot scroll.
-    mvwaddchnstr(stdscr, row - 1, 0, line.data(), screenColumns);
-    if (beyondAscii) drawCharactersBeyondAscii(row);
-  }
-  // A due scroll leaves the cursor on row 24, column 1, as the model has it.
-  wmove(stdscr, screen.cursorRow() - 1, screen.cursorColumn() - 1);
-  wrefresh(stdscr);
-}
-
-// Over the ? that stands for them: the characters that take one column.
-void NcursesTerminal::Impl::drawCharactersBeyondAscii(int row) {
-  for (int column = 1; column <= screenColumns; ++column) {
-    const Cell& cell = shown_->at(row, column);
-    const auto wide = static_cast<wchar_t>(cell.character);
-    if (cell.character < 0xA0 || wcwidth(wide) != 1) continue;
-    const chtype attribute = attributes_[cell.colour % attributes_.size()];
-    const std::array<wchar_t, 2> text{wide, L'\0'};
-    cchar_t shown{};
-    if (setcchar(&shown, text.data(), static_cast<attr_t>(attribute & ~A_COLOR),
-                 static_cast<short>(PAIR_NUMBER(attribute)), nullptr) == OK) {
-      mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown, 1);
-    }
-  }
-}
-
-void NcursesTerminal::Impl::present(const Screen& screen) {
-  takeResize();
-  // An unchanged page costs a comparison and writes nothing.
-  if (!relayout_ && shown_ && *shown_ == screen) return;
-  shown_ = screen;
-  draw();
 }
 
 // Blocks until input is ready (when asked for), a signal arrives or the
