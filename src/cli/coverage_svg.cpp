@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <numbers>
 #include <numeric>
 #include <string_view>
@@ -63,7 +62,7 @@ std::string number(double x, int decimals) {
 
 std::string coordinate(double x) { return number(x, 2); }
 
-// Three significant digits: 1500, 62.5, 1.33, 0.125.
+// Three significant digits, whole numbers in full: 1500, 62.5, 1.33, 0.125.
 std::string distanceText(double x) {
   if (std::isnan(x)) return "-";
   if (std::isinf(x)) return x > 0 ? "&#8734;" : "-";
