@@ -6,7 +6,7 @@ set -euo pipefail
 
 need=(cmake g++ make pkg-config libncurses-dev)
 if [[ "${1:-run}" == test ]]; then
-  need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev)
+  need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev python3-pil librsvg2-bin libxml2-utils)
 fi
 
 missing=()
