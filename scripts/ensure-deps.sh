@@ -9,7 +9,11 @@ need=(cmake g++ make pkg-config libncurses-dev)
 packaging=(scdoc help2man dpkg-dev file)
 case "${1:-run}" in
   package) need+=("${packaging[@]}") ;;
-  test) need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev "${packaging[@]}" man-db groff-base) ;;
+  test)
+    need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev "${packaging[@]}")
+    # The manual page test, the package check, the SVG picture checks.
+    need+=(man-db groff-base librsvg2-bin python3)
+    ;;
 esac
 
 missing=()
