@@ -13,8 +13,9 @@ skip() {
   exit 0
 }
 [[ $(id -u) -eq 0 ]] || skip "installing the package needs root"
-[[ -f /etc/debian_version ]] && command -v apt-get >/dev/null && command -v dpkg-query >/dev/null ||
+if [[ ! -f /etc/debian_version ]] || ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
   skip "this is not Debian with apt"
+fi
 
 # Two checks at once would remove each other's package.
 lock_dir=/run/lock

@@ -18,8 +18,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -E UTF-8 -l "$page" >"$work/page" 2>"$work/man.err"
-[[ $? -eq 0 ]] || fail "man -l failed"
+# Plain text, as man writes it to a pipe.
+unset MAN_KEEP_FORMATTING
+if ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$work/page" 2>"$work/man.err"; then
+  fail "man -l failed"
+fi
 [[ -s $work/man.err ]] && fail "man says: $(cat "$work/man.err")"
 # Every warning groff has, not only the few that man turns on.
 groff -ww -z -t -man "$page" 2>"$work/groff.err"
