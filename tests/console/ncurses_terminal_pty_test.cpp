@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -195,17 +196,26 @@ TEST(NcursesOnPty, KeysTypedAheadAreDiscardedAtTheEnd) {
 }
 
 TEST(NcursesOnPty, TheSizeComesFromTheTerminalNotFromLinesAndColumns) {
-  std::string shown;
-  {
-    OnPty pty;
-    pty.keep("LINES", "5");
-    pty.keep("COLUMNS", "20");
-    NcursesTerminal terminal;
-    terminal.present(pageSaying("Enter your Selection"));
-    shown = pty.output();
+  // Stale values from a smaller terminal, and values no terminal has.
+  for (const char* stale : {"5", "99999999"}) {
+    std::string shown;
+    std::string refusal;
+    {
+      OnPty pty;
+      pty.keep("LINES", stale);
+      pty.keep("COLUMNS", stale);
+      try {
+        NcursesTerminal terminal;
+        terminal.present(pageSaying("Enter your Selection"));
+      } catch (const std::runtime_error& e) {
+        refusal = e.what();
+      }
+      shown = pty.output();
+    }
+    EXPECT_EQ(refusal, "") << stale;
+    EXPECT_NE(shown.find("Enter your Selection"), std::string::npos) << stale;
+    EXPECT_EQ(shown.find("enlarge"), std::string::npos) << stale;
   }
-  EXPECT_NE(shown.find("Enter your Selection"), std::string::npos);
-  EXPECT_EQ(shown.find("enlarge"), std::string::npos);
 }
 
 TEST(NcursesOnPty, ASizeChangeWhileAChildHasTheTerminalIsTakenUpOnResume) {
