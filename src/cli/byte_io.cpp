@@ -42,6 +42,18 @@ void FdSink::write(std::string_view bytes) {
   }
 }
 
+void writeWholeFile(const std::string& path, std::string_view bytes) {
+  constexpr mode_t everyoneMayRead = 0666;  // less the umask
+  sys::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, everyoneMayRead));
+  if (!file.isOpen()) throw IoFailure("cannot write " + path + ": " + systemReason());
+  try {
+    FdSink(file.get()).write(bytes);
+  } catch (const IoFailure&) {
+    throw IoFailure("cannot write " + path + ": " + systemReason());
+  }
+  if (!file.close()) throw IoFailure("cannot write " + path + ": " + systemReason());
+}
+
 Output::Output(ByteSink& sink) : sink_(sink), bytes_(std::make_unique<char[]>(capacity)) {}
 
 void Output::number(float x) {

@@ -58,6 +58,15 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
+class DiscardSink : public ByteSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+// Creates or replaces the file of a path with these bytes; IoFailure naming
+// the path.
+void writeWholeFile(const std::string& path, std::string_view bytes);
+
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string_view text) : text_(text) {}

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/case_failure.hpp"
+#include "cli/coverage_svg.hpp"
 #include "cli/fields.hpp"
 #include "cli/option.hpp"
 #include "cli/run_options.hpp"
@@ -32,7 +33,10 @@ class Command {
   virtual ~Command() = default;
 
   virtual std::string_view name() const = 0;
+  // One line for the list of commands.
   virtual std::string_view summary() const = 0;
+  // What the command's own help opens with.
+  virtual std::string_view description() const = 0;
   virtual std::string_view examples() const = 0;
   virtual std::span<const OptionUse> options() const = 0;
   virtual bool usesStandard() const { return false; }
@@ -47,6 +51,11 @@ class Command {
   // One case; raises CaseFailure. The lines are appended to text when given.
   virtual void compute(const CaseValues& values, const RunOptions& run, Fields& fields,
                        std::string* text) = 0;
+
+  // Whether the case can be drawn as a coverage picture (--svg).
+  virtual bool drawsCoverage() const { return false; }
+  // The picture of the case just computed from these values.
+  virtual CoveragePicture coverage(const CaseValues&, const RunOptions&) const { return {}; }
 };
 
 // Raises CaseFailure when a required option is missing, or a choice group has

@@ -36,7 +36,8 @@ bool isClassic(const FormatChoice& choice, char key) {
 class ConvertCommand : public Command {
  public:
   std::string_view name() const override { return "convert"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The equivalent lens on another format"; }
+  std::string_view description() const override {
     return "The equivalent lens on another format: the program's factors between 1/2 and 2/3 inch, the "
            "same horizontal angle between any others";
   }

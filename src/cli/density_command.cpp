@@ -37,7 +37,8 @@ std::string reachedText(const optics::DetailStandard& standard, float pixelsPerM
 class DensityCommand : public Command {
  public:
   std::string_view name() const override { return "density"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "Pixel density and detail level at a distance"; }
+  std::string_view description() const override {
     return "The pixel density across the field of a camera at a distance, and the highest detail level it "
            "reaches in the 2014 and the 2025 set";
   }

@@ -30,7 +30,8 @@ constexpr std::string_view hyperfocalLine = "      The hyperfocal distance is ##
 class DofCommand : public Command {
  public:
   std::string_view name() const override { return "dof"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The depth of field of a focused lens"; }
+  std::string_view description() const override {
     return "The depth of field of a lens focused at a distance: the hyperfocal distance and the near and "
            "far limits of focus";
   }

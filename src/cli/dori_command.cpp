@@ -31,7 +31,8 @@ constexpr std::size_t nameWidth = 13;
 class DoriCommand : public Command {
  public:
   std::string_view name() const override { return "dori"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The farthest distance of each detail level"; }
+  std::string_view description() const override {
     return "For each detail level of the chosen set, the farthest distance at which a camera still reaches "
            "it";
   }
@@ -52,6 +53,27 @@ class DoriCommand : public Command {
     for (const optics::DetailLevel& level : run.standard->levels) names.result(run.lengthField(level.name));
   }
 
+  bool drawsCoverage() const override { return true; }
+  CoveragePicture coverage(const CaseValues& values, const RunOptions& run) const override {
+    const std::string_view formatText = values[slot(Option::Format)];
+    const std::string_view aspectText = values[slot(Option::Aspect)];
+    CoveragePicture picture;
+    picture.title = formatLabel(formatText, aspectText, readFormat(formatText, aspectText, Option::Format));
+    picture.title += ", " + std::string(values[slot(Option::Resolution)]) + ", ";
+    picture.title +=
+        std::string(values[slot(Option::Lens)]) + " mm lens, " + std::string(run.standard->year) + " levels";
+    picture.horizontalAngleDeg = last_.horizontalDeg;
+    picture.unitName = run.unitSymbol();
+    std::size_t i = 0;
+    for (const optics::DetailLevel& level : run.standard->levels) {
+      if (i == last_.distances.size()) break;
+      picture.bands.push_back({std::string(level.name), last_.distances[i++]});
+    }
+    // The first level holds farthest: the fan reaches to it.
+    picture.range = picture.bands.empty() ? 0 : picture.bands.front().distance;
+    return picture;
+  }
+
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     const FormatChoice& format =
         formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
@@ -66,7 +88,8 @@ class DoriCommand : public Command {
     fields.number(lensMm);
     fields.text(run.standard->year);
     fields.number(angle);
-    std::array<float, 16> distances{};
+    last_.horizontalDeg = angle;
+    std::array<float, 16>& distances = last_.distances;
     std::size_t count = 0;
     for (const optics::DetailLevel& level : run.standard->levels) {
       const float distance = computed(Option::Lens, [&] {
@@ -93,6 +116,10 @@ class DoriCommand : public Command {
 
  private:
   FormatReader formats_;
+  struct {
+    float horizontalDeg;
+    std::array<float, 16> distances;
+  } last_{};
 };
 
 }  // namespace

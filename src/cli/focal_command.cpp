@@ -36,7 +36,8 @@ constexpr std::string_view exactLine = "           The exact focal length is ###
 class FocalCommand : public Command {
  public:
   std::string_view name() const override { return "focal"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The lens that frames an object at a distance"; }
+  std::string_view description() const override {
     return "The focal length that frames an object of a given width or height at a distance, the nearest "
            "standard lens, the field it covers and its angles of view";
   }

@@ -40,7 +40,8 @@ std::vector<std::string> knownFormats() {
 class FormatsCommand : public Command {
  public:
   std::string_view name() const override { return "formats"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The image formats it knows"; }
+  std::string_view description() const override {
     return "The image formats it knows, with width, height, diagonal and aspect; any other 1/N or WxH works "
            "as well";
   }

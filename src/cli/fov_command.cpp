@@ -5,6 +5,7 @@
 #include "cli/common_fields.hpp"
 #include "cli/format_reading.hpp"
 #include "cli/option_help.hpp"
+#include "cli/shortest_number.hpp"
 #include "cli/value_reading.hpp"
 #include "format/result_lines.hpp"
 #include "optics/angle_of_view.hpp"
@@ -24,7 +25,8 @@ constexpr std::array<OptionUse, 4> fovOptions{{
 class FovCommand : public Command {
  public:
   std::string_view name() const override { return "fov"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The field of view of a lens at a distance"; }
+  std::string_view description() const override {
     return "The field of view a lens covers at a distance, and its angles of view";
   }
   std::string_view examples() const override {
@@ -44,6 +46,22 @@ class FovCommand : public Command {
     describeAngles(names);
   }
 
+  bool drawsCoverage() const override { return true; }
+  CoveragePicture coverage(const CaseValues& values, const RunOptions& run) const override {
+    const std::string_view formatText = values[slot(Option::Format)];
+    const std::string_view aspectText = values[slot(Option::Aspect)];
+    const std::string unit(run.unitSymbol());
+    CoveragePicture picture;
+    picture.title = formatLabel(formatText, aspectText, readFormat(formatText, aspectText, Option::Format));
+    picture.title += ", " + std::string(values[slot(Option::Lens)]) + " mm lens, ";
+    picture.title += shortestNumberText(last_.field.width) + " x " + shortestNumberText(last_.field.height) +
+                     " " + unit + " at " + std::string(values[slot(Option::Distance)]) + " " + unit;
+    picture.horizontalAngleDeg = last_.horizontalDeg;
+    picture.range = readPositive(values[slot(Option::Distance)], Option::Distance);
+    picture.unitName = unit;
+    return picture;
+  }
+
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     const FormatChoice& format =
         formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
@@ -59,6 +77,8 @@ class FovCommand : public Command {
     const optics::AnglesOfView angles = computed(Option::Lens, [&] {
       return optics::anglesOfView(sensor.widthMm, sensor.heightMm, sensor.diagonalMm, lensMm);
     });
+
+    last_ = {field, angles.horizontalDeg};
 
     addFormat(fields, values[slot(Option::Format)], format);
     fields.number(distance);
@@ -76,6 +96,10 @@ class FovCommand : public Command {
 
  private:
   FormatReader formats_;
+  struct {
+    optics::FieldOfView field;
+    float horizontalDeg;
+  } last_{};
 };
 
 }  // namespace

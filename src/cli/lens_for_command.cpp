@@ -44,7 +44,8 @@ constexpr std::string_view varifocalShortLine =
 class LensForCommand : public Command {
  public:
   std::string_view name() const override { return "lens-for"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The lens a detail level at a distance needs"; }
+  std::string_view description() const override {
     return "The focal length a camera needs for a detail level or pixel density at a distance, the shortest "
            "standard lens that reaches it, and whether a varifocal lens does";
   }

@@ -25,7 +25,8 @@ constexpr std::array<OptionUse, 4> monitorOptions{{
 class MonitorCommand : public Command {
  public:
   std::string_view name() const override { return "monitor"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "How tall a person shows on a monitor"; }
+  std::string_view description() const override {
     return "How tall a person of average height (6 feet, 1.8288 m) shows on a 9, 12 or 13 inch monitor, or "
            "what share of the person a field too low shows";
   }
@@ -102,7 +103,8 @@ constexpr std::array<OptionUse, 2> magnifyOptions{{
 class MagnifyCommand : public Command {
  public:
   std::string_view name() const override { return "magnify"; }
-  std::string_view summary() const override {
+  std::string_view summary() const override { return "The magnification on a monitor"; }
+  std::string_view description() const override {
     return "The magnification: the monitor's diagonal over the diagonal of the field of view";
   }
   std::string_view examples() const override {

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "cli/batch.hpp"
 #include "cli/commands.hpp"
+#include "cli/coverage_svg.hpp"
 #include "cli/value_reading.hpp"
 #include "optics/detail_levels.hpp"
 #include "version.hpp"
@@ -51,6 +54,10 @@ constexpr std::string_view batchHelp =
     "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
     "format,distance,lens; an option given here fills a column the file lacks. A bad row gives an error row "
     "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
+constexpr std::string_view svgHelp =
+    "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
+    "there): the camera, its horizontal angle of view as a fan and, for dori, a band per detail level out to "
+    "the farthest distance it holds, with a scale bar. Example: --svg gate.svg";
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
@@ -94,6 +101,25 @@ std::string wrapped(std::string_view text, std::size_t width = helpWidth) {
   return out;
 }
 
+// The list of commands gives each its one-line summary, where CLI11 would
+// give its whole description; the manual page is made from these lines.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  void summarise(const Command& command) {
+    summaries_.emplace(std::string(command.name()), std::string(command.summary()));
+  }
+  std::string make_subcommand(const CLI::App* sub) const override {
+    const auto summary = summaries_.find(sub->get_name());
+    if (summary == summaries_.end()) return CLI::Formatter::make_subcommand(sub);
+    std::stringstream out;
+    CLI::detail::format_help(out, sub->get_display_name(true), summary->second, get_column_width());
+    return out.str();
+  }
+
+ private:
+  std::map<std::string, std::string> summaries_;
+};
+
 // What the command line of one command holds once parsed.
 struct Typed {
   std::array<std::string, optionCount> caseOptions;
@@ -104,10 +130,11 @@ struct Typed {
   bool csv = false;
   std::string batch;
   std::string batchFormat = "csv";
+  std::string svg;
 };
 
 void addCommand(CLI::App& app, Command& command, Typed& typed) {
-  CLI::App* sub = app.add_subcommand(std::string(command.name()), wrapped(command.summary()));
+  CLI::App* sub = app.add_subcommand(std::string(command.name()), wrapped(command.description(), 78));
   sub->group("Commands");
   sub->footer(std::string(command.examples()));
   for (const OptionUse& use : command.options()) {
@@ -132,6 +159,7 @@ void addCommand(CLI::App& app, Command& command, Typed& typed) {
   CLI::Option* csv = sub->add_flag("--csv", typed.csv, wrapped(csvHelp));
   json->excludes(csv);
   sub->add_option("--batch", typed.batch, wrapped(batchHelp))->type_name("FILE");
+  if (command.drawsCoverage()) sub->add_option("--svg", typed.svg, wrapped(svgHelp))->type_name("FILE");
   sub->add_option("--batch-format", typed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
@@ -139,6 +167,26 @@ void addCommand(CLI::App& app, Command& command, Typed& typed) {
 
 void writeUsageFailure(ByteSink& errors, const std::string& message) {
   errors.write(std::string(programName) + ": " + message + "\n" + std::string(usageHint));
+}
+
+// The case as usual, then its picture; "-" puts the picture alone on
+// standard output.
+int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
+  DiscardSink discarded;
+  Output quiet(discarded);
+  const RunSetup drawn{
+      setup.command, setup.options, setup.output, setup.given, svgPath == "-" ? quiet : setup.out,
+      setup.errors};
+  const int status = runCommandLineCase(drawn);
+  if (status != allSucceeded) return status;
+  std::ostringstream svg;
+  writeCoverageSvg(svg, setup.command.coverage(setup.given, setup.options));
+  if (svgPath == "-") {
+    setup.out.put(svg.str());
+  } else {
+    writeWholeFile(svgPath, svg.str());
+  }
+  return status;
 }
 
 int runParsed(Command& command, const Typed& typed, ByteSource& standardInput, Output& out,
@@ -152,6 +200,10 @@ int runParsed(Command& command, const Typed& typed, ByteSource& standardInput, O
       setup.given[i] = trimmed(typed.caseOptions[i]);
   }
 
+  if (!typed.svg.empty()) {
+    if (!typed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
+    return runAndDraw(setup, typed.svg);
+  }
   if (typed.batch.empty()) return runCommandLineCase(setup);
   const BatchFormat format = typed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (typed.batch == "-") return runBatch(setup, standardInput, format);
@@ -176,7 +228,10 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
   CLI::App app(wrapped(programDescription, 78), std::string(programName));
   app.set_version_flag("--version", std::string(programName) + " " + std::string(teleopt::version));
   app.require_subcommand(1);
-  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  const auto formatter = std::make_shared<HelpFormatter>();
+  formatter->label("SUBCOMMAND", "COMMAND");
+  for (const auto& command : commands) formatter->summarise(*command);
+  app.formatter(formatter);
   app.footer(std::string(programFooter));
   for (std::size_t i = 0; i < commands.size(); ++i) addCommand(app, *commands[i], typed[i]);
 

@@ -15,9 +15,11 @@ struct RunOptions {
   const optics::DetailStandard* standard = optics::findDetailStandard(optics::defaultDetailStandard);
 
   std::string_view unitWord() const { return optics::unitWord(units); }
+  // "m" or "ft".
+  std::string_view unitSymbol() const { return units == optics::UnitsMode::Imperial ? "ft" : "m"; }
   // A field name with the unit of lengths in it: "distance" -> "distance_m".
   std::string lengthField(std::string_view name) const {
-    return std::string(name) + (units == optics::UnitsMode::Imperial ? "_ft" : "_m");
+    return std::string(name) + "_" + std::string(unitSymbol());
   }
 };
 
