@@ -26,9 +26,7 @@ constexpr std::string_view usageHint = "Run with --help for more information.\n"
 constexpr std::size_t helpWidth = 48;
 
 constexpr std::string_view programDescription =
-    "teleopt-calc: the CCTV lens calculations of teleopt from the command line, one case or a batch, with "
-    "the "
-    "same formulas and numbers, plus pixel density and detail levels for today's cameras.";
+    "teleopt-calc: CCTV lens calculations from the command line, one case or many";
 
 constexpr std::string_view programFooter =
     "Distances and object sizes are in metres, or feet with --units feet; lenses and\n"
@@ -79,8 +77,12 @@ std::string standardHelp() {
   return help + " Example: --standard 2014";
 }
 
-// Words to lines of at most width characters.
+// Words to lines of at most width characters; an example starts a line of
+// its own, so that it can be read and copied whole.
 std::string wrapped(std::string_view text, std::size_t width = helpWidth) {
+  constexpr std::string_view exampleMark = " Example: ";
+  if (const std::size_t example = text.find(exampleMark); example != std::string_view::npos)
+    return wrapped(text.substr(0, example), width) + "\n" + wrapped(text.substr(example + 1), width);
   std::string out;
   std::size_t lineLength = 0;
   while (!text.empty()) {

@@ -1,0 +1,290 @@
+// Batches: CSV and JSON Lines in, rows out in order, error rows with one line
+// on standard error each, exit status, standard input, a large file against
+// the one-case results, and memory that does not grow with the input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc_run.hpp"
+#include "cli/byte_io.hpp"
+#include "cli/program.hpp"
+
+using cli_test::CalcRun;
+using cli_test::lines;
+using cli_test::runCalc;
+
+namespace {
+
+// The CSV output of one case given on the command line, without its header.
+std::string oneCaseRow(const std::vector<std::string>& args) {
+  std::vector<std::string> withCsv = args;
+  withCsv.push_back("--csv");
+  const std::vector<std::string> output = lines(runCalc(withCsv).out);
+  return output.size() == 2 ? output[1] : "(no row)";
+}
+
+// The results part of a CSV row: what follows its first `inputs` cells
+// (none of them quoted).
+std::string afterInputs(const std::string& row, std::size_t inputs) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < inputs; ++i) at = row.find(',', at) + 1;
+  return row.substr(at);
+}
+
+TEST(Batch, GoodAndBadRowsEachGiveARowAndBadOnesALineOnStandardError) {
+  const std::string batch =
+      "camera,format,distance,lens\n"
+      "gate,1/2,10,8\n"
+      "\"door, north\",1/2,abc,8\n"
+      "far,1/3,0,12\n"
+      ",1/2,10,500\n"
+      "yard,1/2,4,16,extra\n"
+      "short,1/2\n"
+      "back,2/3,20,50\n";
+  const CalcRun run = runCalc({"fov", "--batch", "-", "--csv"}, batch);
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 8u) << run.out;
+  EXPECT_EQ(
+      rows[0],
+      "camera,format,distance,lens,field_width_m,field_height_m,angle_h_deg,angle_v_deg,angle_d_deg,error");
+  // Good rows: the input line as it stood, then what the one case gives.
+  EXPECT_EQ(rows[1], "gate," + oneCaseRow({"fov", "--format", "1/2", "--distance", "10", "--lens", "8"}));
+  EXPECT_EQ(rows[7], "back," + oneCaseRow({"fov", "--format", "2/3", "--distance", "20", "--lens", "50"}));
+  EXPECT_EQ(rows[2], "\"door, north\",1/2,abc,8,,,,,,\"distance: not a number: \"\"abc\"\"\"");
+  EXPECT_EQ(rows[3], "far,1/3,0,12,,,,,,\"distance: must be above 0: \"\"0\"\"\"");
+  EXPECT_EQ(rows[4], ",1/2,10,500,,,,,,\"lens: a lens must be 1 to 400 mm: \"\"500\"\"\"");
+  EXPECT_EQ(rows[5], "yard,1/2,4,16,,,,,,\"5 cells, the header has 4\"");
+  EXPECT_EQ(rows[6], "short,1/2,,,,,,,,distance: missing value");
+  EXPECT_EQ(run.err,
+            "teleopt-calc: line 3, column distance: not a number: \"abc\"\n"
+            "teleopt-calc: line 4, column distance: must be above 0: \"0\"\n"
+            "teleopt-calc: line 5, column lens: a lens must be 1 to 400 mm: \"500\"\n"
+            "teleopt-calc: line 6: 5 cells, the header has 4\n"
+            "teleopt-calc: line 7, column distance: missing value\n");
+
+  // The same rows as JSON: error objects by line number.
+  const std::vector<std::string> objects = lines(runCalc({"fov", "--batch", "-", "--json"}, batch).out);
+  ASSERT_EQ(objects.size(), 7u);
+  EXPECT_EQ(objects[0].substr(0, 10), "{\"line\":2,");
+  EXPECT_EQ(objects[1], "{\"line\":3,\"column\":\"distance\",\"error\":\"not a number: \\\"abc\\\"\"}");
+  EXPECT_EQ(objects[4], "{\"line\":6,\"error\":\"5 cells, the header has 4\"}");
+  EXPECT_EQ(objects[6].substr(0, 10), "{\"line\":8,");
+
+  const CalcRun good =
+      runCalc({"fov", "--batch", "-", "--csv"}, "format,distance,lens\n1/2,10,8\n1/3,40,12\n");
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(lines(good.out).size(), 3u);
+}
+
+TEST(Batch, TheCommandLineFillsWhatARowLacks) {
+  // No lens column: --lens gives it. An empty cell takes the command line's
+  // value too; a cell that is there wins.
+  const CalcRun run = runCalc({"fov", "--batch", "-", "--csv", "--lens", "8", "--format", "1/3"},
+                              "format,distance\n1/2,10\n,10\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(afterInputs(rows[1], 2),
+            afterInputs(oneCaseRow({"fov", "--format", "1/2", "--distance", "10", "--lens", "8"}), 3));
+  EXPECT_EQ(afterInputs(rows[2], 2),
+            afterInputs(oneCaseRow({"fov", "--format", "1/3", "--distance", "10", "--lens", "8"}), 3));
+
+  // Width or height: a row that gives the height sets aside --width.
+  const CalcRun focal = runCalc({"focal", "--batch", "-", "--csv", "--format", "1/2", "--width", "4"},
+                                "distance,height\n10,\n10,3\n");
+  EXPECT_EQ(focal.status, 0) << focal.err;
+  const std::vector<std::string> focalRows = lines(focal.out);
+  ASSERT_EQ(focalRows.size(), 3u);
+  EXPECT_EQ(afterInputs(focalRows[1], 2),
+            afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--width", "4"}), 3));
+  EXPECT_EQ(afterInputs(focalRows[2], 2),
+            afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--height", "3"}), 3));
+}
+
+TEST(Batch, JsonLinesGoodAndBad) {
+  const std::string batch =
+      "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"camera\":\"gate\"}\n"
+      "{\"format\":\"1/2\",\"distance\":\"ten\",\"lens\":8}\n"
+      "\n"
+      "{\"format\":\"1/2\",\"field_height\":2,\"distance\":10}\n"
+      "[1,2]\n"
+      "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"units\":\"feet\"}\n"
+      "{\"format\":\"1/2\",\"distance\":10,\"lens\":{\"mm\":8}}\n"
+      "{\"format\":\"1/2\",\n";
+  const CalcRun run =
+      runCalc({"fov", "--batch", "-", "--batch-format", "jsonl", "--json", "--lens", "16"}, batch);
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> objects = lines(run.out);
+  ASSERT_EQ(objects.size(), 7u) << run.out;
+  // Row 1 gives its lens; row 4 takes --lens; unknown names pass unread.
+  const std::string first =
+      runCalc({"fov", "--format", "1/2", "--distance", "10", "--lens", "8", "--json"}).out;
+  EXPECT_EQ(objects[0], "{\"line\":1," + first.substr(1, first.size() - 2));
+  const std::string fourth =
+      runCalc({"fov", "--format", "1/2", "--distance", "10", "--lens", "16", "--json"}).out;
+  EXPECT_EQ(objects[2], "{\"line\":4," + fourth.substr(1, fourth.size() - 2));
+  EXPECT_EQ(objects[1], "{\"line\":2,\"column\":\"distance\",\"error\":\"not a number: \\\"ten\\\"\"}");
+  EXPECT_EQ(objects[3], "{\"line\":5,\"error\":\"not a JSON object\"}");
+  EXPECT_EQ(objects[4],
+            "{\"line\":6,\"column\":\"units\",\"error\":\"set for the whole run: give --units on the command "
+            "line\"}");
+  EXPECT_EQ(objects[5], "{\"line\":7,\"column\":\"lens\",\"error\":\"nested values are not taken\"}");
+  EXPECT_EQ(objects[6].substr(0, 40), "{\"line\":8,\"error\":\"not valid JSON: parse");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 5);
+}
+
+TEST(Batch, UsageErrorsStopBeforeAnyRow) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;
+  } cases[] = {
+      {{"fov", "--batch", "-"},
+       "format,distance\n1/2,10\n",
+       "teleopt-calc: the batch has no column lens and --lens is not given\n"},
+      {{"focal", "--batch", "-", "--format", "1/2"},
+       "distance\n10\n",
+       "teleopt-calc: the batch has no column width or height and no such option is given\n"},
+      {{"fov", "--batch", "-"},
+       "format,distance,lens,units\n1/2,10,8,feet\n",
+       "teleopt-calc: the batch has a column units: it is set for the whole run, give --units\n"},
+      {{"fov", "--batch", "-"},
+       "format,distance,lens,lens\n",
+       "teleopt-calc: the batch has two columns lens\n"},
+      {{"fov", "--format", "1/2", "--distance", "10"}, "", "teleopt-calc: --lens: missing value\n"},
+      {{"fov", "--format", "1/2", "--distance", "10", "--lens", "8", "--svg", "x.svg", "--batch", "-"},
+       "",
+       "teleopt-calc: --svg draws one case: it does not go with --batch\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CalcRun run = runCalc(c.args, c.input);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.error + "Run with --help for more information.\n");
+  }
+  // CLI11's own: unknown options, values it checks, --json with --csv, no command.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"fov", "--lense", "8"}, {"fov", "--units", "yards"}, {"fov", "--json", "--csv"}, {}, {"zoom"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const CalcRun run = runCalc(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Run with --help for more information."), std::string::npos) << run.err;
+  }
+  const CalcRun missing = runCalc({"fov", "--batch", "/nonexistent/cameras.csv"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "teleopt-calc: cannot open /nonexistent/cameras.csv: No such file or directory\n");
+}
+
+TEST(Batch, AHundredThousandRowsGiveTheOneCaseResultsInOrder) {
+  // A few hundred distinct cases, some bad, repeated in a shuffled order.
+  std::mt19937 random(12);
+  const std::vector<std::string> formats{"1/3", "1/2", "2/3", "1", "b", "1/2.8", "1/1.8", "5.6x3.1"};
+  std::vector<std::vector<std::string>> distinct;
+  for (int i = 0; i < 300; ++i) {
+    const std::string format = formats[random() % formats.size()];
+    std::string distance = std::to_string(1 + random() % 2000) + "." + std::to_string(random() % 100);
+    std::string lens = std::to_string(1 + random() % 60) + "." + std::to_string(random() % 10);
+    if (i % 50 == 7) distance = "-3";
+    if (i % 50 == 19) lens = "401";
+    if (i % 50 == 33) distance = "far";
+    distinct.push_back({format, distance, lens});
+  }
+  std::vector<std::string> expected;
+  std::size_t bad = 0;
+  for (const auto& c : distinct) {
+    expected.push_back(oneCaseRow({"fov", "--format", c[0], "--distance", c[1], "--lens", c[2]}));
+    bad += expected.back().back() != ',';
+  }
+
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("teleopt-calc-batch-" + std::to_string(getpid()) + ".csv");
+  std::vector<std::size_t> order;
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "format,distance,lens\n";
+    for (int row = 0; row < 100000; ++row) {
+      order.push_back(random() % distinct.size());
+      const auto& c = distinct[order.back()];
+      out << c[0] << ',' << c[1] << ',' << c[2] << '\n';
+    }
+  }
+  const CalcRun run = runCalc({"fov", "--batch", file.string(), "--csv"});
+  std::filesystem::remove(file);
+
+  const std::vector<std::string> rows = lines(run.out);
+  ASSERT_EQ(rows.size(), order.size() + 1);
+  std::size_t badRows = 0;
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    ASSERT_EQ(rows[row + 1], expected[order[row]]) << "line " << row + 2;
+    badRows += rows[row + 1].back() != ',';
+  }
+  EXPECT_GT(bad, 0u);
+  EXPECT_EQ(run.status, badRows > 0 ? 1 : 0);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), badRows);
+}
+
+// Rows made as they are read, never all held; notes the resident memory as
+// it goes.
+class GeneratedRows : public cli::ByteSource {
+ public:
+  explicit GeneratedRows(int rows) : rows_(rows) {}
+
+  std::size_t read(std::span<char> into) override {
+    if (pending_.empty()) {
+      if (made_ == 0) pending_ = "format,resolution,lens,distance\n";
+      for (int i = 0; i < 2000 && made_ < rows_; ++i, ++made_)
+        pending_ +=
+            "1/2.8,1920x1080," + std::to_string(2 + made_ % 40) + "," + std::to_string(1 + made_ % 97) + "\n";
+      peakKb_ = std::max(peakKb_, residentKb());
+    }
+    const std::size_t count = std::min(into.size(), pending_.size());
+    std::copy_n(pending_.data(), count, into.data());
+    pending_.erase(0, count);
+    return count;
+  }
+
+  long peakKb() const { return peakKb_; }
+
+  static long residentKb() {
+    long pages = 0;
+    long resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  }
+
+ private:
+  int rows_;
+  int made_ = 0;
+  std::string pending_;
+  long peakKb_ = 0;
+};
+
+TEST(Batch, MemoryDoesNotGrowWithTheInput) {
+  const auto peakGrowthKb = [](int rows) {
+    GeneratedRows input(rows);
+    cli::DiscardSink out;
+    cli::StringSink err;
+    const char* argv[] = {"teleopt-calc", "density", "--batch", "-", "--csv"};
+    const long before = GeneratedRows::residentKb();
+    EXPECT_EQ(cli::runProgram(5, argv, input, out, err), 0) << err.text;
+    return input.peakKb() - before;
+  };
+  // Some 60 MB of CSV in and out: what is held stays that of a few buffers.
+  EXPECT_LT(peakGrowthKb(1000000), 16 * 1024);
+}
+
+}  // namespace
