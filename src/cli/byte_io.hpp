@@ -96,6 +96,7 @@ class Output {
     bytes_[size_++] = c;
   }
   void put(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no data at all
     if (text.size() > capacity - size_) return putLong(text);
     std::memcpy(bytes_.get() + size_, text.data(), text.size());
     size_ += text.size();

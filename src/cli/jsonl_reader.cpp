@@ -65,7 +65,9 @@ class FlatObjectHandler {
     // "[json.exception.parse_error.101] parse error at ...": the bracket says nothing to a reader.
     if (const std::size_t end = message.find("] "); message.starts_with("[") && end != std::string_view::npos)
       message.remove_prefix(end + 2);
-    std::string text(message);
+    // The message quotes what it last read, which may be any bytes.
+    std::string text;
+    for (const char c : message) text += c >= ' ' && c <= '~' ? c : '?';
     // The parser counts lines within the one line it was given.
     if (const std::size_t at = text.find("at line 1, column "); at != std::string::npos)
       text.erase(at + 3, 8);
