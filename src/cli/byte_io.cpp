@@ -54,7 +54,8 @@ void writeWholeFile(const std::string& path, std::string_view bytes) {
   if (!file.close()) throw IoFailure("cannot write " + path + ": " + systemReason());
 }
 
-Output::Output(ByteSink& sink) : sink_(sink), bytes_(std::make_unique<char[]>(capacity)) {}
+// Left uninitialised: only what is put is written.
+Output::Output(ByteSink& sink) : sink_(sink), bytes_(new char[capacity]) {}
 
 void Output::number(float x) {
   char* const at = room(numberRoom);

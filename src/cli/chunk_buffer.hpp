@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "cli/byte_io.hpp"
 
@@ -11,11 +11,12 @@ namespace cli {
 // so a batch is read in constant memory however long it is.
 class ChunkBuffer {
  public:
+  // The bytes are left uninitialised: only what is read is ever looked at.
   explicit ChunkBuffer(ByteSource& source, std::size_t size = std::size_t{1} << 20)
-      : source_(source), bytes_(size) {}
+      : source_(source), bytes_(new char[size]), capacity_(size) {}
 
-  const char* begin() const { return bytes_.data() + begin_; }
-  const char* end() const { return bytes_.data() + end_; }
+  const char* begin() const { return bytes_.get() + begin_; }
+  const char* end() const { return bytes_.get() + end_; }
   std::size_t size() const { return end_ - begin_; }
   bool atEnd() const { return ended_; }
   void consume(std::size_t count) { begin_ += count; }
@@ -26,7 +27,8 @@ class ChunkBuffer {
 
  private:
   ByteSource& source_;
-  std::vector<char> bytes_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;

@@ -51,13 +51,15 @@ std::string number(double x, int decimals) {
   const auto [end, error] =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, decimals);
   if (error != std::errc{}) return "0";
-  std::string text(buffer.data(), end);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+  // Trimmed in the buffer: GCC 12 with the sanitizers warns falsely
+  // (-Wrestrict) about the same steps on the string.
+  const char* last = end;
+  if (std::find(buffer.data(), end, '.') != end) {
+    while (last[-1] == '0') --last;
+    if (last[-1] == '.') --last;
   }
-  if (text == "-0") text = "0";
-  return text;
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(last - buffer.data()));
+  return text == "-0" ? std::string("0") : std::string(text);
 }
 
 std::string coordinate(double x) { return number(x, 2); }

@@ -1,10 +1,12 @@
 // Batches: CSV and JSON Lines in, rows out in order, error rows with one line
 // on standard error each, exit status, standard input, a large file against
 // the one-case results, and memory that does not grow with the input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -240,36 +242,48 @@ class GeneratedRows : public cli::ByteSource {
  public:
   explicit GeneratedRows(int rows) : rows_(rows) {}
 
+  // Writes straight into the reader's buffer and allocates nothing itself,
+  // so that only the program's own memory shows.
   std::size_t read(std::span<char> into) override {
-    if (pending_.empty()) {
-      if (made_ == 0) pending_ = "format,resolution,lens,distance\n";
-      for (int i = 0; i < 2000 && made_ < rows_; ++i, ++made_)
-        pending_ +=
-            "1/2.8,1920x1080," + std::to_string(2 + made_ % 40) + "," + std::to_string(1 + made_ % 97) + "\n";
-      peakKb_ = std::max(peakKb_, residentKb());
+    constexpr std::string_view header = "format,resolution,lens,distance\n";
+    constexpr std::string_view fixedCells = "1/2.8,1920x1080,";
+    constexpr std::size_t longestRow = 48;
+    std::size_t count = 0;
+    if (!headerWritten_) {
+      count = static_cast<std::size_t>(std::copy(header.begin(), header.end(), into.begin()) - into.begin());
+      headerWritten_ = true;
     }
-    const std::size_t count = std::min(into.size(), pending_.size());
-    std::copy_n(pending_.data(), count, into.data());
-    pending_.erase(0, count);
+    while (made_ < rows_ && into.size() - count >= longestRow) {
+      char* at = std::copy(fixedCells.begin(), fixedCells.end(), into.data() + count);
+      at = std::to_chars(at, at + 8, 2 + made_ % 40).ptr;
+      *at++ = ',';
+      at = std::to_chars(at, at + 8, 1 + made_ % 97).ptr;
+      *at++ = '\n';
+      count = static_cast<std::size_t>(at - into.data());
+      ++made_;
+    }
+    peakKb_ = std::max(peakKb_, residentKb());
     return count;
   }
 
   long peakKb() const { return peakKb_; }
 
   static long residentKb() {
+    char text[128] = {};
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const ssize_t size = ::read(fd, text, sizeof text - 1);
+    close(fd);
     long pages = 0;
     long resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
+    if (size <= 0 || std::sscanf(text, "%ld %ld", &pages, &resident) != 2) return 0;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
   }
 
  private:
   int rows_;
   int made_ = 0;
-  std::string pending_;
+  bool headerWritten_ = false;
   long peakKb_ = 0;
 };
 
