@@ -65,7 +65,7 @@ class DensityCommand : public Command {
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     const FormatChoice& format =
         formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = readResolution(values[slot(Option::Resolution)], Option::Resolution);
+    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
     const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
     const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
 
@@ -110,6 +110,7 @@ class DensityCommand : public Command {
 
  private:
   FormatReader formats_;
+  ResolutionReader resolutions_;
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ class DoriCommand : public Command {
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     const FormatChoice& format =
         formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = readResolution(values[slot(Option::Resolution)], Option::Resolution);
+    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
     const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
     const optics::SensorFormat& sensor = format.sensor;
     const float angle =
@@ -116,6 +116,7 @@ class DoriCommand : public Command {
 
  private:
   FormatReader formats_;
+  ResolutionReader resolutions_;
   struct {
     float horizontalDeg;
     std::array<float, 16> distances;

@@ -75,7 +75,7 @@ class LensForCommand : public Command {
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     const FormatChoice& format =
         formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = readResolution(values[slot(Option::Resolution)], Option::Resolution);
+    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
     const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
     const optics::DetailLevel* level = nullptr;
     float ppm = 0;
@@ -147,6 +147,7 @@ class LensForCommand : public Command {
 
  private:
   FormatReader formats_;
+  ResolutionReader resolutions_;
   LensSeriesBuffer lenses_{};
 };
 

@@ -94,6 +94,18 @@ Resolution readResolution(std::string_view text, Option option) {
   return {pixels(across), pixels(down)};
 }
 
+Resolution ResolutionReader::read(std::string_view text, Option option) {
+  for (const Entry& entry : entries_) {
+    if (!entry.text.empty() && entry.text == text) return entry.resolution;
+  }
+  Entry& entry = entries_[next_];
+  entry.text.clear();
+  entry.resolution = readResolution(text, option);
+  entry.text.assign(text);
+  next_ = (next_ + 1) % entries_.size();
+  return entry.resolution;
+}
+
 SizePair readSizePair(std::string_view text, Option option) {
   std::string_view width;
   std::string_view height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,21 @@ struct SizePair {
   float width;
   float height;
 };
+// A batch's rows name a few resolutions over and over: the last few read
+// are kept.
+class ResolutionReader {
+ public:
+  Resolution read(std::string_view text, Option option);
+
+ private:
+  struct Entry {
+    std::string text;
+    Resolution resolution{};
+  };
+  std::array<Entry, 8> entries_;
+  std::size_t next_ = 0;
+};
+
 // "WxH", both above 0.
 SizePair readSizePair(std::string_view text, Option option);
 // "W:H", both above 0.
