@@ -16,36 +16,28 @@ namespace calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> introductionBox{
-    emptyBoxLine,
-    "   |       This program calculates the field of view of a lens              |",
-    "   |       when given the following :                                       |",
-    "   |                    a:  the distance to the object                      |",
-    "   |              and   b:  the lens size being used (in mm)                |",
-    emptyBoxLine,
-    "   |       This program supports 1.0 inch (12.7mm * 9.525mm) or             |",
-    "   |                             2/3 inch (8.8mm * 6.6mm) or                |",
-    "   |                             1/2 inch (6.4mm * 4.8mm) or                |",
-    "   |                             1/3 inch (4.8mm * 3.6mm) formats.          |",
-    emptyBoxLine,
-    "   |       Lens sizes should range from 2.8mm to 180mm                      |",
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-};
-static_assert(areBoxLines(introductionBox));
+constexpr auto introductionBox =
+    console::stackedLines(std::array<console::BoxText, 6>{{
+                              {},
+                              {"This program calculates the field of view of a lens", 12},
+                              {"when given the following :", 12},
+                              {"a:  the distance to the object", 25},
+                              {"and   b:  the lens size being used (in mm)", 19},
+                              {},
+                          }},
+                          everyFormatSupported,
+                          std::array<console::BoxText, 6>{{
+                              {},
+                              {"Lens sizes should range from 2.8mm to 180mm", 12},
+                              {},
+                              {},
+                              {},
+                              {},
+                          }});
+static_assert(introductionBox.size() == 16 && console::fitsBetween(introductionBox));
 
 constexpr std::string_view lensLine = "           A ###.# mm lens at #####.## & will see";
 constexpr std::string_view areaLine = "           an area #####.### & wide by #####.### & high";
-
-bool showIntroduction(console::Console& console) {
-  drawIntroductionBox(console, introductionBox);
-  console.moveCursor(17, 18);
-  console.setColour(3);
-  console.writeLine(introductionHint);
-  return introductionContinues(console, 0.1);
-}
 
 Next showResult(Desk& desk) {
   console::Console& console = desk.console;
@@ -86,7 +78,7 @@ void storeFieldOfView(Desk& desk) {
 
 Next runFieldOfViewCalculator(Desk& desk, Entry entry) {
   if (entry == Entry::Menu) {
-    if (!showIntroduction(desk.console)) return Next::MainMenu;
+    if (!showIntroduction(desk.console, introductionBox, 17, 0.1)) return Next::MainMenu;
     selectImageFormat(desk.console, desk.context);
     askDistance(desk);
     desk.context.lensMm = askLensMm(desk.console);

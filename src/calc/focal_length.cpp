@@ -10,6 +10,7 @@
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "calc/result_follow_on.hpp"
+#include "console/key_choice.hpp"
 #include "format/template.hpp"
 #include "optics/image_format.hpp"
 
@@ -17,39 +18,35 @@ namespace calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> introductionBox{
-    emptyBoxLine,
-    "   |       This program calculates the focal length of a lens (in mm)       |",
-    "   |       when given the following :                                       |",
-    "   |                    a:  the distance to the object                      |",
-    "   |              and   b:  either the height or width of the object        |",
-    emptyBoxLine,
-    "   |       This program supports 1.0 inch (12.7mm * 9.525mm) or             |",
-    "   |                             2/3 inch (8.8mm * 6.6mm) or                |",
-    "   |                             1/2 inch (6.4mm * 4.8mm) or                |",
-    "   |                             1/3 inch (4.8mm * 3.6mm) formats.          |",
-    emptyBoxLine,
-    "   |       Lens sizes range from 2.8mm to 180mm                             |",
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-};
-static_assert(areBoxLines(introductionBox));
+constexpr auto introductionBox =
+    console::stackedLines(std::array<console::BoxText, 6>{{
+                              {},
+                              {"This program calculates the focal length of a lens (in mm)", 12},
+                              {"when given the following :", 12},
+                              {"a:  the distance to the object", 25},
+                              {"and   b:  either the height or width of the object", 19},
+                              {},
+                          }},
+                          everyFormatSupported,
+                          std::array<console::BoxText, 6>{{
+                              {},
+                              {"Lens sizes range from 2.8mm to 180mm", 12},
+                              {},
+                              {},
+                              {},
+                              {},
+                          }});
+static_assert(introductionBox.size() == 16 && console::fitsBetween(introductionBox));
 
 constexpr std::string_view proposedLensLine = "           The lens should have a focal length of ###.# mm";
 constexpr std::string_view lensLine = "           A ###.# mm lens at #####.## & will see";
 constexpr std::string_view areaLine = "           an area #####.### & & by #####.### & &";
 
 enum class KnownSide { Width, Height };
-
-bool showIntroduction(console::Console& console) {
-  drawIntroductionBox(console, introductionBox);
-  console.moveCursor(17, 18);
-  console.setColour(3);
-  console.writeLine(introductionHint);
-  return introductionContinues(console, 0.1);
-}
+constexpr std::array<console::KeyChoice<KnownSide>, 2> knownSideKeys{{
+    {'w', KnownSide::Width},
+    {'h', KnownSide::Height},
+}};
 
 KnownSide askKnownSide(console::Console& console) {
   console.clearScreen();
@@ -57,11 +54,7 @@ KnownSide askKnownSide(console::Console& console) {
   console.writeLine();
   console.writeLine();
   console.writeLine("            Do you know (W)idth or (H)eight of object ");
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('w')) return KnownSide::Width;
-    if (key.isLetter('h')) return KnownSide::Height;
-  }
+  return console::waitForChoice(console, knownSideKeys);
 }
 
 // Asked again two lines lower, below the question that is still on screen.
@@ -113,7 +106,7 @@ Next showResult(Desk& desk) {
 
 Next runFocalLengthCalculator(Desk& desk) {
   console::Console& console = desk.console;
-  if (!showIntroduction(console)) return Next::MainMenu;
+  if (!showIntroduction(console, introductionBox, 17, 0.1)) return Next::MainMenu;
   const optics::ImageFormat& format = selectImageFormat(console, desk.context);
   console.clearScreen();
   askDistance(desk);

@@ -6,46 +6,40 @@
 #include "calc/calculators.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
+#include "console/key_choice.hpp"
 #include "format/template.hpp"
 
 namespace calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> introductionBox{
-    emptyBoxLine,
-    "   |       This program converts between the 1/2 inch Format and the        |",
-    "   |       2/3 inch Format when given                                       |",
-    "   |                    a:  the originating Format size                     |",
-    "   |              and   b:  the lens size being used (in mm)                |",
-    emptyBoxLine,
-    "   |       This program supports 2/3 inch (8.8mm * 6.6mm) or                |",
-    "   |                             1/2 inch (6.4mm * 4.8mm) formats.          |",
-    emptyBoxLine,
-    "   |       Lens sizes should range from 3.7mm to 180mm                      |",
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-};
-static_assert(areBoxLines(introductionBox));
+// Only two formats here, so not the other introductions' list.
+constexpr std::array<console::BoxText, 14> introductionBox{{
+    {},
+    {"This program converts between the 1/2 inch Format and the", 12},
+    {"2/3 inch Format when given", 12},
+    {"a:  the originating Format size", 25},
+    {"and   b:  the lens size being used (in mm)", 19},
+    {},
+    {"This program supports 2/3 inch (8.8mm * 6.6mm) or", 12},
+    {"1/2 inch (6.4mm * 4.8mm) formats.", 34},
+    {},
+    {"Lens sizes should range from 3.7mm to 180mm", 12},
+    {},
+    {},
+    {},
+    {},
+}};
+static_assert(console::fitsBetween(introductionBox));
+
+// Enter takes the default, 2/3 inch.
+constexpr std::array<console::KeyChoice<optics::OriginatingFormat>, 3> originatingFormatKeys{{
+    {'a', optics::OriginatingFormat::HalfInch},
+    {'b', optics::OriginatingFormat::TwoThirdsInch},
+    {console::KeyCode::enter, optics::OriginatingFormat::TwoThirdsInch},
+}};
 
 constexpr std::string_view lensesLine = "             ####.## mm                      ####.## mm";
-
-bool showIntroduction(console::Console& console) {
-  drawIntroductionBox(console, introductionBox);
-  for (;;) {
-    // The hint is written again before every poll.
-    console.moveCursor(16, 18);
-    console.setColour(3);
-    console.writeLine(introductionHint);
-    switch (introductionChoice(console.waitKey())) {
-      case IntroductionChoice::Continue: return true;
-      case IntroductionChoice::Quit: return false;
-      case IntroductionChoice::Nothing: break;
-    }
-  }
-}
 
 optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.clearScreen();
@@ -55,11 +49,7 @@ optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.writeLine("      Select ORIGINAL image format (a) 1/2 inch (6.4mm * 4.8mm)");
   console.writeLine("                               or  (b) 2/3 inch (8.8mm * 6.6mm)");
   console.writeLine("      Enter selection: ( 2/3 is default )");
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('a')) return optics::OriginatingFormat::HalfInch;
-    if (key.isLetter('b') || key.is(console::KeyCode::enter)) return optics::OriginatingFormat::TwoThirdsInch;
-  }
+  return console::waitForChoice(console, originatingFormatKeys);
 }
 
 void showResult(console::Console& console, const optics::EquivalentLenses& lenses) {
@@ -80,14 +70,15 @@ void showResult(console::Console& console, const optics::EquivalentLenses& lense
   console.setColour(11);
   console.writeLine();
   console.writeLine("       Hit Spacebar to continue ");
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace
 
 void runFormatConversion(console::Console& console) {
-  if (!showIntroduction(console)) return;
+  // No pause before each poll here. The hint is written once: nothing can
+  // move it or change its colour while the page waits.
+  if (!showIntroduction(console, introductionBox, 16, 0.0)) return;
   const optics::OriginatingFormat format = askOriginatingFormat(console);
   const float lensMm = askLensMm(console);
   showResult(console, optics::equivalentLenses(format, lensMm));

@@ -1,14 +1,23 @@
 #include "calc/monitor.hpp"
 
+#include <array>
+
+#include "console/key_choice.hpp"
+
 namespace calc {
 
+namespace {
+
+constexpr std::array<console::KeyChoice<const optics::Monitor*>, 3> monitorKeys{{
+    {'a', &optics::monitors[0]},
+    {'b', &optics::monitors[1]},
+    {'c', &optics::monitors[2]},
+}};
+
+}  // namespace
+
 const optics::Monitor& chooseMonitor(console::Console& console) {
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    for (const optics::Monitor& monitor : optics::monitors) {
-      if (key.isLetter(monitor.key)) return monitor;
-    }
-  }
+  return *console::waitForChoice(console, monitorKeys);
 }
 
 }  // namespace calc

@@ -2,6 +2,7 @@
 
 #include "calc/calculators.hpp"
 #include "calc/monitor.hpp"
+#include "console/key_choice.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
@@ -41,8 +42,7 @@ void runMonitorMagnification(Desk& desk) {
   console.writePieces(format::fillTemplate(magnificationLine, {times, monitor.monitorInches}));
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace calc

@@ -3,6 +3,7 @@
 
 #include "calc/calculators.hpp"
 #include "calc/monitor.hpp"
+#include "console/key_choice.hpp"
 #include "format/number_text.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
@@ -55,8 +56,7 @@ void runMonitorView(Desk& desk) {
   console.setColour(9);
   console.writeLine();
   console.writeLine("  Hit Spacebar to continue ");
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace calc

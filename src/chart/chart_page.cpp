@@ -3,6 +3,7 @@
 
 #include "chart/chart_listing.hpp"
 #include "chart/chart_pages.hpp"
+#include "console/key_choice.hpp"
 
 namespace chart {
 
@@ -13,6 +14,13 @@ constexpr std::array<std::string_view, 3> chartPageHints{
     "   Hit (S) to Select a Path for the LENSES.DAT File",
     "   Hit (F) to copy screen to LENSES.DAT file",
 };
+
+constexpr std::array<console::KeyChoice<Next>, 4> chartPageKeys{{
+    {'f', Next::Export},
+    {'s', Next::DirectoryPage},
+    {'d', Next::PrinterCopy},
+    {' ', Next::MainMenu},
+}};
 
 }  // namespace
 
@@ -35,13 +43,7 @@ Next showChartPage(console::Console& console, const CalculationChart& chart) {
   console.setColour(10);
   console.writeLine();
   console.writeLine(spacebarHint);
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('f')) return Next::Export;
-    if (key.isLetter('s')) return Next::DirectoryPage;
-    if (key.isLetter('d')) return Next::PrinterCopy;
-    if (key.is(' ')) return Next::MainMenu;
-  }
+  return console::waitForChoice(console, chartPageKeys);
 }
 
 }  // namespace chart

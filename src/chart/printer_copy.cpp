@@ -5,6 +5,7 @@
 
 #include "chart/chart_listing.hpp"
 #include "chart/chart_pages.hpp"
+#include "console/key_choice.hpp"
 
 namespace chart {
 
@@ -46,8 +47,7 @@ void printChart(console::Console& console, const CalculationChart& chart, const 
   console.setColour(10);
   console.writeLine();
   console.writeLine(spacebarHint);
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace chart

@@ -49,9 +49,11 @@ class KeyCode {
   constexpr bool isExtended() const { return length_ == 2; }
   // True when this is the one-character code c.
   constexpr bool is(char c) const { return length_ == 1 && first_ == c; }
-  // True when this is the letter in either case.
-  constexpr bool isLetter(char lower) const {
-    return length_ == 1 && (first_ == lower || first_ == lower - 'a' + 'A');
+  // True when this is the letter in either case. A letter test never
+  // matches a key, or names a choice, that is not a letter.
+  constexpr bool isLetter(char letter) const {
+    const char lower = lowerCase(letter);
+    return length_ == 1 && lower >= 'a' && lower <= 'z' && lowerCase(first_) == lower;
   }
   constexpr char asCharacter() const { return first_; }
   constexpr unsigned char scan() const { return scan_; }
@@ -66,6 +68,10 @@ class KeyCode {
   friend constexpr bool operator==(const KeyCode&, const KeyCode&) = default;
 
  private:
+  static constexpr char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+
   constexpr KeyCode(char first, unsigned char scan, unsigned char length)
       : first_(first), scan_(scan), length_(length) {}
 
