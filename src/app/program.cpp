@@ -6,7 +6,7 @@
 #include "app/command_tail.hpp"
 #include "app/pages.hpp"
 #include "calc/calculation_context.hpp"
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "chart/calculation_chart.hpp"
 #include "chart/chart_pages.hpp"
 

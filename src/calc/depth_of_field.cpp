@@ -4,11 +4,12 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
+#include "format/result_templates.hpp"
 #include "format/template.hpp"
 #include "optics/image_format.hpp"
 
@@ -16,32 +17,28 @@ namespace calc {
 
 namespace {
 
-constexpr auto introductionBox =
-    console::stackedLines(std::array<console::BoxText, 10>{{
-                              {},
-                              {"When a lens is focussed on an object, other objects which", 12},
-                              {"are in front of and behind the object are also in focus.", 12},
-                              {"This region of focus is called the 'Depth of Field'.", 12},
-                              {"This program calculates the depth of field of a lens", 12},
-                              {"when given the following :", 12},
-                              {"a:  the distance to the object", 25},
-                              {"and   b:  the lens size (focal length)", 19},
-                              {"and   c:  the F-Stop of the lens", 19},
-                              {},
-                          }},
-                          everyFormatSupported,
-                          std::array<console::BoxText, 5>{{
-                              {},
-                              {"Lens sizes range from 2.8mm to 180mm", 12},
-                              {},
-                              {},
-                              {},
-                          }});
+// What the calculator works out, and from what.
+constexpr std::array<console::BoxText, 10> purpose{{
+    {},
+    {"When a lens is focussed on an object, other objects which", 12},
+    {"are in front of and behind the object are also in focus.", 12},
+    {"This region of focus is called the 'Depth of Field'.", 12},
+    {"This program calculates the depth of field of a lens", 12},
+    {"when given the following :", 12},
+    {"a:  the distance to the object", 25},
+    {"and   b:  the lens size (focal length)", 19},
+    {"and   c:  the F-Stop of the lens", 19},
+    {},
+}};
+constexpr std::array<console::BoxText, 5> lensSizes{{
+    {},
+    {"Lens sizes range from 2.8mm to 180mm", 12},
+    {},
+    {},
+    {},
+}};
+constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
 static_assert(introductionBox.size() == 19 && console::fitsBetween(introductionBox));
-
-constexpr std::string_view focusLine = "      A ###.# mm lens focused at a distance of #####.## & with an";
-constexpr std::string_view nearLine = "      F Stop of ###.# will also be in focus from #####.## & away";
-constexpr std::string_view farLine = "      to #####.## &";
 
 // The two usual stops, or none for a stop the operator types.
 constexpr std::array<console::KeyChoice<std::optional<float>>, 3> fStopKeys{{
@@ -86,14 +83,14 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   console.setColour(11);
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(focusLine, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::templates::focusedAt, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(nearLine, {fStop, depth.nearLimit, unit}));
+  console.writePieces(format::fillTemplate(format::templates::inFocusFrom, {fStop, depth.nearLimit, unit}));
   console.writeLine();
   if (depth.reachesInfinity()) {
     console.writeLine("      to infinity");
   } else {
-    console.writePieces(format::fillTemplate(farLine, {depth.farLimit, unit}));
+    console.writePieces(format::fillTemplate(format::templates::inFocusTo, {depth.farLimit, unit}));
   }
   console.setColour(9);
   console.writeLine();

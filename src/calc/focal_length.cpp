@@ -4,43 +4,37 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calculators.hpp"
-#include "calc/field_of_view.hpp"
+#include "calc/calculator_pages.hpp"
+#include "calc/field_result_page.hpp"
 #include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
-#include "calc/result_follow_on.hpp"
 #include "console/key_choice.hpp"
-#include "format/template.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
 
 namespace {
 
-constexpr auto introductionBox =
-    console::stackedLines(std::array<console::BoxText, 6>{{
-                              {},
-                              {"This program calculates the focal length of a lens (in mm)", 12},
-                              {"when given the following :", 12},
-                              {"a:  the distance to the object", 25},
-                              {"and   b:  either the height or width of the object", 19},
-                              {},
-                          }},
-                          everyFormatSupported,
-                          std::array<console::BoxText, 6>{{
-                              {},
-                              {"Lens sizes range from 2.8mm to 180mm", 12},
-                              {},
-                              {},
-                              {},
-                              {},
-                          }});
+// What the calculator works out, and from what.
+constexpr std::array<console::BoxText, 6> purpose{{
+    {},
+    {"This program calculates the focal length of a lens (in mm)", 12},
+    {"when given the following :", 12},
+    {"a:  the distance to the object", 25},
+    {"and   b:  either the height or width of the object", 19},
+    {},
+}};
+constexpr std::array<console::BoxText, 6> lensSizes{{
+    {},
+    {"Lens sizes range from 2.8mm to 180mm", 12},
+    {},
+    {},
+    {},
+    {},
+}};
+constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
 static_assert(introductionBox.size() == 16 && console::fitsBetween(introductionBox));
-
-constexpr std::string_view proposedLensLine = "           The lens should have a focal length of ###.# mm";
-constexpr std::string_view lensLine = "           A ###.# mm lens at #####.## & will see";
-constexpr std::string_view areaLine = "           an area #####.### & & by #####.### & &";
 
 enum class KnownSide { Width, Height };
 constexpr std::array<console::KeyChoice<KnownSide>, 2> knownSideKeys{{
@@ -71,37 +65,6 @@ float askObjectSize(console::Console& console, KnownSide side, std::string_view 
   }
 }
 
-Next showResult(Desk& desk) {
-  console::Console& console = desk.console;
-  const CalculationContext& c = desk.context;
-  storeFieldOfView(desk);
-  const std::string_view unit = c.unitWord;
-
-  console.clearScreen();
-  console.writeLine();
-  console.writeLine();
-  console.setColour(3);
-  console.writePieces(format::fillTemplate(proposedLensLine, {c.lensMm}));
-  console.writeLine();
-  console.writeLine();
-  console.setColour(11);
-  console.writePieces(format::fillTemplate(lensLine, {c.lensMm, c.distance, unit}));
-  console.writeLine();
-  console.writePieces(format::fillTemplate(areaLine, {c.fieldWidth, unit, std::string_view(" wide"),
-                                                      c.fieldHeight, unit, std::string_view(" high")}));
-  console.writeLine();
-  console.setColour(9);
-  desk.chart.recordCalculation(c.formatInches, c.lensMm, c.distance, c.fieldWidth, c.fieldHeight, c.unitWord);
-  console.writeLine();
-  console.writeLine("           (D)epth of Field is available  ");
-  console.writeLine("           (M)onitor View is available ");
-  console.setColour(12);
-  console.writeLine();
-  console.writeLine("           Hit Spacebar to continue ");
-
-  return followOnFromFieldResult(desk);
-}
-
 }  // namespace
 
 Next runFocalLengthCalculator(Desk& desk) {
@@ -117,7 +80,7 @@ Next runFocalLengthCalculator(Desk& desk) {
   const float sensorMm = side == KnownSide::Width ? format.sensorWidthMm : format.sensorHeightMm;
   desk.context.lensMm =
       optics::proposeLens(format.standardLensesMm, desk.context.distanceMm, sensorMm, objectMm).lensMm;
-  return showResult(desk);
+  return showFieldResult(desk, FieldResult::FocalLength);
 }
 
 }  // namespace calc

@@ -3,10 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
+#include "format/result_templates.hpp"
 #include "format/template.hpp"
 
 namespace calc {
@@ -39,8 +40,6 @@ constexpr std::array<console::KeyChoice<optics::OriginatingFormat>, 3> originati
     {console::KeyCode::enter, optics::OriginatingFormat::TwoThirdsInch},
 }};
 
-constexpr std::string_view lensesLine = "             ####.## mm                      ####.## mm";
-
 optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.clearScreen();
   console.setColour(10);
@@ -65,7 +64,8 @@ void showResult(console::Console& console, const optics::EquivalentLenses& lense
   console.writeLine("           ---------------                 ---------------  ");
   console.setColour(10);
   console.writeLine();
-  console.writePieces(format::fillTemplate(lensesLine, {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
+  console.writePieces(format::fillTemplate(format::templates::equivalentLenses,
+                                           {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
   console.writeLine();
   console.setColour(11);
   console.writeLine();

@@ -1,18 +1,13 @@
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/monitor.hpp"
 #include "console/key_choice.hpp"
+#include "format/result_templates.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
 namespace calc {
-
-namespace {
-
-constexpr std::string_view magnificationLine = "  Magnification is ###.### times using a ## Inch monitor";
-
-}  // namespace
 
 void runMonitorMagnification(Desk& desk) {
   console::Console& console = desk.console;
@@ -39,7 +34,7 @@ void runMonitorMagnification(Desk& desk) {
 
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(magnificationLine, {times, monitor.monitorInches}));
+  console.writePieces(format::fillTemplate(format::templates::magnification, {times, monitor.monitorInches}));
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
   console::waitForSpace(console);

@@ -1,10 +1,11 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/monitor.hpp"
 #include "console/key_choice.hpp"
 #include "format/number_text.hpp"
+#include "format/result_templates.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
@@ -12,14 +13,7 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view viewLine = "  When using a ####.## mm Lens at a distance of ####.## & ";
-constexpr std::string_view biggerLine =
-    "  an average height person would be ##.## times bigger than the screen";
-constexpr std::string_view percentLine = "  In other words we see ###.## percent of this person's height";
-constexpr std::string_view inchesLine =
-    "  a 6 foot tall person would appear approximately ###.## Inches tall";
-constexpr std::string_view centimetresLine =
-    "  a 1.82 m tall person would appear approximately ###.## cm tall";
+namespace templates = format::templates;
 
 }  // namespace
 
@@ -40,15 +34,16 @@ void runMonitorView(Desk& desk) {
   const optics::Monitor& monitor = chooseMonitor(console);
   const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
-  console.writePieces(format::fillTemplate(viewLine, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
+  console.writePieces(
+      format::fillTemplate(templates::monitorView, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
   if (!view.personFits) {
-    console.writePieces(format::fillTemplate(biggerLine, {view.timesBigger}));
-    console.writePieces(format::fillTemplate(percentLine, {view.percentSeen}));
+    console.writePieces(format::fillTemplate(templates::timesBigger, {view.timesBigger}));
+    console.writePieces(format::fillTemplate(templates::percentSeen, {view.percentSeen}));
   } else {
     if (desk.units == optics::UnitsMode::Imperial) {
-      console.writePieces(format::fillTemplate(inchesLine, {view.personOnScreenInches}));
+      console.writePieces(format::fillTemplate(templates::inchesTall, {view.personOnScreenInches}));
     } else {
-      console.writePieces(format::fillTemplate(centimetresLine, {view.personOnScreenCm}));
+      console.writePieces(format::fillTemplate(templates::centimetresTall, {view.personOnScreenCm}));
     }
     console.writeLine("  on a" + format::plainNumberText(monitor.monitorInches) + " Inch monitor");
   }

@@ -6,6 +6,7 @@
 #include "chart/chart_listing.hpp"
 #include "chart/chart_pages.hpp"
 #include "console/key_choice.hpp"
+#include "format/result_templates.hpp"
 
 namespace chart {
 
@@ -39,7 +40,7 @@ void printChart(console::Console& console, const CalculationChart& chart, const 
   copyLine(console, *printer, listingHeading[2]);
   console.setColour(11);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    copyLine(console, *printer, filledRow(chartRowTemplate, chart.chartRow(row)));
+    copyLine(console, *printer, filledRow(format::templates::chartRow, chart.chartRow(row)));
   }
   console.present();
   printLine(*printer, {});

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
 #include "format/number_text.hpp"
 

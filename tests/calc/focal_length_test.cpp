@@ -4,7 +4,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
 
 using calc::Next;

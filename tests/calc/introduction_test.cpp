@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/introduction_page.hpp"
 #include "console/box_page.hpp"
 #include "desk_fixture.hpp"

@@ -16,17 +16,17 @@ namespace chart_testing {
 
 // The two example results, 1/2 inch in feet and 2/3 inch in metres.
 inline void recordFeetExample(chart::CalculationChart& chart) {
-  chart.recordCalculation(0.5F, 25.0F, 50.0F, 12.8F, 9.6F, "feet");
+  chart.recordCalculation({0.5F, 25.0F, 50.0F, 12.8F, 9.6F, "feet"});
 }
 inline void recordMetresExample(chart::CalculationChart& chart) {
-  chart.recordCalculation(0.666667F, 50.0F, 20.0F, 3.52F, 2.64F, "metres");
+  chart.recordCalculation({0.666667F, 50.0F, 20.0F, 3.52F, 2.64F, "metres"});
 }
 
 // A chart with n results; result i has a lens of i mm, so rows tell apart.
 inline chart::CalculationChart chartWith(int results) {
   chart::CalculationChart chart;
   for (int i = 1; i <= results; ++i) {
-    chart.recordCalculation(0.5F, static_cast<float>(i), 10.0F, 2.0F, 1.5F, "feet");
+    chart.recordCalculation({0.5F, static_cast<float>(i), 10.0F, 2.0F, 1.5F, "feet"});
   }
   return chart;
 }
