@@ -9,6 +9,8 @@
 #include "calc/calculator_pages.hpp"
 #include "chart/calculation_chart.hpp"
 #include "chart/chart_pages.hpp"
+#include "console/failure.hpp"
+#include "optics/failure.hpp"
 
 namespace app {
 
@@ -78,6 +80,13 @@ Page afterChart(chart::Next next) {
   return Page::MainMenu;
 }
 
+// The failures a page may end in at run time; any other exception is a
+// fault of the program.
+bool isRuntimeFailure(const std::exception& failure) {
+  return dynamic_cast<const console::RuntimeFailure*>(&failure) != nullptr ||
+         dynamic_cast<const optics::Failure*>(&failure) != nullptr;
+}
+
 // Shows one page and says where to go next.
 Page show(Page page, Session& session) {
   console::Console& console = session.console;
@@ -131,8 +140,10 @@ Ending runProgram(Session& session, std::string_view commandTail) {
     if (page == Page::EndQuitScreen) return Ending::QuitScreen;
     try {
       page = show(page, session);
-    } catch (const std::exception&) {
-      // Every run-time failure ends here; what it was is not shown.
+    } catch (const std::exception& failure) {
+      // Every failure ends here; what it was is not shown.
+      const auto& report = session.services.reportProgrammingError;
+      if (!isRuntimeFailure(failure) && report) report(failure);
       showErrorPage(console);
       page = Page::MainMenu;
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -304,6 +305,9 @@ class Monkey {
       flow_ = std::make_unique<ProgramFlow>();
       flow_->terminal.keepSnapshots(false);
       flow_->terminal.onWait = [this](const console::Screen& screen, Kind kind) { atWait(screen, kind); };
+      flow_->services.reportProgrammingError = [this](const std::exception& fault) {
+        fail(std::string("a programming error ended on the error page: ") + fault.what());
+      };
       tail_ = random_.chance(50) ? "" : "/m/t";
       lastShown_ = Shown::Other;
       lastNextChartRow_ = 1;

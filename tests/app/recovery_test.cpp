@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
@@ -115,6 +118,32 @@ TEST(Recovery, AnExportWithoutItsDirectoryFileShowsTheErrorPage) {
   EXPECT_LT(findSnapshot(flow, showsErrorPage), flow.terminal.snapshots().size());
   EXPECT_TRUE(showsMenu(flow.screen()));
   EXPECT_FALSE(std::filesystem::exists("lenses.dat"));
+}
+
+TEST(Recovery, AFaultOfTheProgramShowsTheErrorPageAndIsReported) {
+  ProgramFlow flow;
+  std::vector<std::string> reported;
+  flow.services.reportProgrammingError = [&](const std::exception& fault) {
+    reported.emplace_back(fault.what());
+  };
+  // A printer that breaks as a broken table lookup would, then one that
+  // fails as printers do.
+  bool broken = true;
+  flow.services.openPrinter = [&]() -> std::unique_ptr<chart::PrinterPort> {
+    if (broken) throw std::out_of_range("no such row");
+    throw console::PrinterFailure("out of paper");
+  };
+  flow.terminal.type("cd");
+  EXPECT_FALSE(flow.run("/m"));
+  EXPECT_LT(findSnapshot(flow, showsErrorPage), flow.terminal.snapshots().size());
+  EXPECT_TRUE(showsMenu(flow.screen()));
+  EXPECT_EQ(reported, std::vector<std::string>{"no such row"});
+
+  broken = false;
+  flow.terminal.type("cd");
+  EXPECT_FALSE(flow.run("/m"));
+  EXPECT_TRUE(showsMenu(flow.screen()));
+  EXPECT_EQ(reported.size(), 1U);
 }
 
 TEST(Navigation, DepthOfFieldAndFieldOfViewAlternateWithoutEnd) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +41,11 @@ struct ProgramFlow {
   console::Console console{terminal};
   InterpreterDouble interpreter;
   std::string printed;
-  app::Services services{interpreter, [this] { return std::make_unique<PrinterDouble>(&printed); }};
+  app::Services services{interpreter, [this] { return std::make_unique<PrinterDouble>(&printed); },
+                         // The error page must not hide a fault of the program.
+                         [](const std::exception& fault) {
+                           ADD_FAILURE() << "a programming error ended on the error page: " << fault.what();
+                         }};
   app::Session session{console, services};
 
   // Runs until the program ends or the script runs out; empty when the
