@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 #include "console/box_page.hpp"
 #include "console/key_choice.hpp"

@@ -8,7 +8,10 @@
 #include "calc/calculation_context.hpp"
 #include "calc/calculator_pages.hpp"
 #include "chart/calculation_chart.hpp"
-#include "chart/chart_pages.hpp"
+#include "chart/chart_export.hpp"
+#include "chart/chart_page.hpp"
+#include "chart/export_directory.hpp"
+#include "chart/printer_copy.hpp"
 #include "console/failure.hpp"
 #include "optics/failure.hpp"
 
@@ -72,7 +75,6 @@ Page afterCalculator(calc::Next next) {
 Page afterChart(chart::Next next) {
   switch (next) {
     case chart::Next::MainMenu: return Page::MainMenu;
-    case chart::Next::ChartPage: return Page::Chart;
     case chart::Next::DirectoryPage: return Page::ExportDirectory;
     case chart::Next::PrinterCopy: return Page::PrinterCopy;
     case chart::Next::Export: return Page::Export;

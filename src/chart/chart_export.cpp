@@ -6,7 +6,6 @@
 
 #include "chart/atomic_file.hpp"
 #include "chart/chart_listing.hpp"
-#include "chart/chart_pages.hpp"
 #include "chart/export_directory.hpp"
 #include "format/result_templates.hpp"
 #include "format/template.hpp"

@@ -1,8 +1,9 @@
+#include "chart/chart_page.hpp"
+
 #include <array>
 #include <string_view>
 
 #include "chart/chart_listing.hpp"
-#include "chart/chart_pages.hpp"
 #include "console/key_choice.hpp"
 #include "format/result_templates.hpp"
 

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "chart/atomic_file.hpp"
-#include "chart/chart_pages.hpp"
 #include "console/failure.hpp"
 #include "format/quoted_text.hpp"
 #include "sys/file_descriptor.hpp"

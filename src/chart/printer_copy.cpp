@@ -1,10 +1,11 @@
+#include "chart/printer_copy.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/chart_listing.hpp"
-#include "chart/chart_pages.hpp"
 #include "console/key_choice.hpp"
 #include "format/result_templates.hpp"
 

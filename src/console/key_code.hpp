@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace console {
 
 // What one key read gives: nothing, one character (letters as typed, Space,
@@ -57,13 +55,6 @@ class KeyCode {
   }
   constexpr char asCharacter() const { return first_; }
   constexpr unsigned char scan() const { return scan_; }
-
-  // The code as a text of 0, 1 or 2 characters.
-  std::string text() const {
-    if (length_ == 0) return {};
-    if (length_ == 1) return std::string(1, first_);
-    return std::string{'\0', static_cast<char>(scan_)};
-  }
 
   friend constexpr bool operator==(const KeyCode&, const KeyCode&) = default;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/command_interpreter.hpp"
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
@@ -73,34 +73,6 @@ TEST(ShellScreen, AnInterpreterThatCannotStartFailsThePage) {
 }
 
 namespace {
-
-// A scripted terminal that also keeps the order of the calls that frame the
-// interpreter's run.
-class LoggingTerminal final : public console::Terminal {
- public:
-  console::ScriptedTerminal inner;
-  std::vector<std::string> calls;
-
-  void present(const console::Screen& screen) override {
-    if (calls.empty() || calls.back() != "present") calls.push_back("present");
-    inner.present(screen);
-  }
-  console::KeyCode readKey(std::optional<console::Instant> deadline) override {
-    return inner.readKey(deadline);
-  }
-  void sleepUntil(console::Instant deadline) override { inner.sleepUntil(deadline); }
-  console::Instant now() override { return inner.now(); }
-  console::TimeOfDay timeOfDay() override { return inner.timeOfDay(); }
-  void suspend(int keptRows) override {
-    calls.push_back("suspend " + std::to_string(keptRows));
-    inner.suspend(keptRows);
-  }
-  void resume(const console::Screen& screen) override {
-    calls.push_back("resume");
-    inner.resume(screen);
-  }
-  void keepPageAtEnd(const console::Screen& screen) override { inner.keepPageAtEnd(screen); }
-};
 
 const std::vector<std::string> lentAndGivenBack = {"present", "suspend 4", "resume"};
 
@@ -176,7 +148,7 @@ class SystemInterpreter : public ::testing::Test {
   std::filesystem::path dir;
   SavedVariable comspec{"COMSPEC"};
   SavedVariable shell{"SHELL"};
-  LoggingTerminal terminal;
+  console::ScriptedTerminal terminal;
   console::Console console{terminal};
 };
 
@@ -188,8 +160,8 @@ TEST_F(SystemInterpreter, RunsComspecWithNoCommandWaitsForItAndIgnoresItsExitSta
           .c_str());
   run();
   EXPECT_EQ(mark(), "arguments 0\ndone\n");
-  EXPECT_EQ(terminal.calls, lentAndGivenBack);
-  EXPECT_FALSE(terminal.inner.suspended());
+  EXPECT_EQ(terminal.calls(), lentAndGivenBack);
+  EXPECT_FALSE(terminal.suspended());
 }
 
 TEST_F(SystemInterpreter, ComspecThenShellThenBinSh) {
@@ -226,11 +198,11 @@ TEST_F(SystemInterpreter, AProgramThatCannotBeStartedFailsAndTheTerminalComesBac
   std::ofstream(notExecutable) << "#!/bin/sh\n";
   const std::string cases[] = {(dir / "no-such-program").string(), notExecutable.string(), dir.string()};
   for (const std::string& path : cases) {
-    terminal.calls.clear();
+    terminal.clearCalls();
     comspec.set(path.c_str());
     EXPECT_THROW(run(), console::ShellFailure) << path;
-    EXPECT_EQ(terminal.calls, lentAndGivenBack) << path;
-    EXPECT_FALSE(terminal.inner.suspended()) << path;
+    EXPECT_EQ(terminal.calls(), lentAndGivenBack) << path;
+    EXPECT_FALSE(terminal.suspended()) << path;
   }
 }
 

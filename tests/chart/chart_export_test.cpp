@@ -10,7 +10,6 @@
 #include <string>
 
 #include "chart/atomic_file.hpp"
-#include "chart/chart_pages.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
 

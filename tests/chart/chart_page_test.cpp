@@ -1,8 +1,9 @@
+#include "chart/chart_page.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "chart/chart_pages.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"

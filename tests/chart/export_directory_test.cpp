@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "chart/chart_pages.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_pages.hpp"
+#include "chart/printer_copy.hpp"
 #include "chart/printer_port.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"

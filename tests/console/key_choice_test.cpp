@@ -37,7 +37,9 @@ TEST(KeyCodeLetters, ALetterTestTakesBothCasesAndNothingThatIsNoLetter) {
       {KeyCode(), 'q', false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.key.isLetter(c.letter), c.taken) << c.key.text() << " for " << c.letter;
+    EXPECT_EQ(c.key.isLetter(c.letter), c.taken)
+        << "key " << static_cast<int>(c.key.asCharacter()) << (c.key.isExtended() ? " (scan)" : "") << " for "
+        << c.letter;
   }
 }
 
