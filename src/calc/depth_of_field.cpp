@@ -9,7 +9,7 @@
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/image_format.hpp"
 
@@ -83,14 +83,14 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   console.setColour(11);
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(format::templates::focusedAt, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::focusLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(format::templates::inFocusFrom, {fStop, depth.nearLimit, unit}));
+  console.writePieces(format::fillTemplate(format::nearLimitLine, {fStop, depth.nearLimit, unit}));
   console.writeLine();
   if (depth.reachesInfinity()) {
-    console.writeLine("      to infinity");
+    console.writeLine(format::infinityLine);
   } else {
-    console.writePieces(format::fillTemplate(format::templates::inFocusTo, {depth.farLimit, unit}));
+    console.writePieces(format::fillTemplate(format::farLimitLine, {depth.farLimit, unit}));
   }
   console.setColour(9);
   console.writeLine();

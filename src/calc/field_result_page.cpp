@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/key_choice.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/field_of_view.hpp"
 #include "optics/image_format.hpp"
@@ -12,8 +12,6 @@
 namespace calc {
 
 namespace {
-
-namespace templates = format::templates;
 
 constexpr std::array<console::KeyChoice<Next>, 3> followOnKeys{{
     {'d', Next::DepthOfFieldStep},
@@ -44,19 +42,19 @@ Next showFieldResult(Desk& desk, FieldResult page) {
   console.writeLine();
   if (focalLength) {
     console.setColour(3);
-    console.writePieces(format::fillTemplate(templates::proposedLens, {c.lensMm}));
+    console.writePieces(format::fillTemplate(format::proposedLensLine, {c.lensMm}));
     console.writeLine();
     console.writeLine();
   }
   console.setColour(11);
-  console.writePieces(format::fillTemplate(templates::lensAt, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::lensAtDistanceLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
   if (focalLength) {
     console.writePieces(format::fillTemplate(
-        templates::areaInWords,
-        {c.fieldWidth, unit, std::string_view(" wide"), c.fieldHeight, unit, std::string_view(" high")}));
+        format::proposedAreaLine,
+        {c.fieldWidth, unit, format::areaWideWord, c.fieldHeight, unit, format::areaHighWord}));
   } else {
-    console.writePieces(format::fillTemplate(templates::area, {c.fieldWidth, unit, c.fieldHeight, unit}));
+    console.writePieces(format::fillTemplate(format::areaLine, {c.fieldWidth, unit, c.fieldHeight, unit}));
   }
   console.writeLine();
   console.setColour(9);

@@ -7,7 +7,7 @@
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace calc {
@@ -59,12 +59,12 @@ void showResult(console::Console& console, const optics::EquivalentLenses& lense
   console.writeLine("      The equivalent lenses for the different format sizes are");
   console.writeLine();
   console.setColour(9);
-  console.writeLine("           1/2 Inch Format                 2/3 Inch Format ");
+  console.writeLine(format::conversionHeadingLine);
   console.setColour(11);
-  console.writeLine("           ---------------                 ---------------  ");
+  console.writeLine(format::conversionRuleLine);
   console.setColour(10);
   console.writeLine();
-  console.writePieces(format::fillTemplate(format::templates::equivalentLenses,
+  console.writePieces(format::fillTemplate(format::equivalentLensesLine,
                                            {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
   console.writeLine();
   console.setColour(11);

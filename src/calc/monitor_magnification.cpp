@@ -3,7 +3,7 @@
 #include "calc/calculator_pages.hpp"
 #include "calc/monitor.hpp"
 #include "console/key_choice.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
@@ -34,7 +34,7 @@ void runMonitorMagnification(Desk& desk) {
 
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(format::templates::magnification, {times, monitor.monitorInches}));
+  console.writePieces(format::fillTemplate(format::magnificationLine, {times, monitor.monitorInches}));
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
   console::waitForSpace(console);

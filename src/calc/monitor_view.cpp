@@ -5,17 +5,11 @@
 #include "calc/monitor.hpp"
 #include "console/key_choice.hpp"
 #include "format/number_text.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
 
 namespace calc {
-
-namespace {
-
-namespace templates = format::templates;
-
-}  // namespace
 
 void runMonitorView(Desk& desk) {
   console::Console& console = desk.console;
@@ -35,17 +29,18 @@ void runMonitorView(Desk& desk) {
   const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
   console.writePieces(
-      format::fillTemplate(templates::monitorView, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
+      format::fillTemplate(format::monitorViewLine, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
   if (!view.personFits) {
-    console.writePieces(format::fillTemplate(templates::timesBigger, {view.timesBigger}));
-    console.writePieces(format::fillTemplate(templates::percentSeen, {view.percentSeen}));
+    console.writePieces(format::fillTemplate(format::timesBiggerLine, {view.timesBigger}));
+    console.writePieces(format::fillTemplate(format::percentSeenLine, {view.percentSeen}));
   } else {
     if (desk.units == optics::UnitsMode::Imperial) {
-      console.writePieces(format::fillTemplate(templates::inchesTall, {view.personOnScreenInches}));
+      console.writePieces(format::fillTemplate(format::personInchesLine, {view.personOnScreenInches}));
     } else {
-      console.writePieces(format::fillTemplate(templates::centimetresTall, {view.personOnScreenCm}));
+      console.writePieces(format::fillTemplate(format::personCentimetresLine, {view.personOnScreenCm}));
     }
-    console.writeLine("  on a" + format::plainNumberText(monitor.monitorInches) + " Inch monitor");
+    console.writeLine(std::string(format::monitorSizeBefore) +
+                      format::plainNumberText(monitor.monitorInches) + std::string(format::monitorSizeAfter));
   }
   console.writeLine();
   console.setColour(9);

@@ -7,7 +7,7 @@
 #include "chart/atomic_file.hpp"
 #include "chart/chart_listing.hpp"
 #include "chart/export_directory.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace chart {
@@ -40,7 +40,7 @@ std::string exportFileBytes(const CalculationChart& chart) {
   addLine(file, "");
   for (std::string_view heading : exportHeading) addLine(file, heading);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    addLine(file, filledRow(format::templates::exportRow, chart.chartRow(row)));
+    addLine(file, filledRow(format::exportRowLine, chart.chartRow(row)));
   }
   return file;
 }

@@ -5,7 +5,7 @@
 
 #include "chart/chart_listing.hpp"
 #include "console/key_choice.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 
 namespace chart {
 
@@ -37,7 +37,7 @@ Next showChartPage(console::Console& console, const CalculationChart& chart) {
   console.writeLine(listingHeading[2]);
   console.setColour(11);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    console.writePieces(filledRow(format::templates::chartRow, chart.chartRow(row)));
+    console.writePieces(filledRow(format::chartRowLine, chart.chartRow(row)));
   }
   console.setColour(12);
   console.writeLine();

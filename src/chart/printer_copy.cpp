@@ -7,7 +7,7 @@
 
 #include "chart/chart_listing.hpp"
 #include "console/key_choice.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 
 namespace chart {
 
@@ -41,7 +41,7 @@ void printChart(console::Console& console, const CalculationChart& chart, const 
   copyLine(console, *printer, listingHeading[2]);
   console.setColour(11);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    copyLine(console, *printer, filledRow(format::templates::chartRow, chart.chartRow(row)));
+    copyLine(console, *printer, filledRow(format::chartRowLine, chart.chartRow(row)));
   }
   console.present();
   printLine(*printer, {});

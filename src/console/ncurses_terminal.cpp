@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "console/failure.hpp"
+#include "sys/end_signal.hpp"
 
 // Last: curses defines many short macros.
 #include <curses.h>
@@ -154,7 +155,6 @@ constexpr std::array endingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // State shared with the signal handlers.
-volatile std::sig_atomic_t endingSignal = 0;
 volatile std::sig_atomic_t resizePending = 0;
 volatile std::sig_atomic_t childRunning = 0;
 volatile std::sig_atomic_t crashRestoreArmed = 0;
@@ -181,8 +181,7 @@ void wakeWaiter() {
 void onEndingSignal(int signal) {
   // Typed in the child's terminal, these are the child's business.
   if (childRunning != 0 && (signal == SIGINT || signal == SIGQUIT)) return;
-  endingSignal = signal;
-  wakeWaiter();
+  sys::noteEndSignal(signal);
 }
 
 void onResize(int) {
@@ -428,8 +427,9 @@ NcursesTerminal::Impl::Impl() {
   (void)exitHookRegistered;
   try {
     setUpCurses();
+    sys::openEndSignalWake();
     int pipeFds[2];
-    if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    if (sys::endSignalFd() < 0 || pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
       throw std::runtime_error("cannot create the terminal's wake-up pipe");
     }
     wakeReadFd_ = pipeFds[0];
@@ -490,7 +490,7 @@ void NcursesTerminal::Impl::saveHandlers() {
 }
 
 void NcursesTerminal::Impl::installHandlers() {
-  endingSignal = 0;
+  sys::resetEndSignal();
   resizePending = 0;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -611,7 +611,9 @@ void NcursesTerminal::Impl::writeKeptPage() const {
 }
 
 void NcursesTerminal::Impl::throwIfEnded() const {
-  if (endingSignal != 0) throw ProgramEnd{ProgramEnd::Reason::Signal, endingSignal};
+  if (const int signal = sys::pendingEndSignal(); signal != 0) {
+    throw ProgramEnd{ProgramEnd::Reason::Signal, signal};
+  }
   if (inputEnded_) throw ProgramEnd{ProgramEnd::Reason::EndOfInput};
 }
 
@@ -693,8 +695,8 @@ bool NcursesTerminal::Impl::wait(bool forInput, std::optional<Instant> deadline)
     limit = &timeout;
   }
   // Hang-up and errors on the input are reported even when not asked for.
-  std::array<pollfd, 2> fds{pollfd{STDIN_FILENO, static_cast<short>(forInput ? POLLIN : 0), 0},
-                            pollfd{wakeReadFd_, POLLIN, 0}};
+  std::array<pollfd, 3> fds{pollfd{STDIN_FILENO, static_cast<short>(forInput ? POLLIN : 0), 0},
+                            pollfd{wakeReadFd_, POLLIN, 0}, pollfd{sys::endSignalFd(), POLLIN, 0}};
   const int ready = ppoll(fds.data(), fds.size(), limit, nullptr);
   if (ready < 0) {
     if (errno == EINTR || errno == EAGAIN) return false;
@@ -720,7 +722,7 @@ KeyCode NcursesTerminal::Impl::readKey(std::optional<Instant> deadline) {
       emptyReads_ = 0;
       inputReady = false;
       if (key == interruptKey) {
-        endingSignal = SIGINT;
+        sys::noteEndSignal(SIGINT);
         throwIfEnded();
       }
       const KeyCode code = translateKey(key);

@@ -4,10 +4,14 @@
 
 namespace optics {
 
+float fieldSizeMm(float distanceMm, float sensorMm, float lensMm) {
+  return narrowToFiniteFloat(double{distanceMm} * sensorMm / lensMm);
+}
+
 FieldOfView fieldOfView(float sensorWidthMm, float sensorHeightMm, float distanceMm, float lensMm,
                         UnitsMode units) {
-  const float widthMm = narrowToFiniteFloat(double{distanceMm} * sensorWidthMm / lensMm);
-  const float heightMm = narrowToFiniteFloat(double{distanceMm} * sensorHeightMm / lensMm);
+  const float widthMm = fieldSizeMm(distanceMm, sensorWidthMm, lensMm);
+  const float heightMm = fieldSizeMm(distanceMm, sensorHeightMm, lensMm);
   return {widthMm, heightMm, millimetresToLength(widthMm, units), millimetresToLength(heightMm, units)};
 }
 

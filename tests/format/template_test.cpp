@@ -12,14 +12,12 @@
 
 #include "format/number_text.hpp"
 #include "format/quoted_text.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 
 namespace {
 
 using format::Value;
 using ::testing::ElementsAre;
-
-namespace templates = format::templates;
 
 struct LineCase {
   std::string_view templateText;
@@ -31,45 +29,51 @@ TEST(FillTemplate, WritesEveryResultLineOfTheProgram) {
   const LineCase cases[] = {
       // A 1/2 inch camera at 50 feet framing 10 feet proposes 25 mm and sees
       // 12.8 by 9.6 feet; 10 metres framing 4 metres proposes 16 mm.
-      {templates::proposedLens, {25.0f}, "           The lens should have a focal length of  25.0 mm"},
-      {templates::lensAt, {25.0f, 50.0f, "feet"}, "           A  25.0 mm lens at    50.00 feet will see"},
-      {templates::areaInWords,
+      {format::proposedLensLine, {25.0f}, "           The lens should have a focal length of  25.0 mm"},
+      {format::lensAtDistanceLine,
+       {25.0f, 50.0f, "feet"},
+       "           A  25.0 mm lens at    50.00 feet will see"},
+      {format::proposedAreaLine,
        {12.8f, "feet", " wide", 9.6f, "feet", " high"},
        "           an area    12.800 feet  wide by     9.600 feet  high"},
-      {templates::lensAt, {16.0f, 10.0f, "metres"}, "           A  16.0 mm lens at    10.00 metres will see"},
+      {format::lensAtDistanceLine,
+       {16.0f, 10.0f, "metres"},
+       "           A  16.0 mm lens at    10.00 metres will see"},
       // A 50 mm lens on a 2/3 inch camera at 20 metres sees 3.52 by 2.64 metres.
-      {templates::lensAt, {50.0f, 20.0f, "metres"}, "           A  50.0 mm lens at    20.00 metres will see"},
-      {templates::area,
+      {format::lensAtDistanceLine,
+       {50.0f, 20.0f, "metres"},
+       "           A  50.0 mm lens at    20.00 metres will see"},
+      {format::areaLine,
        {3.52f, "metres", 2.64f, "metres"},
        "           an area     3.520 metres wide by     2.640 metres high"},
       // 50 mm at f/1.8 focused at 10 metres is sharp from 9.03 to 11.20 metres;
       // 8 mm at f/1.4 from 2.34 metres to infinity (no far-limit line); 12 mm
       // at f/1.4 on a 2/3 inch camera focused at 30 feet from 10.82 feet.
-      {templates::focusedAt,
+      {format::focusLine,
        {50.0f, 10.0f, "metres"},
        "      A  50.0 mm lens focused at a distance of    10.00 metres with an"},
-      {templates::inFocusFrom,
+      {format::nearLimitLine,
        {1.8f, 9.03014469f, "metres"},
        "      F Stop of   1.8 will also be in focus from     9.03 metres away"},
-      {templates::inFocusTo, {11.2047081f, "metres"}, "      to    11.20 metres"},
-      {templates::inFocusFrom,
+      {format::farLimitLine, {11.2047081f, "metres"}, "      to    11.20 metres"},
+      {format::nearLimitLine,
        {1.4f, 2.34189796f, "metres"},
        "      F Stop of   1.4 will also be in focus from     2.34 metres away"},
-      {templates::focusedAt,
+      {format::focusLine,
        {12.0f, 30.0f, "feet"},
        "      A  12.0 mm lens focused at a distance of    30.00 feet with an"},
-      {templates::inFocusFrom,
+      {format::nearLimitLine,
        {1.4f, 10.8243351f, "feet"},
        "      F Stop of   1.4 will also be in focus from    10.82 feet away"},
       // 16 mm for 2/3 inch is 11.64 mm for 1/2 inch; 8 mm and 12 mm for 1/2 inch
       // are 10.99 mm and 16.49 mm for 2/3 inch.
-      {templates::equivalentLenses,
+      {format::equivalentLensesLine,
        {11.6448002f, 16.0f},
        "               11.64 mm                        16.00 mm"},
-      {templates::equivalentLenses,
+      {format::equivalentLensesLine,
        {8.0f, 10.9920301f},
        "                8.00 mm                        10.99 mm"},
-      {templates::equivalentLenses,
+      {format::equivalentLensesLine,
        {12.0f, 16.4880447f},
        "               12.00 mm                        16.49 mm"},
       // An 8 mm lens at 4 metres; a person on a 12 inch monitor under a 2.4 metre
@@ -77,49 +81,49 @@ TEST(FillTemplate, WritesEveryResultLineOfTheProgram) {
       // person is 1.52 times the screen, 65.62 percent seen; a 6 foot field on a
       // 9 inch monitor shows a 6 foot person 5.75 inches tall. A 3.2 by 2.4
       // metre field magnifies 0.057 times on a 9 inch and 0.076 on a 12 inch monitor.
-      {templates::monitorView,
+      {format::monitorViewLine,
        {8.0f, 4.0f, "metres"},
        "  When using a    8.00 mm Lens at a distance of    4.00 metres "},
-      {templates::centimetresTall,
+      {format::personCentimetresLine,
        {15.4838381f},
        "  a 1.82 m tall person would appear approximately  15.48 cm tall"},
-      {templates::timesBigger,
+      {format::timesBiggerLine,
        {1.52399981f},
        "  an average height person would be  1.52 times bigger than the screen"},
-      {templates::percentSeen,
+      {format::percentSeenLine,
        {65.616806f},
        "  In other words we see  65.62 percent of this person's height"},
-      {templates::inchesTall,
+      {format::personInchesLine,
        {5.75f},
        "  a 6 foot tall person would appear approximately   5.75 Inches tall"},
-      {templates::magnification,
+      {format::magnificationLine,
        {0.0571499988f, 9.0f},
        "  Magnification is   0.057 times using a  9 Inch monitor"},
-      {templates::magnification,
+      {format::magnificationLine,
        {0.0761999935f, 12.0f},
        "  Magnification is   0.076 times using a 12 Inch monitor"},
       // The chart page rows.
-      {templates::chartRow,
+      {format::chartRowLine,
        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, ""},
        "    0.000       0.0         0.00          0.00        0.00    "},
-      {templates::chartRow,
+      {format::chartRowLine,
        {0.5f, 25.0f, 50.0f, 12.8f, 9.6f, "feet"},
        "    0.500      25.0        50.00         12.80        9.60    feet"},
-      {templates::chartRow,
+      {format::chartRowLine,
        {0.666667f, 50.0f, 20.0f, 3.52f, 2.64f, "metres"},
        "    0.667      50.0        20.00          3.52        2.64    metres"},
       // A distance of 1234567 moves the rest of the row one column right.
-      {templates::chartRow,
+      {format::chartRowLine,
        {0.5f, 25.0f, 1234567.0f, 12.8f, 9.6f, "feet"},
        "    0.500      25.0     %1234567          12.80        9.60    feet"},
       // The export file rows.
-      {templates::exportRow,
+      {format::exportRowLine,
        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, ""},
        " 0.000       0.0         0.00          0.00        0.00    "},
-      {templates::exportRow,
+      {format::exportRowLine,
        {0.5f, 25.0f, 50.0f, 12.8f, 9.6f, "feet"},
        " 0.500      25.0        50.00         12.80        9.60    feet"},
-      {templates::exportRow,
+      {format::exportRowLine,
        {0.666667f, 50.0f, 20.0f, 3.52f, 2.64f, "metres"},
        " 0.667      50.0        20.00          3.52        2.64    metres"},
   };
@@ -137,7 +141,7 @@ TEST(FillTemplate, WritesEveryResultLineOfTheProgram) {
 TEST(FillTemplate, GivesOnePiecePerValue) {
   // The leading literal goes with the first value, each
   // literal after a field with that field's value.
-  EXPECT_THAT(format::fillTemplate(templates::lensAt, {25.0f, 50.0f, "feet"}),
+  EXPECT_THAT(format::fillTemplate(format::lensAtDistanceLine, {25.0f, 50.0f, "feet"}),
               ElementsAre("           A  25.0 mm lens at ", "   50.00 ", "feet will see"));
   // An overflow form keeps the literal after it in its piece.
   EXPECT_THAT(format::fillTemplate("#####.##|&", {100000.0f, "x"}), ElementsAre("%100000 |", "x"));
@@ -164,12 +168,14 @@ TEST(FillTemplate, RefusesTemplatesThatDoNotMatchTheirValues) {
   EXPECT_THROW(format::fillTemplate(longest + "-", {}), std::invalid_argument);
   EXPECT_THROW(format::fillTemplate(longest + "&", {"x"}), std::invalid_argument);
 
-  EXPECT_THROW(format::fillTemplate(templates::lensAt, {25.0f, 50.0f}), std::invalid_argument);
-  EXPECT_THROW(format::fillTemplate(templates::lensAt, {25.0f, 50.0f, "feet", "x"}), std::invalid_argument);
+  EXPECT_THROW(format::fillTemplate(format::lensAtDistanceLine, {25.0f, 50.0f}), std::invalid_argument);
+  EXPECT_THROW(format::fillTemplate(format::lensAtDistanceLine, {25.0f, 50.0f, "feet", "x"}),
+               std::invalid_argument);
   EXPECT_THROW(format::fillTemplate("no fields", {1.0f}), std::invalid_argument);
 
-  EXPECT_THROW(format::fillTemplate(templates::lensAt, {25.0f, "50", "feet"}), std::invalid_argument);
-  EXPECT_THROW(format::fillTemplate(templates::lensAt, {25.0f, 50.0f, 1.0f}), std::invalid_argument);
+  EXPECT_THROW(format::fillTemplate(format::lensAtDistanceLine, {25.0f, "50", "feet"}),
+               std::invalid_argument);
+  EXPECT_THROW(format::fillTemplate(format::lensAtDistanceLine, {25.0f, 50.0f, 1.0f}), std::invalid_argument);
 
   EXPECT_THROW(format::fillTemplate("###.#.#", {1.0f}), std::invalid_argument);
   EXPECT_THROW(format::fillTemplate("###.#", {std::nanf("")}), std::invalid_argument);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/number_text.hpp"
-#include "format/result_templates.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace {
