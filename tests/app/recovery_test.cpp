@@ -11,9 +11,11 @@
 
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using testing_support::ProgramFlow;
 using testing_support::rowText;
+using testing_support::showsMenu;
 using namespace std::chrono_literals;
 using Kind = console::ScriptedTerminal::WaitKind;
 
@@ -34,10 +36,6 @@ bool showsErrorPage(const console::Screen& screen) {
   return true;
 }
 
-bool showsMenu(const console::Screen& screen) {
-  return rowText(screen, 19).find("Enter your Selection (H for Help):") != std::string::npos;
-}
-
 // The first snapshot at or after `from` that satisfies the test.
 template <typename Test>
 std::size_t findSnapshot(const ProgramFlow& flow, Test test, std::size_t from = 0) {
@@ -47,21 +45,6 @@ std::size_t findSnapshot(const ProgramFlow& flow, Test test, std::size_t from = 
   }
   return snapshots.size();
 }
-
-// A fresh working directory for the files a flow writes.
-struct InTemporaryDirectory {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::path directory;
-  InTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "teleopt-flow.XXXXXX").string();
-    directory = mkdtemp(pattern.data());
-    std::filesystem::current_path(directory);
-  }
-  ~InTemporaryDirectory() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
-  }
-};
 
 }  // namespace
 
@@ -111,7 +94,7 @@ TEST(Recovery, FailuresKeepTheChartTheUnitsAndTheContext) {
 }
 
 TEST(Recovery, AnExportWithoutItsDirectoryFileShowsTheErrorPage) {
-  InTemporaryDirectory here;
+  const testing_support::InTemporaryDirectory here;
   ProgramFlow flow;
   flow.terminal.type("cF");
   EXPECT_FALSE(flow.run("/m"));

@@ -1,12 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,28 +15,14 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "support/environment.hpp"
+#include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using testing_support::colourRow;
+using testing_support::InterpreterDouble;
 using testing_support::rowText;
-
-namespace {
-
-// Keeps what the screen held when the interpreter was started.
-struct InterpreterDouble : app::CommandInterpreter {
-  bool failToStart = false;
-  int runs = 0;
-  int keptRows = 0;
-  console::Screen screenAtStart;
-  void run(console::Console& console, int rows) override {
-    ++runs;
-    keptRows = rows;
-    screenAtStart = console.screen();
-    if (failToStart) throw console::ShellFailure("cannot start");
-  }
-};
-
-}  // namespace
 
 TEST(ShellScreen, HeaderAboveTheInterpreterThenAClearedScreen) {
   console::ScriptedTerminal terminal;
@@ -76,32 +60,6 @@ namespace {
 
 const std::vector<std::string> lentAndGivenBack = {"present", "suspend 4", "resume"};
 
-// The environment variables the interpreter is chosen by, put back afterwards.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) value_ = value;
-  }
-  ~SavedVariable() {
-    if (value_) {
-      setenv(name_, value_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  void set(const char* value) {
-    if (value) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
-
 // Standard input from a file for a while, so that an interpreter that reads
 // its commands there gets them from the test.
 class InputFrom {
@@ -122,13 +80,6 @@ class InputFrom {
 
 class SystemInterpreter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "teleopt-shell-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // An executable shell script; what it writes to "$mark" shows that it ran.
   std::string script(const std::string& name, const std::string& body) {
     const std::filesystem::path path = dir / name;
@@ -145,9 +96,11 @@ class SystemInterpreter : public ::testing::Test {
   }
   void run() { app::systemCommandInterpreter()->run(console, 4); }
 
-  std::filesystem::path dir;
-  SavedVariable comspec{"COMSPEC"};
-  SavedVariable shell{"SHELL"};
+  testing_support::InTemporaryDirectory here;
+  const std::filesystem::path& dir = here.directory();
+  // The environment variables the interpreter is chosen by.
+  testing_support::EnvironmentVariable comspec{"COMSPEC"};
+  testing_support::EnvironmentVariable shell{"SHELL"};
   console::ScriptedTerminal terminal;
   console::Console console{terminal};
 };

@@ -12,6 +12,7 @@
 #include "chart/atomic_file.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
+#include "support/temporary_directory.hpp"
 
 using chart::CalculationChart;
 using chart::exportFileBytes;
@@ -34,8 +35,8 @@ TEST(ExportFileTest, NothingRecordedGivesFiveLinesEndingInFourBlanks) {
 
 TEST(ExportFileTest, RowsGoThroughTheNarrowTemplate) {
   CalculationChart chart;
-  chart_testing::recordFeetExample(chart);
-  chart_testing::recordMetresExample(chart);
+  chart_testing::recordHalfInchAtFiftyFeet(chart);
+  chart_testing::recordTwoThirdsInchAtTwentyMetres(chart);
   EXPECT_EQ(exportFileBytes(chart),
             heading +
                 " 0.500      25.0        50.00         12.80        9.60    feet\r\n"
@@ -53,12 +54,10 @@ TEST(ExportFileTest, FifteenRowsGiveNineteenLinesAndNothingAfterTheLast) {
 }
 
 // The export from a fresh current directory.
-struct ExportTest : chart_testing::InTemporaryDirectory {
+struct ExportTest : ::testing::Test {
+  testing_support::InTemporaryDirectory here;
   CalculationChart chart;
-  void SetUp() override {
-    InTemporaryDirectory::SetUp();
-    chart_testing::recordFeetExample(chart);
-  }
+  void SetUp() override { chart_testing::recordHalfInchAtFiftyFeet(chart); }
   static int entriesIn(const fs::path& where) {
     return static_cast<int>(std::distance(fs::directory_iterator(where), fs::directory_iterator()));
   }

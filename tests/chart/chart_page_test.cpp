@@ -60,8 +60,8 @@ TEST_F(ChartPageTest, NothingRecordedListsOneRowOfZeros) {
 }
 
 TEST_F(ChartPageTest, RowsGoThroughTheRowTemplate) {
-  chart_testing::recordFeetExample(chart);
-  chart_testing::recordMetresExample(chart);
+  chart_testing::recordHalfInchAtFiftyFeet(chart);
+  chart_testing::recordTwoThirdsInchAtTwentyMetres(chart);
   chart.recordCalculation({0.5F, 25.0F, 1234567.0F, 12.8F, 9.6F, "feet"});
   const console::Screen& page = shownPage();
   EXPECT_EQ(rowText(page, 6), "    0.500      25.0        50.00         12.80        9.60    feet");

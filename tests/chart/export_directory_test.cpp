@@ -12,6 +12,7 @@
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using chart::readExportDirectory;
 using chart_testing::fileBytes;
@@ -61,7 +62,8 @@ TEST(ExportDirectoryReadingTest, TakesTheFirstItemOfTheFile) {
 }
 
 // The directory page and lensdir.cfg in a fresh current directory.
-struct DirectoryPageTest : chart_testing::InTemporaryDirectory {
+struct DirectoryPageTest : ::testing::Test {
+  testing_support::InTemporaryDirectory here;
   console::ScriptedTerminal terminal;
   console::Console console{terminal};
 };

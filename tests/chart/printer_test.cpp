@@ -18,11 +18,13 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "support/environment.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 #include "sys/file_descriptor.hpp"
 
 using chart_testing::fileBytes;
-using chart_testing::ScopedEnvironment;
+using testing_support::EnvironmentVariable;
 using testing_support::rowText;
 using namespace std::chrono_literals;
 
@@ -93,7 +95,8 @@ const std::string fourRowCopy =
     "    ------     ----      ---------       -----      ------    ----- \r\n" +
     listedRow(1) + "\r\n" + listedRow(2) + "\r\n" + listedRow(3) + "\r\n" + listedRow(4) + "\r\n\r\n";
 
-struct PrinterCopyTest : chart_testing::InTemporaryDirectory {
+struct PrinterCopyTest : ::testing::Test {
+  testing_support::InTemporaryDirectory here;
   console::ScriptedTerminal terminal;
   console::Console console{terminal};
   chart::CalculationChart chart = chart_testing::chartWith(4);
@@ -142,14 +145,15 @@ bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == EC
 
 TEST_F(PrinterCopyTest, AFileNamedByTheEnvironmentGetsTheCopyAfterWhatItHeld) {
   chart_testing::writeBytes("printer.txt", "earlier\r\n");
-  const ScopedEnvironment printer("TELEOPT_PRINTER", (directory() / "printer.txt").string());
+  const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "printer.txt").string());
   terminal.type(" ");
   chart::printChart(console, chart, chart::openConfiguredPrinter);
   EXPECT_EQ(fileBytes("printer.txt"), "earlier\r\n" + fourRowCopy);
 }
 
 TEST_F(PrinterCopyTest, ACommandGetsTheCopyOnItsInput) {
-  const ScopedEnvironment printer("TELEOPT_PRINTER", "|cat > '" + (directory() / "piped.txt").string() + "'");
+  const EnvironmentVariable printer("TELEOPT_PRINTER",
+                                    "|cat > '" + (here.directory() / "piped.txt").string() + "'");
   terminal.type(" ");
   chart::printChart(console, chart, chart::openConfiguredPrinter);
   // The copy waits for the command to end, so the file is complete here.
@@ -165,7 +169,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
       "|kill -9 $$",                    // killed
   };
   for (const char* name : printers) {
-    const ScopedEnvironment printer("TELEOPT_PRINTER", name);
+    const EnvironmentVariable printer("TELEOPT_PRINTER", name);
     EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
         << name;
     EXPECT_TRUE(noChildLeft()) << name;
@@ -175,7 +179,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
 
 TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
   if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
-  const ScopedEnvironment printer("TELEOPT_PRINTER", std::nullopt);
+  const EnvironmentVariable printer("TELEOPT_PRINTER", std::nullopt);
   EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
   EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
   // A build that creates it must not leave a plain file in /dev behind.
@@ -201,8 +205,8 @@ TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
     while (::write(filler.get(), block.data(), block.size()) > 0) {
     }
   }
-  const ScopedEnvironment printer("TELEOPT_PRINTER", (directory() / "stalled").string());
-  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "stalled").string());
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
     EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
   });
@@ -212,8 +216,8 @@ TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
 }
 
 TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
-  const ScopedEnvironment printer("TELEOPT_PRINTER", "|exec sleep 30");
-  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec sleep 30");
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
     EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
   });
@@ -224,7 +228,7 @@ TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
 TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
   struct sigaction before {};
   ::sigaction(SIGPIPE, nullptr, &before);
-  const ScopedEnvironment printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
+  const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
   const std::unique_ptr<chart::PrinterPort> port = chart::openConfiguredPrinter();
   bool failed = false;
   // The first lines may land in the pipe before the command has closed it.
