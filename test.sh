@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything and runs every test: the unit and
 # flow tests in the normal build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the end-to-end tests of the real program in tmux, and the Debian
-# package installed and removed again (as root on Debian).
+# UndefinedBehaviorSanitizer, then the end-to-end tests of the real program
+# in tmux, and the Debian package installed and removed again (as root on
+# Debian).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
