@@ -1,12 +1,19 @@
 #include "calc/monitor.hpp"
 
 #include <array>
+#include <string_view>
 
 #include "console/key_choice.hpp"
 
 namespace calc {
 
 namespace {
+
+constexpr std::array<std::string_view, 3> monitorLines{
+    "    (a) 9 Inch Monitor",
+    "    (b) 12 Inch Monitor",
+    "    (c) 13 Inch Monitor",
+};
 
 constexpr std::array<console::KeyChoice<const optics::Monitor*>, 3> monitorKeys{{
     {'a', &optics::monitors[0]},
@@ -16,7 +23,13 @@ constexpr std::array<console::KeyChoice<const optics::Monitor*>, 3> monitorKeys{
 
 }  // namespace
 
-const optics::Monitor& chooseMonitor(console::Console& console) {
+const optics::Monitor& chooseMonitor(console::Console& console, int listColour) {
+  console.writeLine("    Select Monitor size ");
+  console.setColour(listColour);
+  console.writeLine();
+  for (std::string_view line : monitorLines) console.writeLine(line);
+  console.writeLine();
+  console.setColour(11);
   return *console::waitForChoice(console, monitorKeys);
 }
 

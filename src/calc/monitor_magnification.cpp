@@ -1,5 +1,3 @@
-#include <string_view>
-
 #include "calc/calculator_pages.hpp"
 #include "calc/monitor.hpp"
 #include "console/key_choice.hpp"
@@ -22,13 +20,7 @@ void runMonitorMagnification(Desk& desk) {
   console.writeLine("is the magnification factor.");
   console.setColour(9);
   console.writeLine();
-  console.writeLine("    Select Monitor size ");
-  console.setColour(12);
-  console.writeLine();
-  for (std::string_view line : monitorLines) console.writeLine(line);
-  console.writeLine();
-  console.setColour(11);
-  const optics::Monitor& monitor = chooseMonitor(console);
+  const optics::Monitor& monitor = chooseMonitor(console, 12);
   const float times =
       optics::magnification(monitor.monitorInches, c.lastFieldWidthMm, c.lastFieldHeightMm).magnification;
 

@@ -19,13 +19,7 @@ void runMonitorView(Desk& desk) {
   console.writeLine();
   console.setColour(11);
   console.writeLine();
-  console.writeLine("    Select Monitor size ");
-  console.setColour(9);
-  console.writeLine();
-  for (std::string_view line : monitorLines) console.writeLine(line);
-  console.writeLine();
-  console.setColour(11);
-  const optics::Monitor& monitor = chooseMonitor(console);
+  const optics::Monitor& monitor = chooseMonitor(console, 9);
   const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
   console.writePieces(
