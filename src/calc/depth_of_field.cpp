@@ -39,6 +39,7 @@ constexpr std::array<console::BoxText, 5> lensSizes{{
 }};
 constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
 static_assert(introductionBox.size() == 19 && console::fitsBetween(introductionBox));
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 21, .pollPauseSeconds = 0.1};
 
 // The two usual stops, or none for a stop the operator types.
 constexpr std::array<console::KeyChoice<std::optional<float>>, 3> fStopKeys{{
@@ -106,7 +107,7 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
 Next runDepthOfFieldCalculator(Desk& desk, Entry entry) {
   console::Console& console = desk.console;
   if (entry == Entry::Menu) {
-    if (!showIntroduction(console, introductionBox, 21, 0.1)) return Next::MainMenu;
+    if (!showIntroduction(console, introduction)) return Next::MainMenu;
     selectImageFormat(console, desk.context, FormatPage::DepthOfField);
     askDistance(desk);
     desk.context.lensMm = askLensMm(console);

@@ -30,12 +30,13 @@ constexpr std::array<console::BoxText, 6> lensSizes{{
 }};
 constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
 static_assert(introductionBox.size() == 16 && console::fitsBetween(introductionBox));
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 17, .pollPauseSeconds = 0.1};
 
 }  // namespace
 
 Next runFieldOfViewCalculator(Desk& desk, Entry entry) {
   if (entry == Entry::Menu) {
-    if (!showIntroduction(desk.console, introductionBox, 17, 0.1)) return Next::MainMenu;
+    if (!showIntroduction(desk.console, introduction)) return Next::MainMenu;
     selectImageFormat(desk.console, desk.context);
     askDistance(desk);
     desk.context.lensMm = askLensMm(desk.console);

@@ -35,6 +35,7 @@ constexpr std::array<console::BoxText, 6> lensSizes{{
 }};
 constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
 static_assert(introductionBox.size() == 16 && console::fitsBetween(introductionBox));
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 17, .pollPauseSeconds = 0.1};
 
 enum class KnownSide { Width, Height };
 constexpr std::array<console::KeyChoice<KnownSide>, 2> knownSideKeys{{
@@ -69,7 +70,7 @@ float askObjectSize(console::Console& console, KnownSide side, std::string_view 
 
 Next runFocalLengthCalculator(Desk& desk) {
   console::Console& console = desk.console;
-  if (!showIntroduction(console, introductionBox, 17, 0.1)) return Next::MainMenu;
+  if (!showIntroduction(console, introduction)) return Next::MainMenu;
   const optics::ImageFormat& format = selectImageFormat(console, desk.context);
   console.clearScreen();
   askDistance(desk);

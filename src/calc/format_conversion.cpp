@@ -32,6 +32,9 @@ constexpr std::array<console::BoxText, 14> introductionBox{{
     {},
 }};
 static_assert(console::fitsBetween(introductionBox));
+// Polled without a pause. Its hint is drawn once, as on the other
+// introductions: nothing moves it or changes its colour while the page waits.
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 16, .pollPauseSeconds = 0.0};
 
 // Enter takes the default, 2/3 inch.
 constexpr std::array<console::KeyChoice<optics::OriginatingFormat>, 3> originatingFormatKeys{{
@@ -76,9 +79,7 @@ void showResult(console::Console& console, const optics::EquivalentLenses& lense
 }  // namespace
 
 void runFormatConversion(console::Console& console) {
-  // No pause before each poll here. The hint is written once: nothing can
-  // move it or change its colour while the page waits.
-  if (!showIntroduction(console, introductionBox, 16, 0.0)) return;
+  if (!showIntroduction(console, introduction)) return;
   const optics::OriginatingFormat format = askOriginatingFormat(console);
   const float lensMm = askLensMm(console);
   showResult(console, optics::equivalentLenses(format, lensMm));

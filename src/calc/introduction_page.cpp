@@ -4,11 +4,11 @@
 
 namespace calc {
 
-bool showIntroduction(console::Console& console, std::span<const console::BoxText> boxLines, int hintRow,
-                      double pollPauseSeconds) {
-  console::drawBoxedPage(console, boxLines, introductionFrame,
-                         {.text = introductionHint, .row = hintRow, .column = 18, .endsLine = true});
-  return console::waitForChoice(console, console::continueOrQuit, pollPauseSeconds);
+bool showIntroduction(console::Console& console, const Introduction& introduction) {
+  console::drawBoxedPage(
+      console, introduction.boxLines, introductionFrame,
+      {.text = introductionHint, .row = introduction.hintRow, .column = 18, .endsLine = true});
+  return console::waitForChoice(console, console::continueOrQuit, introduction.pollPauseSeconds);
 }
 
 }  // namespace calc

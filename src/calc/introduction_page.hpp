@@ -24,10 +24,14 @@ inline constexpr std::array<console::BoxText, 4> everyFormatSupported{{
 
 inline constexpr std::string_view introductionHint = "Enter (Q) to quit or Spacebar to continue";
 
-// Draws a calculator's introduction with the hint on one of its empty box
-// lines, then waits, pausing before each poll: true for Space, false for Q
-// in either case.
-bool showIntroduction(console::Console& console, std::span<const console::BoxText> boxLines, int hintRow,
-                      double pollPauseSeconds);
+struct Introduction {
+  std::span<const console::BoxText> boxLines;
+  int hintRow;  // one of the box's empty lines
+  double pollPauseSeconds;
+};
+
+// Draws a calculator's introduction with its hint, then waits, pausing
+// before each poll: true for Space, false for Q in either case.
+bool showIntroduction(console::Console& console, const Introduction& introduction);
 
 }  // namespace calc
