@@ -11,6 +11,7 @@ namespace app {
 namespace {
 
 using console::BoxText;
+using console::Case;
 
 // Rows 3 to 15 of the menu box.
 constexpr std::array<BoxText, 13> menuLines{{
@@ -29,7 +30,6 @@ constexpr std::array<BoxText, 13> menuLines{{
     {},
 }};
 
-using console::Case;
 constexpr std::array<console::KeyChoice<MenuChoice>, 12> menuKeys{{
     {'1', MenuChoice::FocalLength},
     {'2', MenuChoice::FieldOfView},
