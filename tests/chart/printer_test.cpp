@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "chart/chart_pages.hpp"
-#include "sys/file_descriptor.hpp"
 #include "chart/printer_port.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "sys/file_descriptor.hpp"
 
 using chart_testing::fileBytes;
 using chart_testing::ScopedEnvironment;
