@@ -18,6 +18,7 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "support/processes.hpp"
 #include "support/screen_dump.hpp"
 #include "sys/file_descriptor.hpp"
 
@@ -219,6 +220,38 @@ TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
   });
   EXPECT_LT(took, 3s);
   EXPECT_TRUE(noChildLeft());
+}
+
+// The command runs in a group of its own, and the group ends with the copy:
+// nothing it started is left, whether it timed out, failed or succeeded.
+TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
+  const struct {
+    const char* printer;
+    bool prints;
+  } cases[] = {
+      {"|sleep 1000", false},
+      {"|yes >/dev/null", false},
+      {"|trap '' TERM; sleep 1000", false},
+      {"|cat >/dev/null; sleep 1000 & exit 3", false},
+      {"|cat >/dev/null; sleep 1000 &", true},
+  };
+  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  for (const auto& c : cases) {
+    const ScopedEnvironment printer("TELEOPT_PRINTER", c.printer);
+    terminal.type(" ");
+    const auto took = timed([&] {
+      if (c.prints) {
+        EXPECT_NO_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter)) << c.printer;
+      } else {
+        EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+            << c.printer;
+      }
+    });
+    EXPECT_LT(took, 2s) << c.printer;
+    EXPECT_TRUE(testing_support::noneLeft([this] { return testing_support::runningIn(directory()); }))
+        << c.printer;
+    EXPECT_TRUE(noChildLeft()) << c.printer;
+  }
 }
 
 TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,8 +28,13 @@ struct ProcessStatus {
 
 inline std::optional<ProcessStatus> processStatus(pid_t pid) {
   const std::filesystem::path proc = "/proc/" + std::to_string(pid);
-  std::ifstream in(proc / "stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string stat;
+  try {
+    std::ifstream in(proc / "stat");
+    stat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return std::nullopt;  // gone while it was read
+  }
   const std::size_t nameEnd = stat.rfind(')');
   if (nameEnd == std::string::npos) return std::nullopt;
   ProcessStatus status;
