@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and flow tests in the
 # normal build and under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the end-to-end tests of the real program in tmux.
+# then the end-to-end tests of the real program in tmux, and the Debian
+# package installed and removed again (as root on Debian).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
@@ -30,3 +31,6 @@ cmake --build "$root/build-fuzz" -j"$jobs" --target fuzzers
 
 echo "== end-to-end tests"
 "$root/tests/e2e/run.sh" "$root/build/teleopt"
+
+echo "== the Debian package: install, use, remove"
+"$root/scripts/check-package.sh" "$root/build"

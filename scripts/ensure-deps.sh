@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a build needs are here: installs them when
 # run as root, otherwise stops with a message naming them.
-# Usage: ensure-deps.sh run|test
+# Usage: ensure-deps.sh run|package|test
 set -euo pipefail
 
 need=(cmake g++ make pkg-config libncurses-dev)
-if [[ "${1:-run}" == test ]]; then
-  need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev)
-fi
+# The manual pages, and what cpack needs to find the libraries a binary uses.
+packaging=(scdoc help2man dpkg-dev file)
+case "${1:-run}" in
+  package) need+=("${packaging[@]}") ;;
+  test)
+    need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev "${packaging[@]}")
+    # The manual page test, the package check, the SVG picture checks.
+    need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil)
+    ;;
+esac
 
 missing=()
 for package in "${need[@]}"; do

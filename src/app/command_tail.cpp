@@ -11,8 +11,8 @@ struct Option {
   StartOptions options;
 };
 
-constexpr auto imperial = calc::UnitsMode::Imperial;
-constexpr auto metric = calc::UnitsMode::Metric;
+constexpr auto imperial = optics::UnitsMode::Imperial;
+constexpr auto metric = optics::UnitsMode::Metric;
 
 const std::array<Option, 10> options{{
     {"/m", {metric, false}},

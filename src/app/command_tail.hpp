@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "calc/units.hpp"
+#include "optics/units.hpp"
 
 namespace app {
 
 struct StartOptions {
-  std::optional<calc::UnitsMode> units;  // set: the main menu comes first
+  std::optional<optics::UnitsMode> units;  // set: the main menu comes first
   bool clock = false;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/command_interpreter.hpp"
-#include "calc/units.hpp"
 #include "console/console.hpp"
+#include "optics/units.hpp"
 
 namespace app {
 
@@ -25,7 +25,7 @@ enum class MenuChoice {
 // Space acknowledges (true); Q ends the run (false).
 bool showWelcomeScreen(console::Console& console);
 MenuChoice showMainMenu(console::Console& console);
-calc::UnitsMode askUnits(console::Console& console);
+optics::UnitsMode askUnits(console::Console& console);
 void showErrorPage(console::Console& console);
 
 void showHelp(console::Console& console);

@@ -6,10 +6,10 @@
 
 #include "app/command_interpreter.hpp"
 #include "calc/calculation_context.hpp"
-#include "calc/units.hpp"
 #include "chart/calculation_chart.hpp"
 #include "chart/printer_port.hpp"
 #include "console/console.hpp"
+#include "optics/units.hpp"
 
 namespace app {
 
@@ -23,7 +23,7 @@ struct Services {
 struct Session {
   console::Console& console;
   Services& services;
-  calc::UnitsMode units = calc::UnitsMode::Metric;  // set before the menu is first shown
+  optics::UnitsMode units = optics::UnitsMode::Metric;  // set before the menu is first shown
   calc::CalculationContext context{};
   chart::CalculationChart chart{};
 };

@@ -2,7 +2,7 @@
 
 namespace app {
 
-calc::UnitsMode askUnits(console::Console& console) {
+optics::UnitsMode askUnits(console::Console& console) {
   console.setColour(9);
   console.clearScreen();
   console.writeLine();
@@ -10,8 +10,8 @@ calc::UnitsMode askUnits(console::Console& console) {
   console.writeLine("            Enter (I)mperial or (M)etric to select units");
   for (;;) {
     const console::KeyCode key = console.waitKey(0.2);
-    if (key.isLetter('i')) return calc::UnitsMode::Imperial;
-    if (key.isLetter('m')) return calc::UnitsMode::Metric;
+    if (key.isLetter('i')) return optics::UnitsMode::Imperial;
+    if (key.isLetter('m')) return optics::UnitsMode::Metric;
   }
 }
 

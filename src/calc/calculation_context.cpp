@@ -2,9 +2,9 @@
 
 namespace calc {
 
-void rememberLastFieldOfView(CalculationContext& context, UnitsMode mode) {
-  context.lastFieldWidthMm = lengthBackToMillimetres(context.fieldWidth, mode);
-  context.lastFieldHeightMm = lengthBackToMillimetres(context.fieldHeight, mode);
+void rememberLastFieldOfView(CalculationContext& context, optics::UnitsMode mode) {
+  context.lastFieldWidthMm = optics::lengthBackToMillimetres(context.fieldWidth, mode);
+  context.lastFieldHeightMm = optics::lengthBackToMillimetres(context.fieldHeight, mode);
 }
 
 }  // namespace calc

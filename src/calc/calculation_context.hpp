@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calc/units.hpp"
+#include "optics/units.hpp"
 
 namespace calc {
 
@@ -23,6 +23,6 @@ struct CalculationContext {
 
 // Keeps the field of the result being left for the magnification page,
 // computed again from the stored feet or metres.
-void rememberLastFieldOfView(CalculationContext& context, UnitsMode mode);
+void rememberLastFieldOfView(CalculationContext& context, optics::UnitsMode mode);
 
 }  // namespace calc

@@ -1,4 +1,4 @@
-#include "calc/depth_of_field.hpp"
+#include "optics/depth_of_field.hpp"
 
 #include <array>
 #include <string_view>
@@ -7,8 +7,9 @@
 #include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
-#include "calc/stored.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/image_format.hpp"
 
 namespace calc {
 
@@ -36,10 +37,6 @@ constexpr std::array<std::string_view, 19> introductionBox{
     emptyBoxLine,
 };
 static_assert(areBoxLines(introductionBox));
-
-constexpr std::string_view focusLine = "      A ###.# mm lens focused at a distance of #####.## & with an";
-constexpr std::string_view nearLine = "      F Stop of ###.# will also be in focus from #####.## & away";
-constexpr std::string_view farLine = "      to #####.## &";
 
 constexpr float fStopA = 1.4f;
 constexpr float fStopB = 1.8f;
@@ -80,7 +77,7 @@ float askFStop(console::Console& console) {
   }
 }
 
-Next showResult(Desk& desk, float fStop, const DepthOfField& depth) {
+Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   console::Console& console = desk.console;
   const CalculationContext& c = desk.context;
   const std::string_view unit = c.unitWord;
@@ -89,14 +86,14 @@ Next showResult(Desk& desk, float fStop, const DepthOfField& depth) {
   console.setColour(11);
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(focusLine, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::focusLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(nearLine, {fStop, depth.nearLimit, unit}));
+  console.writePieces(format::fillTemplate(format::nearLimitLine, {fStop, depth.nearLimit, unit}));
   console.writeLine();
-  if (depth.farLimit < 0) {
-    console.writeLine("      to infinity");
+  if (depth.reachesInfinity()) {
+    console.writeLine(format::infinityLine);
   } else {
-    console.writePieces(format::fillTemplate(farLine, {depth.farLimit, unit}));
+    console.writePieces(format::fillTemplate(format::farLimitLine, {depth.farLimit, unit}));
   }
   console.setColour(9);
   console.writeLine();
@@ -114,17 +111,6 @@ Next showResult(Desk& desk, float fStop, const DepthOfField& depth) {
 
 }  // namespace
 
-DepthOfField depthOfField(float lensMm, float fStop, float circleOfConfusionMm, float distanceMm,
-                          UnitsMode units) {
-  const double lens = lensMm;
-  const double distance = distanceMm;
-  const float hyperfocalMm = stored(lens * lens / (double{fStop} * circleOfConfusionMm));
-  const double hyperfocal = hyperfocalMm;
-  const float nearMm = stored((lens + hyperfocal) * distance / (distance + hyperfocal));
-  const float farMm = stored((hyperfocal - lens) * distance / (hyperfocal - distance));
-  return {hyperfocalMm, millimetresToLength(nearMm, units), millimetresToLength(farMm, units)};
-}
-
 Next runDepthOfFieldCalculator(Desk& desk, Entry entry) {
   console::Console& console = desk.console;
   if (entry == Entry::Menu) {
@@ -135,8 +121,9 @@ Next runDepthOfFieldCalculator(Desk& desk, Entry entry) {
   }
   const float fStop = askFStop(console);
   const CalculationContext& c = desk.context;
-  const float circleOfConfusionMm = imageFormat(c.formatKey).circleOfConfusionMm;
-  const DepthOfField depth = depthOfField(c.lensMm, fStop, circleOfConfusionMm, c.distanceMm, desk.units);
+  const float circleOfConfusionMm = optics::imageFormat(c.formatKey).circleOfConfusionMm;
+  const optics::DepthOfField depth =
+      optics::depthOfField(c.lensMm, fStop, circleOfConfusionMm, c.distanceMm, desk.units);
   return showResult(desk, fStop, depth);
 }
 

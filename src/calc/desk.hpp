@@ -1,9 +1,9 @@
 #pragma once
 
 #include "calc/calculation_context.hpp"
-#include "calc/units.hpp"
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
+#include "optics/units.hpp"
 
 namespace calc {
 
@@ -11,7 +11,7 @@ namespace calc {
 // the shared calculation and the chart they record into.
 struct Desk {
   console::Console& console;
-  const UnitsMode& units;
+  const optics::UnitsMode& units;
   CalculationContext& context;
   chart::CalculationChart& chart;
 };

@@ -4,11 +4,14 @@
 #include <string_view>
 
 #include "calc/calculators.hpp"
+#include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "calc/result_follow_on.hpp"
-#include "calc/stored.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/field_of_view.hpp"
+#include "optics/image_format.hpp"
 
 namespace calc {
 
@@ -34,9 +37,6 @@ constexpr std::array<std::string_view, 16> introductionBox{
 };
 static_assert(areBoxLines(introductionBox));
 
-constexpr std::string_view lensLine = "           A ###.# mm lens at #####.## & will see";
-constexpr std::string_view areaLine = "           an area #####.### & wide by #####.### & high";
-
 bool showIntroduction(console::Console& console) {
   drawIntroductionBox(console, introductionBox);
   console.moveCursor(17, 18);
@@ -55,9 +55,9 @@ Next showResult(Desk& desk) {
   console.writeLine();
   console.writeLine();
   console.setColour(11);
-  console.writePieces(format::fillTemplate(lensLine, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::lensAtDistanceLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(areaLine, {c.fieldWidth, unit, c.fieldHeight, unit}));
+  console.writePieces(format::fillTemplate(format::areaLine, {c.fieldWidth, unit, c.fieldHeight, unit}));
   console.writeLine();
   console.setColour(9);
   desk.chart.recordCalculation(c.formatInches, c.lensMm, c.distance, c.fieldWidth, c.fieldHeight, c.unitWord);
@@ -73,15 +73,11 @@ Next showResult(Desk& desk) {
 
 }  // namespace
 
-FieldOfView fieldOfView(const ImageFormat& format, float distanceMm, float lensMm, UnitsMode units) {
-  const float widthMm = stored(double{distanceMm} * format.sensorWidthMm / lensMm);
-  const float heightMm = stored(double{distanceMm} * format.sensorHeightMm / lensMm);
-  return {millimetresToLength(widthMm, units), millimetresToLength(heightMm, units)};
-}
-
 void storeFieldOfView(Desk& desk) {
   CalculationContext& c = desk.context;
-  const FieldOfView field = fieldOfView(imageFormat(c.formatKey), c.distanceMm, c.lensMm, desk.units);
+  const optics::ImageFormat& format = optics::imageFormat(c.formatKey);
+  const optics::FieldOfView field =
+      optics::fieldOfView(format.sensorWidthMm, format.sensorHeightMm, c.distanceMm, c.lensMm, desk.units);
   c.fieldWidth = field.width;
   c.fieldHeight = field.height;
 }

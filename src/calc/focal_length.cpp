@@ -1,4 +1,4 @@
-#include "calc/focal_length.hpp"
+#include "optics/focal_length.hpp"
 
 #include <array>
 #include <string>
@@ -6,13 +6,13 @@
 
 #include "calc/calculators.hpp"
 #include "calc/field_of_view.hpp"
+#include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
-#include "calc/lens_series.hpp"
 #include "calc/questions.hpp"
 #include "calc/result_follow_on.hpp"
-#include "calc/stored.hpp"
-#include "console/failure.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/image_format.hpp"
 
 namespace calc {
 
@@ -37,13 +37,6 @@ constexpr std::array<std::string_view, 16> introductionBox{
     emptyBoxLine,
 };
 static_assert(areBoxLines(introductionBox));
-
-constexpr std::string_view proposedLensLine = "           The lens should have a focal length of ###.# mm";
-constexpr std::string_view lensLine = "           A ###.# mm lens at #####.## & will see";
-constexpr std::string_view areaLine = "           an area #####.### & & by #####.### & &";
-
-// Shorter than this no lens frames anything sensible.
-constexpr float shortestFocalLengthMm = 1;
 
 enum class KnownSide { Width, Height };
 
@@ -92,14 +85,15 @@ Next showResult(Desk& desk) {
   console.writeLine();
   console.writeLine();
   console.setColour(3);
-  console.writePieces(format::fillTemplate(proposedLensLine, {c.lensMm}));
+  console.writePieces(format::fillTemplate(format::proposedLensLine, {c.lensMm}));
   console.writeLine();
   console.writeLine();
   console.setColour(11);
-  console.writePieces(format::fillTemplate(lensLine, {c.lensMm, c.distance, unit}));
+  console.writePieces(format::fillTemplate(format::lensAtDistanceLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
-  console.writePieces(format::fillTemplate(areaLine, {c.fieldWidth, unit, std::string_view(" wide"),
-                                                      c.fieldHeight, unit, std::string_view(" high")}));
+  console.writePieces(format::fillTemplate(
+      format::proposedAreaLine,
+      {c.fieldWidth, unit, format::areaWideWord, c.fieldHeight, unit, format::areaHighWord}));
   console.writeLine();
   console.setColour(9);
   desk.chart.recordCalculation(c.formatInches, c.lensMm, c.distance, c.fieldWidth, c.fieldHeight, c.unitWord);
@@ -115,24 +109,19 @@ Next showResult(Desk& desk) {
 
 }  // namespace
 
-float exactFocalLengthMm(float distanceMm, float sensorMm, float objectMm) {
-  return stored(distanceMm * (double{sensorMm} / objectMm));
-}
-
 Next runFocalLengthCalculator(Desk& desk) {
   console::Console& console = desk.console;
   if (!showIntroduction(console)) return Next::MainMenu;
-  const ImageFormat& format = selectImageFormat(console, desk.context);
+  const optics::ImageFormat& format = selectImageFormat(console, desk.context);
   console.clearScreen();
   askDistance(desk);
   const KnownSide side = askKnownSide(console);
   const float objectSize = askObjectSize(console, side, desk.context.unitWord);
-  const float objectMm = lengthToMillimetres(objectSize, desk.units);
+  const float objectMm = optics::lengthToMillimetres(objectSize, desk.units);
 
   const float sensorMm = side == KnownSide::Width ? format.sensorWidthMm : format.sensorHeightMm;
-  const float focalLengthMm = exactFocalLengthMm(desk.context.distanceMm, sensorMm, objectMm);
-  if (focalLengthMm < shortestFocalLengthMm) throw console::DataError();
-  desk.context.lensMm = findStandardLens(desk.context.formatKey, focalLengthMm);
+  desk.context.lensMm =
+      optics::proposeLens(format.standardLensesMm, desk.context.distanceMm, sensorMm, objectMm).lensMm;
   return showResult(desk);
 }
 

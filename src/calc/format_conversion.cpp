@@ -1,4 +1,4 @@
-#include "calc/format_conversion.hpp"
+#include "optics/format_conversion.hpp"
 
 #include <array>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "calc/calculators.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
-#include "calc/stored.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace calc {
@@ -31,12 +31,6 @@ constexpr std::array<std::string_view, 14> introductionBox{
 };
 static_assert(areBoxLines(introductionBox));
 
-constexpr std::string_view lensesLine = "             ####.## mm                      ####.## mm";
-
-// The factors in use for years: not the ratio of the format widths.
-constexpr double halfToTwoThirds = 1.3740038;
-constexpr double twoThirdsToHalf = 0.7278;
-
 bool showIntroduction(console::Console& console) {
   drawIntroductionBox(console, introductionBox);
   for (;;) {
@@ -52,7 +46,7 @@ bool showIntroduction(console::Console& console) {
   }
 }
 
-OriginatingFormat askOriginatingFormat(console::Console& console) {
+optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.clearScreen();
   console.setColour(10);
   console.writeLine();
@@ -62,12 +56,12 @@ OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.writeLine("      Enter selection: ( 2/3 is default )");
   for (;;) {
     const console::KeyCode key = console.waitKey();
-    if (key.isLetter('a')) return OriginatingFormat::HalfInch;
-    if (key.isLetter('b') || key.is(console::KeyCode::enter)) return OriginatingFormat::TwoThirdsInch;
+    if (key.isLetter('a')) return optics::OriginatingFormat::HalfInch;
+    if (key.isLetter('b') || key.is(console::KeyCode::enter)) return optics::OriginatingFormat::TwoThirdsInch;
   }
 }
 
-void showResult(console::Console& console, const EquivalentLenses& lenses) {
+void showResult(console::Console& console, const optics::EquivalentLenses& lenses) {
   console.clearScreen();
   console.writeLine();
   console.setColour(3);
@@ -75,12 +69,13 @@ void showResult(console::Console& console, const EquivalentLenses& lenses) {
   console.writeLine("      The equivalent lenses for the different format sizes are");
   console.writeLine();
   console.setColour(9);
-  console.writeLine("           1/2 Inch Format                 2/3 Inch Format ");
+  console.writeLine(format::conversionHeadingLine);
   console.setColour(11);
-  console.writeLine("           ---------------                 ---------------  ");
+  console.writeLine(format::conversionRuleLine);
   console.setColour(10);
   console.writeLine();
-  console.writePieces(format::fillTemplate(lensesLine, {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
+  console.writePieces(format::fillTemplate(format::equivalentLensesLine,
+                                           {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
   console.writeLine();
   console.setColour(11);
   console.writeLine();
@@ -91,16 +86,11 @@ void showResult(console::Console& console, const EquivalentLenses& lenses) {
 
 }  // namespace
 
-EquivalentLenses equivalentLenses(OriginatingFormat format, float lensMm) {
-  if (format == OriginatingFormat::HalfInch) return {lensMm, stored(halfToTwoThirds * lensMm)};
-  return {stored(twoThirdsToHalf * lensMm), lensMm};
-}
-
 void runFormatConversion(console::Console& console) {
   if (!showIntroduction(console)) return;
-  const OriginatingFormat format = askOriginatingFormat(console);
+  const optics::OriginatingFormat format = askOriginatingFormat(console);
   const float lensMm = askLensMm(console);
-  showResult(console, equivalentLenses(format, lensMm));
+  showResult(console, optics::equivalentLenses(format, lensMm));
 }
 
 }  // namespace calc

@@ -1,6 +1,7 @@
 #include "calc/image_format.hpp"
 
-#include <stdexcept>
+#include <array>
+#include <string_view>
 
 namespace calc {
 
@@ -15,9 +16,9 @@ constexpr std::array<std::string_view, 4> formatChoices{
 constexpr std::string_view standardSelection = "            Enter selection: ( 1/2 inch is default )";
 constexpr std::string_view depthOfFieldSelection = "            Enter selection: ( 1/2 is default )";
 
-const ImageFormat* chosenFormat(const console::KeyCode& key) {
-  if (key.is(console::KeyCode::enter)) return &imageFormat(defaultFormatKey);
-  for (const ImageFormat& format : imageFormats) {
+const optics::ImageFormat* chosenFormat(const console::KeyCode& key) {
+  if (key.is(console::KeyCode::enter)) return &optics::imageFormat(optics::defaultFormatKey);
+  for (const optics::ImageFormat& format : optics::imageFormats) {
     if (key.isLetter(format.key)) return &format;
   }
   return nullptr;
@@ -25,15 +26,8 @@ const ImageFormat* chosenFormat(const console::KeyCode& key) {
 
 }  // namespace
 
-const ImageFormat& imageFormat(char formatKey) {
-  for (const ImageFormat& format : imageFormats) {
-    if (formatKey == format.key || formatKey == format.key - 'a' + 'A') return format;
-  }
-  throw std::out_of_range("no image format for this key");
-}
-
-const ImageFormat& selectImageFormat(console::Console& console, CalculationContext& context,
-                                     FormatPage page) {
+const optics::ImageFormat& selectImageFormat(console::Console& console, CalculationContext& context,
+                                             FormatPage page) {
   console.clearScreen();
   console.setColour(12);
   console.writeLine();
@@ -42,7 +36,7 @@ const ImageFormat& selectImageFormat(console::Console& console, CalculationConte
   console.writeLine(page == FormatPage::DepthOfField ? depthOfFieldSelection : standardSelection);
 
   for (;;) {
-    if (const ImageFormat* format = chosenFormat(console.waitKey())) {
+    if (const optics::ImageFormat* format = chosenFormat(console.waitKey())) {
       context.formatKey = format->key;
       context.formatInches = format->formatInches;
       return *format;

@@ -2,10 +2,10 @@
 
 namespace calc {
 
-const Monitor& chooseMonitor(console::Console& console) {
+const optics::Monitor& chooseMonitor(console::Console& console) {
   for (;;) {
     const console::KeyCode key = console.waitKey();
-    for (const Monitor& monitor : monitors) {
+    for (const optics::Monitor& monitor : optics::monitors) {
       if (key.isLetter(monitor.key)) return monitor;
     }
   }

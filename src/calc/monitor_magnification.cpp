@@ -1,29 +1,12 @@
-#include "calc/monitor_magnification.hpp"
-
-#include <cmath>
 #include <string_view>
 
 #include "calc/calculators.hpp"
 #include "calc/monitor.hpp"
-#include "calc/stored.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/monitor.hpp"
 
 namespace calc {
-
-namespace {
-
-constexpr double millimetresPerMonitorInch = 25.4;
-constexpr std::string_view magnificationLine = "  Magnification is ###.### times using a ## Inch monitor";
-
-}  // namespace
-
-float magnification(float monitorInches, float fieldWidthMm, float fieldHeightMm) {
-  const float monitorDiagonalMm = stored(millimetresPerMonitorInch * monitorInches);
-  const double width = fieldWidthMm;
-  const double height = fieldHeightMm;
-  const float fieldDiagonalMm = stored(std::pow(width * width + height * height, 0.5));
-  return stored(double{monitorDiagonalMm} / fieldDiagonalMm);
-}
 
 void runMonitorMagnification(Desk& desk) {
   console::Console& console = desk.console;
@@ -44,12 +27,13 @@ void runMonitorMagnification(Desk& desk) {
   for (std::string_view line : monitorLines) console.writeLine(line);
   console.writeLine();
   console.setColour(11);
-  const Monitor& monitor = chooseMonitor(console);
-  const float times = magnification(monitor.monitorInches, c.lastFieldWidthMm, c.lastFieldHeightMm);
+  const optics::Monitor& monitor = chooseMonitor(console);
+  const float times =
+      optics::magnification(monitor.monitorInches, c.lastFieldWidthMm, c.lastFieldHeightMm).magnification;
 
   console.writeLine();
   console.writeLine();
-  console.writePieces(format::fillTemplate(magnificationLine, {times, monitor.monitorInches}));
+  console.writePieces(format::fillTemplate(format::magnificationLine, {times, monitor.monitorInches}));
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
   while (!console.waitKey().is(' ')) {

@@ -1,44 +1,14 @@
-#include "calc/monitor_view.hpp"
-
 #include <string>
 #include <string_view>
 
 #include "calc/calculators.hpp"
-#include "calc/stored.hpp"
+#include "calc/monitor.hpp"
 #include "format/number_text.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/monitor.hpp"
 
 namespace calc {
-
-namespace {
-
-constexpr double personHeightFeet = 6;
-constexpr double personHeightMetres = 1.8288;
-constexpr double centimetresPerInch = 2.54;
-
-constexpr std::string_view viewLine = "  When using a ####.## mm Lens at a distance of ####.## & ";
-constexpr std::string_view biggerLine =
-    "  an average height person would be ##.## times bigger than the screen";
-constexpr std::string_view percentLine = "  In other words we see ###.## percent of this person's height";
-constexpr std::string_view inchesLine =
-    "  a 6 foot tall person would appear approximately ###.## Inches tall";
-constexpr std::string_view centimetresLine =
-    "  a 1.82 m tall person would appear approximately ###.## cm tall";
-
-}  // namespace
-
-MonitorView monitorView(float fieldHeight, const Monitor& monitor, UnitsMode units) {
-  MonitorView view{};
-  const double personHeight = units == UnitsMode::Imperial ? personHeightFeet : personHeightMetres;
-  view.fieldInPersons = stored(fieldHeight / personHeight);
-  view.personOnScreenCm = stored(double{monitor.pictureHeightCm} / view.fieldInPersons);
-  view.timesBigger = stored(double{view.personOnScreenCm} / monitor.pictureHeightCm);
-  view.percentSeen = stored(100 * (double{monitor.pictureHeightCm} / view.personOnScreenCm));
-  if (units == UnitsMode::Imperial)
-    view.personOnScreenInches = stored(view.personOnScreenCm / centimetresPerInch);
-  view.personFits = !(monitor.pictureHeightCm < view.personOnScreenCm);
-  return view;
-}
 
 void runMonitorView(Desk& desk) {
   console::Console& console = desk.console;
@@ -54,20 +24,22 @@ void runMonitorView(Desk& desk) {
   for (std::string_view line : monitorLines) console.writeLine(line);
   console.writeLine();
   console.setColour(11);
-  const Monitor& monitor = chooseMonitor(console);
-  const MonitorView view = monitorView(c.fieldHeight, monitor, desk.units);
+  const optics::Monitor& monitor = chooseMonitor(console);
+  const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
-  console.writePieces(format::fillTemplate(viewLine, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
+  console.writePieces(
+      format::fillTemplate(format::monitorViewLine, {c.lensMm, c.distance, std::string_view(c.unitWord)}));
   if (!view.personFits) {
-    console.writePieces(format::fillTemplate(biggerLine, {view.timesBigger}));
-    console.writePieces(format::fillTemplate(percentLine, {view.percentSeen}));
+    console.writePieces(format::fillTemplate(format::timesBiggerLine, {view.timesBigger}));
+    console.writePieces(format::fillTemplate(format::percentSeenLine, {view.percentSeen}));
   } else {
-    if (desk.units == UnitsMode::Imperial) {
-      console.writePieces(format::fillTemplate(inchesLine, {view.personOnScreenInches}));
+    if (desk.units == optics::UnitsMode::Imperial) {
+      console.writePieces(format::fillTemplate(format::personInchesLine, {view.personOnScreenInches}));
     } else {
-      console.writePieces(format::fillTemplate(centimetresLine, {view.personOnScreenCm}));
+      console.writePieces(format::fillTemplate(format::personCentimetresLine, {view.personOnScreenCm}));
     }
-    console.writeLine("  on a" + format::plainNumberText(monitor.monitorInches) + " Inch monitor");
+    console.writeLine(std::string(format::monitorSizeBefore) +
+                      format::plainNumberText(monitor.monitorInches) + std::string(format::monitorSizeAfter));
   }
   console.writeLine();
   console.setColour(9);

@@ -15,7 +15,7 @@ constexpr float largestLensMm = 400;
 
 void askDistance(Desk& desk) {
   CalculationContext& context = desk.context;
-  context.unitWord = unitWord(desk.units);
+  context.unitWord = optics::unitWord(desk.units);
   const std::string question = std::string(distanceQuestion) + context.unitWord;
   float distance = 0;
   while (distance <= 0) {
@@ -26,7 +26,7 @@ void askDistance(Desk& desk) {
     distance = desk.console.askNumber(question);
   }
   context.distance = distance;
-  context.distanceMm = lengthToMillimetres(distance, desk.units);
+  context.distanceMm = optics::lengthToMillimetres(distance, desk.units);
 }
 
 float askLensMm(console::Console& console) {

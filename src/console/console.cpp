@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/number_reading.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 
@@ -18,9 +19,15 @@ Instant toInstant(double seconds) {
   return std::chrono::duration_cast<Instant>(std::chrono::duration<double>(seconds));
 }
 
+constexpr char tab = '\t';
+
+// The keys a typed line takes: printable ASCII, Tab, and any whole character
+// beyond ASCII.
 bool producesCharacter(const KeyCode& key) {
+  const std::string_view bytes = key.characterBytes();
+  if (bytes.size() > 1) return characterLength(bytes) == bytes.size();
   const auto c = static_cast<unsigned char>(key.asCharacter());
-  return key.isCharacter() && c >= 32 && c != 127;
+  return bytes.size() == 1 && ((c >= 32 && c < 127) || c == tab);
 }
 
 }  // namespace
@@ -82,12 +89,14 @@ std::string Console::askText(std::string_view question) {
 
 std::string Console::editLine() {
   std::string line;
-  // Where each typed character landed, so Backspace can blank it again; a
-  // line that scrolls the screen moves the characters already typed up.
+  // Where each typed character landed, so Backspace can blank it again (a
+  // line that scrolls the screen moves the characters already typed up),
+  // and where its bytes start in the line.
   struct Landed {
     int row;
     int column;
     std::uint64_t scrolls;
+    std::size_t start;
   };
   std::vector<Landed> landed;
   for (;;) {
@@ -95,11 +104,11 @@ std::string Console::editLine() {
     // No deadline: the clock does not run while a line is typed.
     const KeyCode key = terminal_.readKey(std::nullopt);
     if (key.is(KeyCode::enter)) break;
-    std::size_t keep = line.size();
+    std::size_t keep = landed.size();
     if (key.is(KeyCode::escape)) keep = 0;
     if ((key.is(KeyCode::backspace) || key == KeyCode::extended(KeyCode::Left)) && keep > 0) --keep;
-    if (keep < line.size()) {
-      for (std::size_t i = line.size(); i > keep; --i) {
+    if (keep < landed.size()) {
+      for (std::size_t i = landed.size(); i > keep; --i) {
         const Landed& at = landed[i - 1];
         const auto row = at.row - static_cast<int>(screen_.scrollCount() - at.scrolls);
         screen_.moveCursor(std::max(row, 1), at.column);
@@ -107,16 +116,19 @@ std::string Console::editLine() {
         screen_.write(" ");
         screen_.moveCursor(row, at.column);
       }
-      line.resize(keep);
+      line.resize(landed[keep].start);
       landed.resize(keep);
       continue;
     }
-    if (producesCharacter(key) && line.size() < maximumLineLength) {
+    // The limit counts characters, so none is ever cut in half.
+    if (producesCharacter(key) && landed.size() < maximumLineLength) {
       const CursorState before = screen_.cursor();
-      const char c = key.asCharacter();
-      screen_.write(std::string_view(&c, 1));
-      landed.push_back({before.scrollDue ? scrollingRows : before.row, before.column, screen_.scrollCount()});
-      line += c;
+      const std::string_view bytes = key.characterBytes();
+      // A Tab stays in the line; on screen it takes one cell, as a blank.
+      screen_.write(key.is(tab) ? std::string_view(" ") : bytes);
+      landed.push_back(
+          {before.scrollDue ? scrollingRows : before.row, before.column, screen_.scrollCount(), line.size()});
+      line += bytes;
     }
   }
   screen_.lineEnd();

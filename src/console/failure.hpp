@@ -3,27 +3,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "optics/failure.hpp"
+
 namespace console {
 
 // Every run-time failure ends on the error page; the kind is never shown to
-// the operator, so these classes exist for the code and the tests only.
+// the operator, so these classes exist for the code and the tests only. The
+// formulas' own failures (optics::DataError, optics::ArithmeticFailure) end
+// there too.
 class RuntimeFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// A calculator refusing what its typed data lead to.
-class DataError : public RuntimeFailure {
- public:
-  static constexpr int errorNumber = 50;
-  DataError() : RuntimeFailure("data error 50") {}
-  int number() const { return errorNumber; }
-};
-
-// Division by zero, overflow, a result that is not a finite number.
-class ArithmeticFailure : public RuntimeFailure {
- public:
-  using RuntimeFailure::RuntimeFailure;
 };
 
 class FileFailure : public RuntimeFailure {

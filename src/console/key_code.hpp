@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace console {
 
 // What one key read gives: nothing, one character (letters as typed, Space,
-// Enter as 13, Esc as 27, Backspace as 8), or a zero character followed by
-// the scan code of a key that gives no character (function and cursor keys).
-// A two-character code never equals a one-character choice.
+// Enter as 13, Esc as 27, Backspace as 8, a character beyond ASCII as its
+// UTF-8 bytes), or a zero character followed by the scan code of a key that
+// gives no character (function and cursor keys). A two-character code never
+// equals a one-character choice, nor does a character beyond ASCII.
 class KeyCode {
  public:
   static constexpr char enter = 13;
@@ -43,23 +46,36 @@ class KeyCode {
   constexpr KeyCode() = default;
   static constexpr KeyCode character(char c) { return KeyCode(c, 0, 1); }
   static constexpr KeyCode extended(unsigned char scan) { return KeyCode(0, scan, 2); }
+  // One character given by its UTF-8 bytes (at most 4; more are cut off).
+  static constexpr KeyCode character(std::string_view utf8) {
+    KeyCode code(utf8.empty() ? '\0' : utf8[0], 0, 1);
+    code.size_ =
+        static_cast<unsigned char>(utf8.size() < code.bytes_.size() ? utf8.size() : code.bytes_.size());
+    for (std::size_t i = 1; i < code.size_; ++i) code.bytes_[i] = utf8[i];
+    return code;
+  }
 
   constexpr bool empty() const { return length_ == 0; }
   constexpr bool isCharacter() const { return length_ == 1; }
   constexpr bool isExtended() const { return length_ == 2; }
   // True when this is the one-character code c.
-  constexpr bool is(char c) const { return length_ == 1 && first_ == c; }
+  constexpr bool is(char c) const { return isSingleByte() && bytes_[0] == c; }
   // True when this is the letter in either case.
   constexpr bool isLetter(char lower) const {
-    return length_ == 1 && (first_ == lower || first_ == lower - 'a' + 'A');
+    return isSingleByte() && (bytes_[0] == lower || bytes_[0] == lower - 'a' + 'A');
   }
-  constexpr char asCharacter() const { return first_; }
+  // The character, or its first byte when it is beyond ASCII.
+  constexpr char asCharacter() const { return bytes_[0]; }
+  // A character's bytes: one, or the UTF-8 form of a character beyond ASCII.
+  constexpr std::string_view characterBytes() const {
+    return length_ == 1 ? std::string_view(bytes_.data(), size_) : std::string_view{};
+  }
   constexpr unsigned char scan() const { return scan_; }
 
   // The code as a text of 0, 1 or 2 characters.
   std::string text() const {
     if (length_ == 0) return {};
-    if (length_ == 1) return std::string(1, first_);
+    if (length_ == 1) return std::string(characterBytes());
     return std::string{'\0', static_cast<char>(scan_)};
   }
 
@@ -67,9 +83,11 @@ class KeyCode {
 
  private:
   constexpr KeyCode(char first, unsigned char scan, unsigned char length)
-      : first_(first), scan_(scan), length_(length) {}
+      : bytes_{first, 0, 0, 0}, size_(length == 1 ? 1 : 0), scan_(scan), length_(length) {}
+  constexpr bool isSingleByte() const { return length_ == 1 && size_ == 1; }
 
-  char first_ = 0;
+  std::array<char, 4> bytes_{};
+  unsigned char size_ = 0;  // bytes of a character
   unsigned char scan_ = 0;
   unsigned char length_ = 0;
 };

@@ -23,9 +23,9 @@ struct CellStyle {
 // half is then drawn bold). Numbers 16-31 are 0-15 blinking.
 CellStyle cellStyle(int colour, int terminalColours);
 
-// The key code for one wgetch result. An empty code means the result is no
-// key: a resize event, or a byte of a character beyond ASCII, which the
-// program has no use for.
+// The key code for a curses key number, or for a byte below 128. An empty
+// code means no key: a resize or mouse event, or a byte beyond ASCII (those
+// come whole as characters from the key decoder instead).
 KeyCode translateKey(int cursesKey);
 
 // What stands on the terminal instead of the page while it is too small,
@@ -40,9 +40,11 @@ std::vector<std::string> smallTerminalMessage(int width, int height);
 //   ... fork, exec, waitpid ...
 //   terminal.resume(page);         // program modes back, page repainted
 // Ctrl-C, Ctrl-\ and Ctrl-Z typed while suspended belong to the child: they
-// neither end nor stop the program. Hang-up and termination still end it, at
-// the next wait. A child that takes the terminal's foreground process group
-// must hand it back before resume (interactive shells do).
+// neither end nor stop the program. Hang-up, termination and the other
+// ending signals still end it, at the next wait. A child that takes the
+// terminal's foreground process group must hand it back before resume
+// (interactive shells do); resume reads the size again, since the size
+// changes went to the child.
 class NcursesTerminal final : public Terminal {
  public:
   // Throws std::runtime_error when standard input or output is not a

@@ -1,10 +1,8 @@
 #include "console/number_reading.hpp"
 
-#include <cctype>
-#include <cmath>
 #include <cstdlib>
 
-#include "console/failure.hpp"
+#include "optics/narrowing.hpp"
 
 namespace console {
 
@@ -45,11 +43,7 @@ float readNumber(std::string_view line) {
     if (j > firstDigit) number += exponent;  // an exponent letter without digits is ignored
   }
 
-  // Half a unit beyond the largest float: anything from here on rounds to infinity.
-  constexpr double floatLimit = 0x1.ffffffp+127;
-  const double value = std::strtod(number.c_str(), nullptr);
-  if (!(std::fabs(value) < floatLimit)) throw ArithmeticFailure("typed number beyond the float range");
-  return static_cast<float>(value);
+  return optics::narrowToFiniteFloat(std::strtod(number.c_str(), nullptr));
 }
 
 std::string readText(std::string_view line) {

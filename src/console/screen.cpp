@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "console/utf8.hpp"
+
 namespace console {
 
 void Screen::clear() {
-  cells_.fill(Cell{' ', static_cast<std::uint8_t>(colour_)});
-  text_.fill(' ');
+  cells_.fill(Cell{U' ', static_cast<std::uint8_t>(colour_)});
+  for (RowText& row : text_) {
+    row.bytes.fill(' ');
+    row.length = screenColumns;
+    row.ascii = true;
+  }
   cursor_ = CursorState{};
   ++version_;
 }
@@ -19,7 +25,16 @@ void Screen::moveCursor(int row, int column) {
 }
 
 void Screen::write(std::string_view text) {
-  for (char c : text) writeCharacter(c);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // Page texts are ASCII: they take the short way.
+    if (byte < 0x80) {
+      ++at;
+      writeCharacter(byte);
+    } else {
+      writeCharacter(nextCharacter(text, at));
+    }
+  }
   ++version_;
 }
 
@@ -37,14 +52,19 @@ void Screen::lineEnd() {
   ++version_;
 }
 
-void Screen::writeCharacter(char c) {
+void Screen::writeCharacter(char32_t c) {
   if (cursor_.scrollDue) {
     scrollUp();
     cursor_.scrollDue = false;
   }
   const std::size_t i = index(cursor_.row, cursor_.column);
   cells_[i] = Cell{c, static_cast<std::uint8_t>(colour_)};
-  text_[i] = c;
+  RowText& text = text_[static_cast<std::size_t>(cursor_.row - 1)];
+  if (text.ascii && c < 0x80) {
+    text.bytes[static_cast<std::size_t>(cursor_.column - 1)] = static_cast<char>(c);
+  } else {
+    retext(cursor_.row);
+  }
   if (cursor_.column < screenColumns) {
     ++cursor_.column;
   } else if (cursor_.row == screenRows) {
@@ -59,15 +79,28 @@ void Screen::scrollUp() {
   const auto scrolled = static_cast<std::ptrdiff_t>(scrollingRows) * rowLength;
   std::copy(cells_.begin() + rowLength, cells_.begin() + scrolled, cells_.begin());
   std::fill(cells_.begin() + scrolled - rowLength, cells_.begin() + scrolled,
-            Cell{' ', static_cast<std::uint8_t>(colour_)});
-  std::copy(text_.begin() + rowLength, text_.begin() + scrolled, text_.begin());
-  std::fill(text_.begin() + scrolled - rowLength, text_.begin() + scrolled, ' ');
+            Cell{U' ', static_cast<std::uint8_t>(colour_)});
+  std::copy(text_.begin() + 1, text_.begin() + scrollingRows, text_.begin());
+  retext(scrollingRows);
   cursor_.scrollDue = false;
   ++scrolls_;
 }
 
+void Screen::retext(int row) {
+  RowText& text = text_[static_cast<std::size_t>(row - 1)];
+  std::size_t length = 0;
+  text.ascii = true;
+  for (int column = 1; column <= screenColumns; ++column) {
+    const char32_t c = at(row, column).character;
+    text.ascii = text.ascii && c < 0x80;
+    for (char byte : encodeCharacter(c)) text.bytes[length++] = byte;
+  }
+  text.length = static_cast<std::uint16_t>(length);
+}
+
 std::string_view Screen::rowText(int row) const {
-  return std::string_view(text_.data() + index(std::clamp(row, 1, screenRows), 1), screenColumns);
+  const RowText& text = text_[static_cast<std::size_t>(std::clamp(row, 1, screenRows) - 1)];
+  return std::string_view(text.bytes.data(), text.length);
 }
 
 }  // namespace console

@@ -11,8 +11,9 @@ constexpr int screenColumns = 80;
 // Rows 1 to 24 scroll; row 25 is reached only by an explicit cursor move.
 constexpr int scrollingRows = 24;
 
+// One character a cell, beyond ASCII too: a typed line may hold any.
 struct Cell {
-  char character = ' ';
+  char32_t character = U' ';
   std::uint8_t colour = 7;  // 0-15 the text palette, 16-31 the same blinking
   friend bool operator==(const Cell&, const Cell&) = default;
 };
@@ -43,11 +44,12 @@ class Screen {
   const CursorState& cursor() const { return cursor_; }
   void restoreCursor(const CursorState& state) { cursor_ = state; }
 
+  // Writes UTF-8 text, one character a cell.
   void write(std::string_view text);
   void lineEnd();
 
   const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
-  // One row's characters, 80 of them.
+  // One row's characters, 80 of them, as UTF-8 (80 bytes while all are ASCII).
   std::string_view rowText(int row) const;
 
   // Counts every change, so a presenter can skip an unchanged model.
@@ -63,12 +65,19 @@ class Screen {
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>(row - 1) * screenColumns + static_cast<std::size_t>(column - 1);
   }
-  void writeCharacter(char c);
+  void writeCharacter(char32_t c);
   void scrollUp();
+  void retext(int row);
 
   static constexpr std::size_t cellCount = std::size_t{screenRows} * screenColumns;
+  // A row's text in UTF-8: four bytes a character at most.
+  struct RowText {
+    std::array<char, std::size_t{screenColumns} * 4> bytes;
+    std::uint16_t length;
+    bool ascii;  // then byte n is column n + 1
+  };
   std::array<Cell, cellCount> cells_{};
-  std::array<char, cellCount> text_{};
+  std::array<RowText, screenRows> text_{};
   CursorState cursor_{};
   int colour_ = 7;
   std::uint64_t version_ = 0;

@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "console/failure.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 
 ScriptedTerminal::ScriptedTerminal() { setTimeOfDay(9, 5, 0); }
 
 ScriptedTerminal& ScriptedTerminal::type(std::string_view characters) {
-  for (char c : characters) script_.push_back(Step{KeyCode::character(c)});
+  // A character beyond ASCII is one key; a byte that starts none is a key of its own.
+  for (std::size_t at = 0; at < characters.size();) {
+    const std::size_t length = std::max<std::size_t>(characterLength(characters.substr(at)), 1);
+    script_.push_back(Step{length == 1 ? KeyCode::character(characters[at])
+                                       : KeyCode::character(characters.substr(at, length))});
+    at += length;
+  }
   return *this;
 }
 

@@ -1,4 +1,4 @@
-#include "calc/depth_of_field.hpp"
+#include "optics/depth_of_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 using calc::Entry;
 using calc::Next;
-using calc::UnitsMode;
 using console::KeyCode;
+using optics::UnitsMode;
 
 namespace {
 
@@ -21,25 +21,6 @@ struct DepthOfFieldTest : calc_test::DeskFixture {
     return waitsAfter([&] { calc::runDepthOfFieldCalculator(desk, entry); });
   }
 };
-
-TEST(DepthOfFieldFormulas, HyperfocalDistanceAndLimits) {
-  const struct {
-    float lensMm, fStop, circleOfConfusionMm, distanceMm;
-    UnitsMode units;
-    const char *hyperfocal, *nearLimit, *farLimit;
-  } cases[] = {
-      {50, 1.8f, 0.015f, 10000, UnitsMode::Metric, "92592.59", "    9.03", "   11.20"},
-      {8, 1.4f, 0.015f, 10000, UnitsMode::Metric, " 3047.62", "    2.34", "   -4.37"},
-      {12, 1.4f, 0.02f, 9144, UnitsMode::Imperial, " 5142.86", "   10.82", "  -38.47"},
-  };
-  for (const auto& c : cases) {
-    const calc::DepthOfField depth =
-        calc::depthOfField(c.lensMm, c.fStop, c.circleOfConfusionMm, c.distanceMm, c.units);
-    EXPECT_EQ(format::fillNumericField("#####.##", depth.hyperfocalMm), c.hyperfocal);
-    EXPECT_EQ(format::fillNumericField("#####.##", depth.nearLimit), c.nearLimit);
-    EXPECT_EQ(format::fillNumericField("#####.##", depth.farLimit), c.farLimit);
-  }
-}
 
 TEST_F(DepthOfFieldTest, WorkedExamplesOnTheResultPage) {
   const struct {
@@ -75,7 +56,7 @@ TEST_F(DepthOfFieldTest, WorkedExamplesOnTheResultPage) {
     EXPECT_EQ(colours(7).back(), 'b');
     EXPECT_EQ(colours(9).back(), '9');
     EXPECT_EQ(colours(11).back(), 'c');
-    EXPECT_EQ(context.unitWord, calc::unitWord(c.units));
+    EXPECT_EQ(context.unitWord, optics::unitWord(c.units));
   }
   // Nothing of a depth of field goes into the chart.
   EXPECT_EQ(chart.nextChartRow(), 1);
@@ -129,12 +110,12 @@ TEST_F(DepthOfFieldTest, TheFStopPageIgnoresOtherKeysAndAsksForItsOwnValueBelow)
 TEST_F(DepthOfFieldTest, ArithmeticFailuresInTheFormulasEndThePage) {
   context = {'b', 0.5f, "metres", 10, 10000, 50, 0, 0, 0, 0};
   terminal.type("c0\r");
-  EXPECT_THROW(calc::runDepthOfFieldCalculator(desk, Entry::FollowOn), console::ArithmeticFailure);
+  EXPECT_THROW(calc::runDepthOfFieldCalculator(desk, Entry::FollowOn), optics::ArithmeticFailure);
 
   // Focused exactly at the hyperfocal distance the far limit divides by zero.
-  context.distanceMm = calc::depthOfField(50, 2, 0.015f, 1, UnitsMode::Metric).hyperfocalMm;
+  context.distanceMm = optics::depthOfField(50, 2, 0.015f, 1, UnitsMode::Metric).hyperfocalMm;
   terminal.type("c2\r");
-  EXPECT_THROW(calc::runDepthOfFieldCalculator(desk, Entry::FollowOn), console::ArithmeticFailure);
+  EXPECT_THROW(calc::runDepthOfFieldCalculator(desk, Entry::FollowOn), optics::ArithmeticFailure);
 }
 
 TEST_F(DepthOfFieldTest, RefusedDistancesAndLensesAreAskedAgain) {

@@ -19,7 +19,7 @@ namespace calc_test {
 struct DeskFixture : ::testing::Test {
   console::ScriptedTerminal terminal;
   console::Console console{terminal};
-  calc::UnitsMode units = calc::UnitsMode::Metric;
+  optics::UnitsMode units = optics::UnitsMode::Metric;
   calc::CalculationContext context;
   chart::CalculationChart chart;
   calc::Desk desk{console, units, context, chart};

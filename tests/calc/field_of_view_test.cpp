@@ -7,7 +7,7 @@
 
 using calc::Entry;
 using calc::Next;
-using calc::UnitsMode;
+using optics::UnitsMode;
 
 namespace {
 
@@ -66,9 +66,9 @@ TEST_F(FieldOfViewTest, WorkedExamplesShowRecordAndKeepTheResult) {
     EXPECT_EQ(recorded.distance, c.distance);
     EXPECT_FLOAT_EQ(recorded.fieldWidth, c.fieldWidth);
     EXPECT_FLOAT_EQ(recorded.fieldHeight, c.fieldHeight);
-    EXPECT_EQ(recorded.unitWord, calc::unitWord(c.units));
+    EXPECT_EQ(recorded.unitWord, optics::unitWord(c.units));
 
-    EXPECT_EQ(context.unitWord, calc::unitWord(c.units));
+    EXPECT_EQ(context.unitWord, optics::unitWord(c.units));
     EXPECT_EQ(context.distanceMm, c.distanceMm);
     EXPECT_EQ(context.lensMm, c.lensMm);
     EXPECT_EQ(context.fieldWidth, recorded.fieldWidth);
@@ -129,7 +129,7 @@ TEST_F(FieldOfViewTest, LeavingWithDKeepsTheEarlierFieldSpaceAndMReplaceIt) {
 TEST_F(FieldOfViewTest, AnOverflowingFieldFailsAndRecordsNothing) {
   context.lastFieldWidthMm = 111;
   terminal.type(" d1e35\r1\r");
-  EXPECT_THROW(calc::runFieldOfViewCalculator(desk, Entry::Menu), console::ArithmeticFailure);
+  EXPECT_THROW(calc::runFieldOfViewCalculator(desk, Entry::Menu), optics::ArithmeticFailure);
   EXPECT_EQ(chart.nextChartRow(), 1);
   EXPECT_EQ(context.lastFieldWidthMm, 111.0f);
 }

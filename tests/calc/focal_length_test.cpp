@@ -8,8 +8,8 @@
 #include "desk_fixture.hpp"
 
 using calc::Next;
-using calc::UnitsMode;
 using console::KeyCode;
+using optics::UnitsMode;
 
 namespace {
 
@@ -148,9 +148,9 @@ TEST_F(FocalLengthTest, UnusableFocalLengthsFailAndRecordNothing) {
     try {
       calc::runFocalLengthCalculator(desk);
       ADD_FAILURE() << "no failure";
-    } catch (const console::RuntimeFailure& failure) {
+    } catch (const optics::Failure& failure) {
       const std::type_info& expected =
-          c.dataError ? typeid(console::DataError) : typeid(console::ArithmeticFailure);
+          c.dataError ? typeid(optics::DataError) : typeid(optics::ArithmeticFailure);
       EXPECT_EQ(typeid(failure), expected);
     }
     EXPECT_EQ(chart.nextChartRow(), 1);

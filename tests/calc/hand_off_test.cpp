@@ -7,7 +7,7 @@
 
 using calc::Entry;
 using calc::Next;
-using calc::UnitsMode;
+using optics::UnitsMode;
 
 namespace {
 

@@ -12,7 +12,7 @@ struct FormatPageTest : calc_test::DeskFixture {};
 
 TEST_F(FormatPageTest, DrawsTheChoicesInLightRed) {
   terminal.type("c");
-  const calc::ImageFormat& format = calc::selectImageFormat(console, context);
+  const optics::ImageFormat& format = calc::selectImageFormat(console, context);
   EXPECT_EQ(format.key, 'c');
   const console::Screen& page = terminal.snapshots().front().screen;
   EXPECT_EQ(testing_support::rowText(page, 3),
@@ -49,13 +49,13 @@ TEST_F(FormatPageTest, KeysSelectTheirRowInEitherCaseAndEnterTheDefault) {
   };
   for (const auto& c : cases) {
     terminal.type(std::string(1, c.key));
-    const calc::ImageFormat& format = calc::selectImageFormat(console, context);
+    const optics::ImageFormat& format = calc::selectImageFormat(console, context);
     EXPECT_EQ(context.formatKey, c.formatKey) << int(c.key);
     EXPECT_EQ(context.formatInches, c.formatInches) << int(c.key);
     EXPECT_EQ(format.sensorWidthMm, c.sensorWidthMm) << int(c.key);
     EXPECT_EQ(format.sensorHeightMm, c.sensorHeightMm) << int(c.key);
     EXPECT_EQ(format.circleOfConfusionMm, c.circleOfConfusionMm) << int(c.key);
-    EXPECT_EQ(&calc::imageFormat(c.key == '\r' ? 'B' : c.key), &format) << int(c.key);
+    EXPECT_EQ(&optics::imageFormat(c.key == '\r' ? 'B' : c.key), &format) << int(c.key);
   }
 }
 

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "calc/calculators.hpp"
-#include "calc/monitor_magnification.hpp"
 #include "desk_fixture.hpp"
 
 using calc::Entry;
 using calc::Next;
-using calc::UnitsMode;
+using optics::UnitsMode;
 
 namespace {
 
@@ -117,9 +116,8 @@ TEST_F(MonitorTest, MagnificationOfTheLastFieldLeftWithSpaceOrM) {
 
 TEST_F(MonitorTest, MagnificationWithNoFieldStoredFails) {
   terminal.type("a");
-  EXPECT_THROW(calc::runMonitorMagnification(desk), console::ArithmeticFailure);
+  EXPECT_THROW(calc::runMonitorMagnification(desk), optics::ArithmeticFailure);
   EXPECT_EQ(row(15), "");
-  EXPECT_THROW(calc::magnification(9, 0, 0), console::ArithmeticFailure);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, TheLineTakesAt255Characters) {
 
 TEST_F(ConsoleTest, ANumberBeyondTheFloatRangeFailsAfterEnter) {
   terminal.type("1e40\r");
-  EXPECT_THROW(console.askNumber("Q"), console::ArithmeticFailure);
+  EXPECT_THROW(console.askNumber("Q"), optics::ArithmeticFailure);
 }
 
 TEST_F(ConsoleTest, AskTextTakesTheAnswer) {
@@ -152,4 +152,43 @@ TEST_F(ConsoleTest, BackspaceFollowsATypedLineThatScrolledTheScreen) {
   console.askText("");
   EXPECT_EQ(rowText(console.screen(), 23), std::string(69, ' ') + "? 1234567");
   EXPECT_EQ(rowText(console.screen(), 24), "");
+}
+
+// Every key that gives a character joins the line: Tab too (one blank on
+// screen), and a character beyond ASCII, whole and as its UTF-8 bytes.
+TEST_F(ConsoleTest, TabEndsANumberAndStaysInTheLineShownAsOneBlank) {
+  terminal.type("3\t2\r");
+  EXPECT_EQ(console.askNumber("Q"), 3.0F);
+  EXPECT_EQ(rowText(console.screen(), 1), "Q? 3 2");
+  terminal.type(" a\tb,c\r");
+  EXPECT_EQ(console.askText("T"), "a\tb");
+}
+
+TEST_F(ConsoleTest, CharactersBeyondAsciiAreKeptWholeOneCellEach) {
+  terminal.type("/srv/café/\r");
+  EXPECT_EQ(console.askText("Dir"), "/srv/caf\xC3\xA9/");
+  EXPECT_EQ(rowText(console.screen(), 1), "Dir? /srv/café/");
+  EXPECT_EQ(console.screen().at(1, 14).character, U'é');
+  EXPECT_EQ(console.screen().at(1, 15).character, U'/');
+  console.moveCursor(3, 1);
+  // Backspace takes the whole character, screen and line alike.
+  terminal.type("a€€").press(KeyCode::character(KeyCode::backspace)).type("😀\r");
+  EXPECT_EQ(console.askText("T"), "a€😀");
+  EXPECT_EQ(rowText(console.screen(), 3), "T? a€😀");
+  EXPECT_EQ(console.screen().at(3, 6).character, U'😀');
+}
+
+TEST_F(ConsoleTest, TheLimitOf255CountsCharactersAndNeverCutsOne) {
+  terminal.type(std::string(254, 'a') + "ééé\r");
+  const std::string line = console.askText("");
+  EXPECT_EQ(line, std::string(254, 'a') + "é");
+  terminal.type(std::string(300, 'e') + "\r");
+  EXPECT_EQ(console.askText("").size(), 255u);
+}
+
+TEST_F(ConsoleTest, ControlCharactersAndStrayBytesAreNotTyped) {
+  for (char key : {'\x01', '\x7F', '\x1F', '\xC3', '\xA9', '\xFF'}) terminal.press(KeyCode::character(key));
+  terminal.type("5\r");
+  EXPECT_EQ(console.askText("Q"), "5");
+  EXPECT_EQ(rowText(console.screen(), 1), "Q? 5");
 }

@@ -99,3 +99,35 @@ TEST(Screen, ClearKeepsTheColourAndCellsTakeTheColourWritten) {
   EXPECT_EQ(screen.cursorColumn(), 1);
   EXPECT_EQ(rowText(screen, 1), "");
 }
+
+TEST(Screen, CharactersBeyondAsciiTakeOneCellAndRowsKeepTheirUtf8Text) {
+  console::Screen screen;
+  screen.write("café €1 😀");
+  EXPECT_EQ(screen.at(1, 4).character, U'é');
+  EXPECT_EQ(screen.at(1, 6).character, U'€');
+  EXPECT_EQ(screen.at(1, 9).character, U'😀');
+  EXPECT_EQ(screen.cursorColumn(), 10);
+  EXPECT_EQ(rowText(screen, 1), "café €1 😀");
+  EXPECT_EQ(screen.rowText(1).size(), 80u - 3 + 2 + 3 + 4);
+  // Overwritten by plain text, the row is plain again.
+  screen.moveCursor(1, 1);
+  screen.write(std::string(10, 'x'));
+  EXPECT_EQ(screen.rowText(1), std::string(10, 'x') + std::string(70, ' '));
+  // Bytes that are no UTF-8 take a cell each, as the replacement character.
+  screen.moveCursor(2, 1);
+  screen.write("a\xFF\xC3z");
+  EXPECT_EQ(screen.at(2, 2).character, U'\uFFFD');
+  EXPECT_EQ(screen.at(2, 3).character, U'\uFFFD');
+  EXPECT_EQ(screen.at(2, 4).character, U'z');
+}
+
+TEST(Screen, ScrollingCarriesRowsBeyondAsciiUp) {
+  console::Screen screen;
+  screen.moveCursor(24, 1);
+  screen.write("día");
+  screen.lineEnd();
+  screen.write("x");
+  EXPECT_EQ(rowText(screen, 23), "día");
+  EXPECT_EQ(rowText(screen, 24), "x");
+  EXPECT_EQ(screen.at(23, 2).character, U'í');
+}

@@ -56,7 +56,6 @@ ctrl_c_ends() {  # place
   e2e_expect "Enter your Selection" "main menu"
   reach "$1"
   e2e_keys C-c
-  # A pause reads no keys: the Ctrl-C waits for its end.
   e2e_restored 10
   e2e_expect_exit 130
 }

@@ -62,8 +62,9 @@ e2e_expect_row() {  # row text
 
 # Runs the program in the pane between two readings of the terminal modes;
 # e2e_restored checks they match and the program left no process behind.
+# E2E_ENV, when set, is put before the program as environment assignments.
 e2e_launch() {  # arguments...
-  e2e_type "stty -g > modes.before; $E2E_BINARY $*; echo \"exit=\$?\" | tee exit.status; stty -g > modes.after"
+  e2e_type "stty -g > modes.before; ${E2E_ENV:-}${E2E_ENV:+ }$E2E_BINARY $*; echo \"exit=\$?\" | tee exit.status; stty -g > modes.after"
   e2e_keys Enter
 }
 
@@ -71,6 +72,15 @@ e2e_restored() {  # [seconds]: checks the modes after the program ended
   e2e_wait_for_file "$E2E_DIR/modes.after" "${1:-5}" || { e2e_fail "the program did not end"; return; }
   cmp -s "$E2E_DIR/modes.before" "$E2E_DIR/modes.after" || e2e_fail "terminal modes not restored"
   e2e_none_left
+}
+
+# An interactive shell puts the modes back itself after a job that a signal
+# killed; the normal screen and the keypad mode tell whether the program did.
+e2e_screen_restored() {
+  local state
+  state=$(tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{alternate_on}#{keypad_flag}#{scroll_region_upper},#{scroll_region_lower}')
+  [[ "$state" == "00"0,$(($(tmux -L "$E2E_SOCKET" display-message -p -t e2e '#{pane_height}') - 1)) ]] ||
+    e2e_fail "screen not given back (alternate screen, keypad, scroll region: $state)"
 }
 
 e2e_expect_exit() {  # status: how the last launch ended

@@ -1,8 +1,8 @@
-#include "calc/lens_series.hpp"
+#include "optics/lens_matching.hpp"
 
 #include <gtest/gtest.h>
 
-#include "console/failure.hpp"
+#include "optics/failure.hpp"
 
 namespace {
 
@@ -29,22 +29,22 @@ TEST(FindStandardLens, NearestLensWithTiesGoingUp) {
       // clang-format on
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(calc::findStandardLens(c.formatKey, c.focalLengthMm), c.expectedMm)
+    EXPECT_EQ(optics::findStandardLens(c.formatKey, c.focalLengthMm), c.expectedMm)
         << c.formatKey << " " << c.focalLengthMm;
   }
 }
 
 TEST(FindStandardLens, NoLargerLensIsADataError) {
   for (const char key : {'a', 'b', 'c', 'd'}) {
-    EXPECT_THROW(calc::findStandardLens(key, 180.0f), console::DataError) << key;
-    EXPECT_THROW(calc::findStandardLens(key, 200.0f), console::DataError) << key;
+    EXPECT_THROW(optics::findStandardLens(key, 180.0f), optics::DataError) << key;
+    EXPECT_THROW(optics::findStandardLens(key, 200.0f), optics::DataError) << key;
   }
 }
 
 TEST(FindStandardLens, EachLookupStartsAfresh) {
-  EXPECT_EQ(calc::findStandardLens('b', 150.0f), 160.0f);
-  EXPECT_EQ(calc::findStandardLens('b', 1.6f), 3.7f);
-  EXPECT_EQ(calc::findStandardLens('d', 5.0f), 6.5f);
+  EXPECT_EQ(optics::findStandardLens('b', 150.0f), 160.0f);
+  EXPECT_EQ(optics::findStandardLens('b', 1.6f), 3.7f);
+  EXPECT_EQ(optics::findStandardLens('d', 5.0f), 6.5f);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #pragma once
 
-namespace calc {
+namespace optics {
+
+// The factors installers have used for years: not the ratio of the format widths.
+inline constexpr double halfToTwoThirdsFactor = 1.3740038;
+inline constexpr double twoThirdsToHalfFactor = 0.7278;
 
 // The format a typed lens is meant for.
 enum class OriginatingFormat { HalfInch, TwoThirdsInch };
@@ -13,4 +17,4 @@ struct EquivalentLenses {
 
 EquivalentLenses equivalentLenses(OriginatingFormat format, float lensMm);
 
-}  // namespace calc
+}  // namespace optics

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calc/units.hpp"
+#include "optics/units.hpp"
 
-namespace calc {
+namespace optics {
 
 // The range in focus around a focus distance, the limits in feet or metres.
 // A negative far limit means the range reaches infinity.
@@ -10,9 +10,13 @@ struct DepthOfField {
   float hyperfocalMm;
   float nearLimit;
   float farLimit;
+
+  bool reachesInfinity() const { return farLimit < 0; }
 };
 
+// A focus distance equal to the hyperfocal distance, or an F-stop of 0,
+// divides by zero and raises ArithmeticFailure.
 DepthOfField depthOfField(float lensMm, float fStop, float circleOfConfusionMm, float distanceMm,
                           UnitsMode units);
 
-}  // namespace calc
+}  // namespace optics

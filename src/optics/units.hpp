@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace calc {
+namespace optics {
 
 enum class UnitsMode { Imperial, Metric };
 
@@ -23,4 +23,4 @@ float millimetresToLength(float millimetres, UnitsMode mode);
 // A length shown in feet or metres back in millimetres (by 304.8 or 1000).
 float lengthBackToMillimetres(float length, UnitsMode mode);
 
-}  // namespace calc
+}  // namespace optics

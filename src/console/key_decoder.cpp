@@ -1,0 +1,166 @@
+#include "console/key_decoder.hpp"
+
+#include <cwchar>
+#include <utility>
+
+#include "console/utf8.hpp"
+
+namespace console {
+
+namespace {
+
+constexpr char escape = 0x1B;
+constexpr char bell = 0x07;
+// A string (OSC and the like) that never ends is given up after this much.
+constexpr std::size_t longestString = 4096;
+
+bool inRange(char c, int low, int high) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= low && byte <= high;
+}
+bool isParameter(char c) { return inRange(c, 0x30, 0x3F); }
+bool isIntermediate(char c) { return inRange(c, 0x20, 0x2F); }
+bool isCsiFinal(char c) { return inRange(c, 0x40, 0x7E); }
+bool isEscapeFinal(char c) { return inRange(c, 0x30, 0x7E); }
+
+SequenceExtent incomplete() { return {SequenceExtent::Kind::Incomplete}; }
+SequenceExtent complete(std::size_t length) { return {SequenceExtent::Kind::Complete, length}; }
+
+// ESC [ ...: parameters, intermediates, one final byte.
+SequenceExtent controlSequence(std::string_view bytes) {
+  constexpr std::size_t x10MouseLength = 6;  // ESC [ M button column row
+  if (bytes.size() > 2 && bytes[2] == 'M') {
+    return bytes.size() >= x10MouseLength ? complete(x10MouseLength) : incomplete();
+  }
+  // The Linux console's F1 to F5: ESC [ [ A to E.
+  if (bytes.size() > 2 && bytes[2] == '[') {
+    if (bytes.size() < 4) return incomplete();
+    return complete(isCsiFinal(bytes[3]) ? 4 : 3);
+  }
+  std::size_t at = 2;
+  while (at < bytes.size() && isParameter(bytes[at])) ++at;
+  while (at < bytes.size() && isIntermediate(bytes[at])) ++at;
+  if (at == bytes.size()) return incomplete();
+  return complete(isCsiFinal(bytes[at]) ? at + 1 : at);
+}
+
+// OSC, DCS, SOS, PM, APC: a string up to BEL or ESC \.
+SequenceExtent controlString(std::string_view bytes) {
+  for (std::size_t at = 2; at < bytes.size(); ++at) {
+    if (bytes[at] == bell) return complete(at + 1);
+    if (bytes[at] != escape) continue;
+    if (at + 1 == bytes.size()) return incomplete();
+    // Any other escape ends the string too, and starts something new.
+    return complete(bytes[at + 1] == '\\' ? at + 2 : at);
+  }
+  return bytes.size() >= longestString ? complete(bytes.size()) : incomplete();
+}
+
+}  // namespace
+
+SequenceExtent escapeSequenceExtent(std::string_view bytes) {
+  if (bytes.size() < 2) return incomplete();
+  const char introducer = bytes[1];
+  switch (introducer) {
+    case '[': return controlSequence(bytes);
+    case 'O':
+      if (bytes.size() < 3) return incomplete();
+      return complete(inRange(bytes[2], 0x20, 0x7E) ? 3 : 2);
+    case ']':
+    case 'P':
+    case 'X':
+    case '^':
+    case '_': return controlString(bytes);
+    default: break;
+  }
+  if (isIntermediate(introducer)) {
+    std::size_t at = 1;
+    while (at < bytes.size() && isIntermediate(bytes[at])) ++at;
+    if (at == bytes.size()) return incomplete();
+    return complete(isEscapeFinal(bytes[at]) ? at + 1 : at);
+  }
+  // ESC and one character: an Alt key, or a short reply.
+  if (isEscapeFinal(introducer)) return complete(2);
+  return {SequenceExtent::Kind::NotASequence};
+}
+
+KeyDecoder::KeyDecoder(std::vector<KnownSequence> known, std::function<KeyCode(int)> translate,
+                       Instant escapeDelay)
+    : known_(std::move(known)), translate_(std::move(translate)), escapeDelay_(escapeDelay) {}
+
+void KeyDecoder::feed(std::string_view bytes, Instant arrived) {
+  if (bytes.empty()) return;
+  bytes_ += bytes;
+  lastArrival_ = arrived;
+}
+
+KeyCode KeyDecoder::next(Instant now) {
+  // Nothing more can complete what is held once the delay has passed.
+  const bool final = now >= lastArrival_ + escapeDelay_;
+  while (!bytes_.empty()) {
+    const Decoded decoded = decodeFront(final);
+    if (decoded.length == 0) return {};
+    bytes_.erase(0, decoded.length);
+    if (!decoded.key.empty()) return decoded.key;
+  }
+  return {};
+}
+
+std::optional<Instant> KeyDecoder::decidedAt() const {
+  if (bytes_.empty()) return std::nullopt;
+  return lastArrival_ + escapeDelay_;
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeFront(bool final) const {
+  const auto first = static_cast<unsigned char>(bytes_[0]);
+  if (first == escape) return decodeEscape(final);
+  if (first >= 0x80) return decodeBeyondAscii(final);
+  return {1, translate_(first)};
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeEscape(bool final) const {
+  const std::string_view held = bytes_;
+  // The longest known sequence that the bytes start with; none while the
+  // bytes might still grow into a longer one.
+  const KnownSequence* match = nullptr;
+  bool longerPossible = false;
+  for (const KnownSequence& sequence : known_) {
+    if (held.starts_with(sequence.bytes)) {
+      if (match == nullptr || sequence.bytes.size() > match->bytes.size()) match = &sequence;
+    } else if (std::string_view(sequence.bytes).starts_with(held)) {
+      longerPossible = true;
+    }
+  }
+  if (longerPossible && !final) return {};
+  if (match != nullptr) return {match->bytes.size(), match->key};
+
+  const SequenceExtent extent = escapeSequenceExtent(held);
+  switch (extent.kind) {
+    case SequenceExtent::Kind::Complete: return {extent.length, KeyCode{}};
+    case SequenceExtent::Kind::Incomplete:
+      if (!final) return {};
+      if (held.size() == 1) return {1, KeyCode::character(KeyCode::escape)};
+      return {held.size(), KeyCode{}};  // a sequence that broke off
+    case SequenceExtent::Kind::NotASequence: break;
+  }
+  return {1, KeyCode::character(KeyCode::escape)};
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeBeyondAscii(bool final) const {
+  std::mbstate_t state{};
+  wchar_t character = 0;
+  const std::size_t length = std::mbrtowc(&character, bytes_.data(), bytes_.size(), &state);
+  if (length == static_cast<std::size_t>(-2)) {
+    if (!final) return {};
+    return {1, KeyCode{}};
+  }
+  if (length == static_cast<std::size_t>(-1) || length == 0) return {1, KeyCode{}};
+  const auto value = static_cast<char32_t>(character);
+  // C1 control characters are not typed.
+  if (value < 0xA0) return {length, KeyCode{}};
+  const std::string utf8 = encodeCharacter(value);
+  if (utf8.empty()) return {length, KeyCode{}};
+  return {length, KeyCode::character(utf8)};
+}
+
+}  // namespace console

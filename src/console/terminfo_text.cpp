@@ -1,0 +1,148 @@
+#include "console/terminfo_text.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
+
+#include "console/ncurses_terminal.hpp"
+
+// Last: curses defines many short macros.
+#include <curses.h>
+#include <term.h>
+
+namespace console {
+
+namespace {
+
+// The palette numbers follow the PC text attribute (blue 1, red 4); ANSI and
+// curses put red at 1 and blue at 4.
+constexpr std::array<int, 8> ansiOfPalette = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// tputs has no context argument; output goes to this while it runs.
+std::string* tputsSink = nullptr;
+
+int appendToSink(int c) {
+  tputsSink->push_back(static_cast<char>(c));
+  return c;
+}
+
+// A terminfo string with its padding worked out, or nothing.
+std::string terminalText(const char* capability) {
+  std::string text;
+  if (capability == nullptr) return text;
+  tputsSink = &text;
+  tputs(capability, 1, appendToSink);
+  tputsSink = nullptr;
+  return text;
+}
+
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  // tigetstr's way of saying "cancelled" is the address -1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  return value;
+}
+
+}  // namespace
+
+CellStyle cellStyle(int colour, int terminalColours) {
+  const int clamped = std::clamp(colour, 0, 31);
+  const int palette = clamped % 16;
+  const bool bright = palette >= 8;
+  CellStyle style;
+  style.blink = clamped >= 16;
+  if (terminalColours >= 16) {
+    style.colour = ansiOfPalette[palette % 8] + (bright ? 8 : 0);
+  } else {
+    style.colour = ansiOfPalette[palette % 8];
+    style.bold = bright;
+  }
+  return style;
+}
+
+std::string capabilityText(const char* name) { return terminalText(capability(name)); }
+
+bool hasCapability(const char* name) { return capability(name) != nullptr; }
+
+std::string scrollRegionText(int top, int bottom) {
+  const char* region = capability("csr");
+  return region == nullptr ? std::string{} : terminalText(tiparm(region, top, bottom));
+}
+
+std::string cursorText(int row, int column) {
+  const char* move = capability("cup");
+  return move == nullptr ? std::string{} : terminalText(tiparm(move, row, column));
+}
+
+std::string styleText(int colour, int terminalColours) {
+  const CellStyle style = cellStyle(colour, terminalColours);
+  std::string text = capabilityText("sgr0");
+  if (terminalColours >= 8) {
+    if (const char* foreground = capability("setaf")) text += terminalText(tiparm(foreground, style.colour));
+  }
+  if (style.bold) text += capabilityText("bold");
+  if (style.blink) text += capabilityText("blink");
+  return text;
+}
+
+std::string shownText(char32_t character) {
+  if (character >= 32 && character < 127) return std::string(1, static_cast<char>(character));
+  // One column exactly, or the grid of 80 would shift.
+  const auto wide = static_cast<wchar_t>(character);
+  std::array<char, MB_LEN_MAX> bytes{};
+  std::mbstate_t state{};
+  const std::size_t length = character >= 0xA0 && wcwidth(wide) == 1 ? wcrtomb(bytes.data(), wide, &state)
+                                                                     : static_cast<std::size_t>(-1);
+  if (length == static_cast<std::size_t>(-1)) return "?";
+  return std::string(bytes.data(), length);
+}
+
+std::string keptPageText(const Screen& page, int terminalColours) {
+  int lastRow = page.cursorRow();
+  for (int row = screenRows; row > lastRow; --row) {
+    if (page.rowText(row).find_first_not_of(' ') != std::string_view::npos) {
+      lastRow = row;
+      break;
+    }
+  }
+  std::string out = capabilityText("sgr0") + capabilityText("clear");
+  for (int row = 1; row <= lastRow; ++row) {
+    int used = screenColumns;
+    while (used > 0 && page.at(row, used).character == U' ') --used;
+    if (used == 0) continue;
+    out += cursorText(row - 1, 0);
+    int runColour = -1;
+    for (int column = 1; column <= used; ++column) {
+      const Cell& cell = page.at(row, column);
+      if (cell.colour != runColour) {
+        runColour = cell.colour;
+        out += styleText(runColour, terminalColours);
+      }
+      out += shownText(cell.character);
+    }
+    out += capabilityText("sgr0");
+  }
+  out += cursorText(page.cursorRow() - 1, page.cursorColumn() - 1);
+  return out;
+}
+
+void writeAll(std::string_view bytes) {
+  int stalls = 0;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++stalls < 100) {
+      continue;
+    } else {
+      return;  // a terminal that is gone takes nothing more
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.hpp"
+
+namespace console {
+
+// Text for the terminal that curses has set up, written outside curses: for
+// the shell's scroll region, the crash restore and the page kept at the end.
+// Each is empty where the terminal lacks the capability.
+
+// A string capability by its terminfo name, padding worked out.
+std::string capabilityText(const char* name);
+bool hasCapability(const char* name);
+
+std::string scrollRegionText(int top, int bottom);
+std::string cursorText(int row, int column);
+// Attributes for a run of text in one of the program's colours.
+std::string styleText(int colour, int terminalColours);
+
+// The character a cell shows as, in the locale's encoding: a printable
+// character as itself, anything the terminal cannot show in one column as ?.
+std::string shownText(char32_t character);
+
+// The page as the program left it, for the normal screen after the end: its
+// rows at the top, the cursor where the page had it.
+std::string keptPageText(const Screen& page, int terminalColours);
+
+// Writes to standard output until done or the terminal takes nothing more.
+void writeAll(std::string_view bytes);
+
+}  // namespace console

@@ -1,0 +1,18 @@
+#include "optics/field_of_view.hpp"
+
+#include "optics/narrowing.hpp"
+
+namespace optics {
+
+float fieldSizeMm(float distanceMm, float sensorMm, float lensMm) {
+  return narrowToFiniteFloat(double{distanceMm} * sensorMm / lensMm);
+}
+
+FieldOfView fieldOfView(float sensorWidthMm, float sensorHeightMm, float distanceMm, float lensMm,
+                        UnitsMode units) {
+  const float widthMm = fieldSizeMm(distanceMm, sensorWidthMm, lensMm);
+  const float heightMm = fieldSizeMm(distanceMm, sensorHeightMm, lensMm);
+  return {widthMm, heightMm, millimetresToLength(widthMm, units), millimetresToLength(heightMm, units)};
+}
+
+}  // namespace optics
