@@ -6,16 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <system_error>
 
 #include "console/failure.hpp"
 #include "sys/child_process.hpp"
+#include "sys/end_signal.hpp"
 #include "sys/file_descriptor.hpp"
 #include "sys/ready_wait.hpp"
 #include "sys/signal_action.hpp"
@@ -55,11 +56,29 @@ sys::Deadline deadlineAfter(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-// What ends a printer wait before its time-out: nothing yet.
-std::span<const pollfd> waysOut() { return {}; }
+// What ends a printer wait before its time-out (which can be a day): a
+// signal that ends the run, or the terminal hanging up.
+std::array<pollfd, 2> waysOut() {
+  const int terminal = ::isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : -1;
+  return {pollfd{sys::endSignalFd(), POLLIN, 0}, pollfd{terminal, 0, 0}};
+}
+
+console::ProgramEnd endOfRun() {
+  if (const int signal = sys::pendingEndSignal(); signal != 0) {
+    return console::ProgramEnd{console::ProgramEnd::Reason::Signal, signal};
+  }
+  return console::ProgramEnd{console::ProgramEnd::Reason::EndOfInput};
+}
+
+// Waits as sys::waitReady does; the end of the run ends the wait with
+// ProgramEnd.
+void waitReady(pollfd target, sys::Deadline deadline) {
+  if (sys::waitReady(target, deadline, waysOut()) == sys::Readiness::Interrupted) throw endOfRun();
+}
 
 // Writes all of bytes to a non-blocking descriptor before the deadline.
-// 0 when done, ETIMEDOUT when the deadline passed, else the write's error.
+// 0 when done, ETIMEDOUT when the deadline passed, else the write's error;
+// ProgramEnd when the run ends meanwhile.
 int writeBefore(int fd, std::string_view bytes, sys::Deadline deadline) {
   // A printer command that has gone away would end the whole program with
   // SIGPIPE; while we write it is ignored, so the write fails with EPIPE.
@@ -78,10 +97,9 @@ int writeBefore(int fd, std::string_view bytes, sys::Deadline deadline) {
     // Some devices report that they are ready and still take nothing: do not
     // spin on them.
     try {
-      if (refused)
-        (void)sys::waitReady(pollfd{-1, 0, 0}, std::min(deadline, Clock::now() + retryPause), waysOut());
+      if (refused) waitReady(pollfd{-1, 0, 0}, std::min(deadline, Clock::now() + retryPause));
       refused = true;
-      (void)sys::waitReady(pollfd{fd, POLLOUT, 0}, deadline, waysOut());
+      waitReady(pollfd{fd, POLLOUT, 0}, deadline);
     } catch (const std::system_error& failure) {
       return failure.code().value();
     }
@@ -149,18 +167,24 @@ class CommandPrinter final : public PrinterPort {
   ~CommandPrinter() override = default;
 
   void send(std::string_view bytes) override {
-    const int error = writeBefore(input_.get(), bytes, deadlineAfter(timeoutSeconds_));
+    int error = 0;
+    try {
+      error = writeBefore(input_.get(), bytes, deadlineAfter(timeoutSeconds_));
+    } catch (const console::ProgramEnd&) {
+      command_->end();
+      throw;
+    }
     if (error == 0) return;
     // Mostly EPIPE: the command ended before it had read everything.
     input_.close();
-    if (error == ETIMEDOUT || awaitEnd() != sys::ChildProcess::Wait::Ended) command_->end();
+    if (error == ETIMEDOUT || !endedInTime()) command_->end();
     fail("cannot print through the printer command", error);
   }
 
   void finish() override {
     // The end of its input tells the command that the copy is complete.
     input_.close();
-    if (awaitEnd() != sys::ChildProcess::Wait::Ended) {
+    if (!endedInTime()) {
       command_->end();
       throw console::PrinterFailure("the printer command did not end in time");
     }
@@ -168,13 +192,21 @@ class CommandPrinter final : public PrinterPort {
   }
 
  private:
-  sys::ChildProcess::Wait awaitEnd() {
+  // Whether the command ended before the time-out. The end of the run ends
+  // it at once.
+  bool endedInTime() {
+    sys::ChildProcess::Wait wait = sys::ChildProcess::Wait::TimedOut;
     try {
-      return command_->waitUntil(deadlineAfter(timeoutSeconds_), waysOut());
+      wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), waysOut());
     } catch (const std::system_error& failure) {
       command_->end();
       fail("cannot wait for the printer command", failure.code().value());
     }
+    if (wait == sys::ChildProcess::Wait::Interrupted) {
+      command_->end();
+      throw endOfRun();
+    }
+    return wait == sys::ChildProcess::Wait::Ended;
   }
 
   // Declared first, so that its input is closed before it is ended.
