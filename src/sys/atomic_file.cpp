@@ -50,8 +50,9 @@ std::string resolvedTarget(const std::string& path) {
     const ssize_t length = ::readlink(target.c_str(), text.data(), text.size());
     if (length < 0) fail("cannot follow", path, errno);
     if (static_cast<std::size_t>(length) == text.size()) fail("cannot follow", path, ENAMETOOLONG);
-    const std::string next(text.data(), static_cast<std::size_t>(length));
-    target = next.starts_with('/') ? next : directoryPart(target) + next;
+    const std::string_view next(text.data(), static_cast<std::size_t>(length));
+    target = next.starts_with('/') ? std::string() : directoryPart(target);
+    target += next;
   }
   fail("cannot follow", path, ELOOP);
 }

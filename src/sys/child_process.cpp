@@ -110,6 +110,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   ownGroup_ = options.ownGroup || foreground_;
   std::vector<std::string> texts = arguments;
   std::vector<char*> argv;
+  argv.reserve(texts.size() + 1);
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
 
