@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/atomic_file.hpp"
+#include "chart/chart_files.hpp"
 #include "chart/chart_listing.hpp"
 #include "chart/export_directory.hpp"
 #include "format/result_lines.hpp"

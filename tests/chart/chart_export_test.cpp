@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/atomic_file.hpp"
+#include "chart/chart_export.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
 #include "support/temporary_directory.hpp"
@@ -77,15 +77,21 @@ TEST_F(ExportTest, TheDirectoryIsTheFrontOfTheFileName) {
   }
 }
 
-TEST_F(ExportTest, AnEarlierFileIsReplacedInFullWithOrdinaryPermissions) {
+TEST_F(ExportTest, ANewFileGetsOrdinaryPermissionsAndAnEarlierOneIsReplacedInFullKeepingItsOwn) {
   writeBytes("lensdir.cfg", "\"\"\r\n");
-  writeBytes("lenses.dat", std::string(5000, 'o'));
   const mode_t previousMask = ::umask(027);
   chart::exportChart(chart);
   ::umask(previousMask);
   EXPECT_EQ(fileBytes("lenses.dat"), exportFileBytes(chart));
   EXPECT_EQ(fs::status("lenses.dat").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  writeBytes("lenses.dat", std::string(5000, 'o'));
+  fs::permissions("lenses.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  chart::exportChart(chart);
+  EXPECT_EQ(fileBytes("lenses.dat"), exportFileBytes(chart));
+  EXPECT_EQ(fs::status("lenses.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   EXPECT_EQ(entriesIn("."), 2);
 }
 

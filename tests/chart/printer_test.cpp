@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/printer_copy.hpp"
@@ -19,9 +20,12 @@
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
 #include "support/environment.hpp"
+#include "support/processes.hpp"
 #include "support/screen_dump.hpp"
 #include "support/temporary_directory.hpp"
+#include "sys/end_signal.hpp"
 #include "sys/file_descriptor.hpp"
+#include "sys/signal_action.hpp"
 
 using chart_testing::fileBytes;
 using testing_support::EnvironmentVariable;
@@ -223,6 +227,79 @@ TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
   });
   EXPECT_LT(took, 3s);
   EXPECT_TRUE(noChildLeft());
+}
+
+// The command runs in a group of its own, and the group ends with the copy:
+// nothing it started is left, whether it timed out, failed or succeeded.
+TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
+  const struct {
+    const char* printer;
+    bool prints;
+  } cases[] = {
+      {"|sleep 1000", false},
+      {"|yes >/dev/null", false},
+      {"|trap '' TERM; sleep 1000", false},
+      {"|cat >/dev/null; sleep 1000 & exit 3", false},
+      {"|cat >/dev/null; sleep 1000 &", true},
+  };
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  for (const auto& c : cases) {
+    const EnvironmentVariable printer("TELEOPT_PRINTER", c.printer);
+    terminal.type(" ");
+    const auto took = timed([&] {
+      if (c.prints) {
+        EXPECT_NO_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter)) << c.printer;
+      } else {
+        EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+            << c.printer;
+      }
+    });
+    EXPECT_LT(took, 2s) << c.printer;
+    EXPECT_TRUE(testing_support::noneLeft([this] { return testing_support::runningIn(here.directory()); }))
+        << c.printer;
+    EXPECT_TRUE(noChildLeft()) << c.printer;
+  }
+}
+
+void noteEndSignal(int signal) { sys::noteEndSignal(signal); }
+
+// A day-long time-out, and SIGTERM while the copy waits: for the command to
+// end, or for a device to take a line. The copy ends at once, with the run.
+TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
+  ASSERT_EQ(::mkfifo("stalled", 0600), 0);
+  const sys::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader.isOpen());
+  {
+    const sys::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
+    const std::string block(4096, 'f');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+  }
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "86400");
+  const sys::ScopedSignalAction noted(SIGTERM, noteEndSignal);
+  for (const std::string& printer : {std::string("|sleep 1000"), (here.directory() / "stalled").string()}) {
+    sys::resetEndSignal();
+    const EnvironmentVariable named("TELEOPT_PRINTER", printer);
+    std::thread signaller([] {
+      std::this_thread::sleep_for(200ms);
+      ::kill(::getpid(), SIGTERM);
+    });
+    const auto took = timed([&] {
+      try {
+        chart::printChart(console, chart, chart::openConfiguredPrinter);
+        ADD_FAILURE() << printer << ": the copy did not end";
+      } catch (const console::ProgramEnd& end) {
+        EXPECT_EQ(end.reason, console::ProgramEnd::Reason::Signal) << printer;
+        EXPECT_EQ(end.signal, SIGTERM) << printer;
+      }
+    });
+    signaller.join();
+    EXPECT_LT(took, 1s) << printer;
+    EXPECT_TRUE(testing_support::noneLeft([this] { return testing_support::runningIn(here.directory()); }))
+        << printer;
+    EXPECT_TRUE(noChildLeft()) << printer;
+  }
+  sys::resetEndSignal();
 }
 
 TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
