@@ -6,6 +6,7 @@
 
 #include "app/command_interpreter.hpp"
 #include "console/failure.hpp"
+#include "console/run_end.hpp"
 #include "sys/child_process.hpp"
 #include "sys/signal_action.hpp"
 
@@ -65,7 +66,11 @@ class SystemCommandInterpreter final : public CommandInterpreter {
       // In the terminal's foreground, where it is ours to lend, so that
       // Ctrl-C and Ctrl-Z go to the interpreter alone.
       sys::ChildProcess interpreter(path, {name}, sys::ChildOptions{.foreground = true});
-      interpreter.waitForEnd();  // whatever its exit status
+      // Whatever its exit status. A run that ends meanwhile ends it too.
+      if (!interpreter.waitForEnd(console::runEndDescriptors())) {
+        interpreter.end();
+        throw console::endOfRun();
+      }
     } catch (const std::system_error& failure) {
       throw console::ShellFailure(failure.what());
     }

@@ -15,8 +15,8 @@
 #include <system_error>
 
 #include "console/failure.hpp"
+#include "console/run_end.hpp"
 #include "sys/child_process.hpp"
-#include "sys/end_signal.hpp"
 #include "sys/file_descriptor.hpp"
 #include "sys/ready_wait.hpp"
 #include "sys/signal_action.hpp"
@@ -56,24 +56,11 @@ sys::Deadline deadlineAfter(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-// What ends a printer wait before its time-out (which can be a day): a
-// signal that ends the run, or the terminal hanging up.
-std::array<pollfd, 2> waysOut() {
-  const int terminal = ::isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : -1;
-  return {pollfd{sys::endSignalFd(), POLLIN, 0}, pollfd{terminal, 0, 0}};
-}
-
-console::ProgramEnd endOfRun() {
-  if (const int signal = sys::pendingEndSignal(); signal != 0) {
-    return console::ProgramEnd{console::ProgramEnd::Reason::Signal, signal};
-  }
-  return console::ProgramEnd{console::ProgramEnd::Reason::EndOfInput};
-}
-
 // Waits as sys::waitReady does; the end of the run ends the wait with
 // ProgramEnd.
 void waitReady(pollfd target, sys::Deadline deadline) {
-  if (sys::waitReady(target, deadline, waysOut()) == sys::Readiness::Interrupted) throw endOfRun();
+  if (sys::waitReady(target, deadline, console::runEndDescriptors()) == sys::Readiness::Interrupted)
+    throw console::endOfRun();
 }
 
 // Writes all of bytes to a non-blocking descriptor before the deadline.
@@ -197,14 +184,14 @@ class CommandPrinter final : public PrinterPort {
   bool endedInTime() {
     sys::ChildProcess::Wait wait = sys::ChildProcess::Wait::TimedOut;
     try {
-      wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), waysOut());
+      wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), console::runEndDescriptors());
     } catch (const std::system_error& failure) {
       command_->end();
       fail("cannot wait for the printer command", failure.code().value());
     }
     if (wait == sys::ChildProcess::Wait::Interrupted) {
       command_->end();
-      throw endOfRun();
+      throw console::endOfRun();
     }
     return wait == sys::ChildProcess::Wait::Ended;
   }

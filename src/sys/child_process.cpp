@@ -26,6 +26,8 @@ constexpr auto endGrace = 200ms;
 // How often a child is looked at where the system gives no descriptor that
 // tells of its exit.
 constexpr auto exitPollPause = 10ms;
+// How soon a child that stopped itself is continued.
+constexpr auto stopLookPause = 500ms;
 
 [[noreturn]] void fail(int error, const std::string& program) {
   throw std::system_error(error, std::generic_category(), "cannot start " + program);
@@ -205,11 +207,21 @@ ChildProcess::Wait ChildProcess::waitUntil(Deadline deadline, std::span<const po
   }
 }
 
-void ChildProcess::waitForEnd() {
+bool ChildProcess::waitForEnd(std::span<const pollfd> interruptions) {
   while (!reaped_) {
     int status = 0;
-    const pid_t ended = ::waitpid(pid_, &status, WUNTRACED);
+    const pid_t ended = ::waitpid(pid_, &status, WUNTRACED | WNOHANG);
     if (ended < 0 && errno == EINTR) continue;
+    if (ended == 0) {
+      // The pidfd tells of an exit only: a stop is seen at the next look.
+      const Deadline nextLook = Clock::now() + stopLookPause;
+      const Readiness readiness =
+          exitNotice_.isOpen()
+              ? waitReady(pollfd{exitNotice_.get(), POLLIN, 0}, nextLook, interruptions)
+              : waitReady(pollfd{-1, 0, 0}, std::min(nextLook, Clock::now() + exitPollPause), interruptions);
+      if (readiness == Readiness::Interrupted) return false;
+      continue;
+    }
     if (ended == pid_ && WIFSTOPPED(status)) {
       ::kill(ownGroup_ ? -pid_ : pid_, SIGCONT);
       continue;
@@ -219,6 +231,7 @@ void ChildProcess::waitForEnd() {
     reaped_ = true;
   }
   takeBackTerminal();
+  return true;
 }
 
 void ChildProcess::end() {

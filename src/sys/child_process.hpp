@@ -47,9 +47,10 @@ class ChildProcess {
   // whatever it left in its group is ended too.
   Wait waitUntil(Deadline deadline, std::span<const pollfd> interruptions);
 
-  // Blocks until it ends, however long that takes. A child that stops is
-  // continued at once: there is no job control here to bring it back.
-  void waitForEnd();
+  // Blocks until it ends, however long that takes, or until one of the
+  // interruptions reports anything (false then; the child runs on). A child
+  // that stops is continued: there is no job control here to bring it back.
+  bool waitForEnd(std::span<const pollfd> interruptions = {});
 
   // Ended by exiting with status 0 (false while it runs).
   bool succeeded() const { return reaped_ && succeeded_; }
