@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and flow tests in the
-# normal build and under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the end-to-end tests of the real program in tmux, and the Debian
-# package installed and removed again (as root on Debian).
+# Checks the formatting, builds everything and runs every test: the unit and
+# flow tests in the normal build and under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the end-to-end tests of the real program
+# in tmux, and the Debian package installed and removed again (as root on
+# Debian).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
 "$root/scripts/ensure-deps.sh" test
+
+echo "== clang-format on src/ and tests/"
+find "$root/src" "$root/tests" \( -name '*.cpp' -o -name '*.hpp' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
 
 echo "== build"
 cmake -S "$root" -B "$root/build" -DTELEOPT_WERROR=ON >/dev/null

@@ -10,7 +10,7 @@ packaging=(scdoc help2man dpkg-dev file)
 case "${1:-run}" in
   package) need+=("${packaging[@]}") ;;
   test)
-    need+=(libgtest-dev libgmock-dev tmux clang clang-tidy libclang-rt-14-dev "${packaging[@]}")
+    need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
     # The manual page test, the package check, the SVG picture checks.
     need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil)
     ;;

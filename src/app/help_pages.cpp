@@ -2,12 +2,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/box.hpp"
 #include "app/pages.hpp"
+#include "console/box_page.hpp"
+#include "console/key_choice.hpp"
 
 namespace app {
 
 namespace {
+
+using console::BoxFrame;
+using console::BoxText;
 
 // Rows 4 to 19 of the first help page.
 constexpr std::array<BoxText, 16> instructions{{
@@ -49,25 +53,13 @@ constexpr std::array<BoxText, 13> definitions{{
 // The definitions box stands one column to the right of the standard box.
 constexpr BoxFrame definitionsFrame{5, 78};
 
-static_assert(fitsBetween(instructions));
-static_assert(fitsBetween(definitions, definitionsFrame));
+static_assert(console::fitsBetween(instructions));
+static_assert(console::fitsBetween(definitions, definitionsFrame));
 
 // Help page 1: true when the operator asks for the definitions, false for Q.
 bool showInstructions(console::Console& console) {
-  console.clearScreen();
-  console.setColour(9);
-  console.writeLine();
-  console.writeLine();
-  drawBox(console, instructions);
-  console.moveCursor(23, 27);
-  console.setColour(3);
-  console.writeText("Hit Q to Quit or Spacebar to continue");
-
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('q')) return false;
-    if (key.is(' ')) return true;
-  }
+  console::drawBoxedPage(console, instructions, {}, {"Hit Q to Quit or Spacebar to continue", 23, 27});
+  return console::waitForChoice(console, console::continueOrQuit);
 }
 
 // Help page 2: frame and title in light cyan, body in light blue, the
@@ -77,19 +69,17 @@ void showDefinitions(console::Console& console) {
   console.writeLine();
   console.writeLine();
   console.setColour(11);
-  console.writeLine(boxBorder(definitionsFrame));
-  console.writeLine(boxLine("Definitions", 34, definitionsFrame));
-  console.writeLine(boxLine(std::string(72, '-'), 6, definitionsFrame));
+  console.writeLine(console::boxBorder(definitionsFrame));
+  console.writeLine(console::boxLine("Definitions", 34, definitionsFrame));
+  console.writeLine(console::boxLine(std::string(72, '-'), 6, definitionsFrame));
   console.setColour(9);
-  for (const BoxText& line : definitions) console.writeLine(boxLine(line, definitionsFrame));
+  for (const BoxText& line : definitions) console.writeLine(console::boxLine(line, definitionsFrame));
   console.setColour(11);
-  console.writeLine(boxBorder(definitionsFrame));
+  console.writeLine(console::boxBorder(definitionsFrame));
   console.moveCursor(23, 27);
   console.setColour(3);
   console.writeText("Hit Spacebar to Continue");
-
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <array>
 #include <string_view>
 
-#include "app/box.hpp"
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
+#include "console/box_page.hpp"
+#include "console/key_choice.hpp"
 
 namespace app {
 
 namespace {
+
+using console::BoxFrame;
+using console::BoxText;
 
 // Rows 4 to 19 of the first information page, inside the standard box.
 constexpr std::array<BoxText, 16> aboutTheSystem{{
@@ -52,37 +56,20 @@ constexpr std::array<BoxText, 16> partsOfTheSystem{{
 // The parts list is one column wider on the left than the standard box.
 constexpr BoxFrame partsFrame{3, 77};
 
-static_assert(fitsBetween(aboutTheSystem));
-static_assert(fitsBetween(partsOfTheSystem, partsFrame));
+static_assert(console::fitsBetween(aboutTheSystem));
+static_assert(console::fitsBetween(partsOfTheSystem, partsFrame));
 
 // Neither page goes back to the menu on its own: only Space moves on.
-void waitForSpace(console::Console& console) {
-  while (!console.waitKey(0.1).is(' ')) {
-  }
-}
+constexpr double pollPauseSeconds = 0.1;
 
 void showAboutTheSystem(console::Console& console) {
-  console.clearScreen();
-  console.setColour(9);
-  console.writeLine();
-  console.writeLine();
-  drawBox(console, aboutTheSystem);
-  console.moveCursor(23, 27);
-  console.setColour(3);
-  console.writeText("Press Spacebar to continue");
-  waitForSpace(console);
+  console::drawBoxedPage(console, aboutTheSystem, {}, {"Press Spacebar to continue", 23, 27});
+  console::waitForSpace(console, pollPauseSeconds);
 }
 
 void showPartsOfTheSystem(console::Console& console) {
-  console.clearScreen();
-  console.setColour(9);
-  console.writeLine();
-  console.writeLine();
-  drawBox(console, partsOfTheSystem, partsFrame);
-  console.moveCursor(23, 27);
-  console.setColour(3);
-  console.writeText("Press Spacebar to Continue");
-  waitForSpace(console);
+  console::drawBoxedPage(console, partsOfTheSystem, partsFrame, {"Press Spacebar to Continue", 23, 27});
+  console::waitForSpace(console, pollPauseSeconds);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/ncurses_terminal.hpp"
+#include "sys/signal_action.hpp"
 
 int main(int argc, char** argv) {
+  // Before anything can depend on what the parent left behind.
+  sys::setProgramSignalDispositions();
   const std::string tail = app::commandTail(argc, argv);
   try {
     console::NcursesTerminal terminal;

@@ -1,13 +1,17 @@
 #include <array>
 #include <string>
 
-#include "app/box.hpp"
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
+#include "console/box_page.hpp"
+#include "console/key_choice.hpp"
 
 namespace app {
 
 namespace {
+
+using console::BoxText;
+using console::Case;
 
 // Rows 3 to 15 of the menu box.
 constexpr std::array<BoxText, 13> menuLines{{
@@ -26,25 +30,19 @@ constexpr std::array<BoxText, 13> menuLines{{
     {},
 }};
 
-struct MenuKey {
-  char key;
-  bool eitherCase;
-  MenuChoice choice;
-};
-
-constexpr std::array<MenuKey, 12> menuKeys{{
-    {'1', false, MenuChoice::FocalLength},
-    {'2', false, MenuChoice::FieldOfView},
-    {'3', false, MenuChoice::DepthOfField},
-    {'4', false, MenuChoice::FormatConversion},
-    {'5', false, MenuChoice::Units},
-    {'6', false, MenuChoice::Shell},
-    {'c', true, MenuChoice::Chart},
-    {'x', true, MenuChoice::Magnification},
-    {'h', true, MenuChoice::Help},
-    {'i', true, MenuChoice::Information},
-    {'q', true, MenuChoice::Quit},
-    {'p', false, MenuChoice::EndAtOnce},  // lower case only, and not listed
+constexpr std::array<console::KeyChoice<MenuChoice>, 12> menuKeys{{
+    {'1', MenuChoice::FocalLength},
+    {'2', MenuChoice::FieldOfView},
+    {'3', MenuChoice::DepthOfField},
+    {'4', MenuChoice::FormatConversion},
+    {'5', MenuChoice::Units},
+    {'6', MenuChoice::Shell},
+    {'c', MenuChoice::Chart},
+    {'x', MenuChoice::Magnification},
+    {'h', MenuChoice::Help},
+    {'i', MenuChoice::Information},
+    {'q', MenuChoice::Quit},
+    {'p', MenuChoice::EndAtOnce, Case::Exact},  // lower case only, and not listed
 }};
 
 }  // namespace
@@ -53,20 +51,20 @@ MenuChoice showMainMenu(console::Console& console) {
   console.clearScreen();
   console.setColour(9);
   console.writeLine();
-  console.writeLine(boxBorder());
+  console.writeLine(console::boxBorder());
   console.setColour(11);
-  for (const BoxText& line : menuLines) console.writeLine(boxLine(line));
+  for (const BoxText& line : menuLines) console.writeLine(console::boxLine(line));
   console.writeText("   |                       (I)");
   console.setColour(25);
   console.writeText(" INFORMATION");
   console.setColour(9);
   console.writeLine(" about our Camvigilantor PLUS     |");
-  console.writeLine(boxLine("CCTV Surveillance and Control System", 34));
+  console.writeLine(console::boxLine("CCTV Surveillance and Control System", 34));
   console.setColour(11);
-  console.writeLine(boxLine());
-  console.writeLine(boxLine());
+  console.writeLine(console::boxLine());
+  console.writeLine(console::boxLine());
   console.setColour(9);
-  console.writeLine(boxBorder());
+  console.writeLine(console::boxBorder());
   console.writeLine(std::string(31, ' ') + std::string(makerName));
   console.setColour(10);
   console.writeLine(std::string(18, ' ') + std::string(makerContactLine));
@@ -75,13 +73,7 @@ MenuChoice showMainMenu(console::Console& console) {
   console.moveCursor(19, 28);
   console.setColour(3);
   console.writeLine("Enter your Selection (H for Help):");
-
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    for (const MenuKey& entry : menuKeys) {
-      if (entry.eitherCase ? key.isLetter(entry.key) : key.is(entry.key)) return entry.choice;
-    }
-  }
+  return console::waitForChoice(console, menuKeys);
 }
 
 }  // namespace app

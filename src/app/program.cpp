@@ -6,9 +6,14 @@
 #include "app/command_tail.hpp"
 #include "app/pages.hpp"
 #include "calc/calculation_context.hpp"
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "chart/calculation_chart.hpp"
-#include "chart/chart_pages.hpp"
+#include "chart/chart_export.hpp"
+#include "chart/chart_page.hpp"
+#include "chart/export_directory.hpp"
+#include "chart/printer_copy.hpp"
+#include "console/failure.hpp"
+#include "optics/failure.hpp"
 
 namespace app {
 
@@ -70,12 +75,18 @@ Page afterCalculator(calc::Next next) {
 Page afterChart(chart::Next next) {
   switch (next) {
     case chart::Next::MainMenu: return Page::MainMenu;
-    case chart::Next::ChartPage: return Page::Chart;
     case chart::Next::DirectoryPage: return Page::ExportDirectory;
     case chart::Next::PrinterCopy: return Page::PrinterCopy;
     case chart::Next::Export: return Page::Export;
   }
   return Page::MainMenu;
+}
+
+// The failures a page may end in at run time; any other exception is a
+// fault of the program.
+bool isRuntimeFailure(const std::exception& failure) {
+  return dynamic_cast<const console::RuntimeFailure*>(&failure) != nullptr ||
+         dynamic_cast<const optics::Failure*>(&failure) != nullptr;
 }
 
 // Shows one page and says where to go next.
@@ -131,8 +142,10 @@ Ending runProgram(Session& session, std::string_view commandTail) {
     if (page == Page::EndQuitScreen) return Ending::QuitScreen;
     try {
       page = show(page, session);
-    } catch (const std::exception&) {
-      // Every run-time failure ends here; what it was is not shown.
+    } catch (const std::exception& failure) {
+      // Every failure ends here; what it was is not shown.
+      const auto& report = session.services.reportProgrammingError;
+      if (!isRuntimeFailure(failure) && report) report(failure);
       showErrorPage(console);
       page = Page::MainMenu;
     }

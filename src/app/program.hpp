@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,6 +18,10 @@ namespace app {
 struct Services {
   CommandInterpreter& commandInterpreter;
   std::function<std::unique_ptr<chart::PrinterPort>()> openPrinter;
+  // Told of an exception that is none of the program's run-time failures: a
+  // fault in the program itself. The operator still sees only the error
+  // page; the tests make it fail.
+  std::function<void(const std::exception&)> reportProgrammingError{};
 };
 
 // The state that lives for the whole run and survives every failure.

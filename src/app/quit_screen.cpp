@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 
 namespace app {

@@ -1,17 +1,14 @@
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <system_error>
 
 #include "app/command_interpreter.hpp"
 #include "console/failure.hpp"
+#include "console/run_end.hpp"
+#include "sys/child_process.hpp"
+#include "sys/signal_action.hpp"
 
 namespace app {
 
@@ -26,48 +23,6 @@ std::string interpreterPath() {
   }
   return "/bin/sh";
 }
-
-console::ShellFailure cannotStart(const std::string& path, int error) {
-  return console::ShellFailure("cannot start " + path + ": " + std::strerror(error));
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { close(); }
-  int get() const { return fd_; }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-// Ctrl-C and Ctrl-\ typed at the interpreter are meant for it, not for us.
-class KeyboardSignalsIgnored {
- public:
-  KeyboardSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &savedInterrupt_);
-    sigaction(SIGQUIT, &ignore, &savedQuit_);
-  }
-  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
-  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
-  ~KeyboardSignalsIgnored() {
-    sigaction(SIGINT, &savedInterrupt_, nullptr);
-    sigaction(SIGQUIT, &savedQuit_, nullptr);
-  }
-
- private:
-  struct sigaction savedInterrupt_ {};
-  struct sigaction savedQuit_ {};
-};
 
 // The terminal goes to the interpreter in its normal modes, with the shell
 // screen's header shown above it, and comes back however the run ends.
@@ -97,90 +52,28 @@ class TerminalLent {
   bool lent_ = true;
 };
 
-// The interpreter becomes the terminal's foreground job, so that Ctrl-C and
-// Ctrl-Z go to it alone; that is ours to give only while we hold it.
-bool canLendForeground() { return isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp(); }
-
-void takeBackForeground() {
-  // We are a background job until this returns: SIGTTOU must not stop us.
-  sigset_t stopOnOutput;
-  sigset_t saved;
-  sigemptyset(&stopOnOutput);
-  sigaddset(&stopOnOutput, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &stopOnOutput, &saved);
-  tcsetpgrp(STDIN_FILENO, getpgrp());
-  sigprocmask(SIG_SETMASK, &saved, nullptr);
-}
-
-// In the child, between fork and exec. An ignored signal would stay ignored
-// in the interpreter, so everything we may have changed goes back to normal.
-[[noreturn]] void becomeInterpreter(const char* path, char* const argv[], bool ownForeground, int errorPipe) {
-  if (ownForeground) {
-    setpgid(0, 0);
-    (void)signal(SIGTTOU, SIG_IGN);
-    tcsetpgrp(STDIN_FILENO, getpid());
-  }
-  for (int number : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGHUP, SIGTERM}) {
-    (void)signal(number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  execvp(path, argv);
-  const int error = errno;
-  [[maybe_unused]] const ssize_t written = ::write(errorPipe, &error, sizeof error);
-  _exit(127);
-}
-
-// The pipe closes unread when exec succeeds; otherwise it brings the errno.
-int execError(int errorPipe) {
-  int error = 0;
-  for (;;) {
-    const ssize_t got = ::read(errorPipe, &error, sizeof error);
-    if (got < 0 && errno == EINTR) continue;
-    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
-  }
-}
-
-void waitFor(pid_t child, bool ownGroup) {
-  for (;;) {
-    int status = 0;
-    const pid_t ended = waitpid(child, &status, WUNTRACED);
-    if (ended < 0 && errno == EINTR) continue;
-    if (ended == child && WIFSTOPPED(status)) {
-      // We have no job control to come back to: a stopped interpreter would
-      // leave the program hanging, so it goes on at once.
-      kill(ownGroup ? -child : child, SIGCONT);
-      continue;
-    }
-    return;  // ended, whatever its exit status
-  }
-}
-
 class SystemCommandInterpreter final : public CommandInterpreter {
  public:
   void run(console::Console& console, int keptRows) override {
     const std::string path = interpreterPath();
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    std::array<char*, 2> argv{name.data(), nullptr};
+    const std::string name = path.substr(path.find_last_of('/') + 1);
 
     TerminalLent lent(console, keptRows);
-    const KeyboardSignalsIgnored ignored;
-    const bool ownForeground = canLendForeground();
-    std::array<int, 2> fds{};
-    if (pipe2(fds.data(), O_CLOEXEC) != 0) throw cannotStart(path, errno);
-    FileDescriptor errorRead(fds[0]);
-    FileDescriptor errorWrite(fds[1]);
-
-    const pid_t child = fork();
-    if (child < 0) throw cannotStart(path, errno);
-    if (child == 0) becomeInterpreter(path.c_str(), argv.data(), ownForeground, errorWrite.get());
-
-    errorWrite.close();
-    const int error = execError(errorRead.get());
-    waitFor(child, ownForeground);
-    if (ownForeground) takeBackForeground();
-    if (error != 0) throw cannotStart(path, error);
+    // Ctrl-C and Ctrl-\ typed at the interpreter are meant for it, not for us.
+    const sys::ScopedSignalAction interruptIgnored(SIGINT, SIG_IGN);
+    const sys::ScopedSignalAction quitIgnored(SIGQUIT, SIG_IGN);
+    try {
+      // In the terminal's foreground, where it is ours to lend, so that
+      // Ctrl-C and Ctrl-Z go to the interpreter alone.
+      sys::ChildProcess interpreter(path, {name}, sys::ChildOptions{.foreground = true});
+      // Whatever its exit status. A run that ends meanwhile ends it too.
+      if (!interpreter.waitForEnd(console::runEndDescriptors())) {
+        interpreter.end();
+        throw console::endOfRun();
+      }
+    } catch (const std::system_error& failure) {
+      throw console::ShellFailure(failure.what());
+    }
     lent.giveBack();
   }
 };

@@ -1,6 +1,18 @@
+#include <array>
+
 #include "app/pages.hpp"
+#include "console/key_choice.hpp"
 
 namespace app {
+
+namespace {
+
+constexpr std::array<console::KeyChoice<optics::UnitsMode>, 2> unitsKeys{{
+    {'i', optics::UnitsMode::Imperial},
+    {'m', optics::UnitsMode::Metric},
+}};
+
+}  // namespace
 
 optics::UnitsMode askUnits(console::Console& console) {
   console.setColour(9);
@@ -8,11 +20,7 @@ optics::UnitsMode askUnits(console::Console& console) {
   console.writeLine();
   console.writeLine();
   console.writeLine("            Enter (I)mperial or (M)etric to select units");
-  for (;;) {
-    const console::KeyCode key = console.waitKey(0.2);
-    if (key.isLetter('i')) return optics::UnitsMode::Imperial;
-    if (key.isLetter('m')) return optics::UnitsMode::Metric;
-  }
+  return console::waitForChoice(console, unitsKeys, 0.2);
 }
 
 }  // namespace app

@@ -1,13 +1,17 @@
 #include <array>
 #include <string>
 
-#include "app/box.hpp"
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
+#include "console/box_page.hpp"
+#include "console/key_choice.hpp"
 
 namespace app {
 
 namespace {
+
+using console::BoxFrame;
+using console::BoxText;
 
 // Rows 4 to 20 of the disclaimer box, which is wider than the standard one.
 constexpr std::array<BoxText, 17> disclaimer{{
@@ -30,25 +34,15 @@ constexpr std::array<BoxText, 17> disclaimer{{
     {},
 }};
 constexpr BoxFrame disclaimerFrame{3, 79};
-static_assert(fitsBetween(disclaimer, disclaimerFrame));
+static_assert(console::fitsBetween(disclaimer, disclaimerFrame));
 
 }  // namespace
 
 bool showWelcomeScreen(console::Console& console) {
-  console.clearScreen();
-  console.setColour(9);
-  console.writeLine();
-  console.writeLine();
-  drawBox(console, disclaimer, disclaimerFrame);
-  console.moveCursor(19, 20);
-  console.setColour(3);
-  console.writeLine("Enter (Q) to quit or Spacebar to acknowledge");
-
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('q')) return false;
-    if (key.is(' ')) return true;
-  }
+  console::drawBoxedPage(
+      console, disclaimer, disclaimerFrame,
+      {.text = "Enter (Q) to quit or Spacebar to acknowledge", .row = 19, .column = 20, .endsLine = true});
+  return console::waitForChoice(console, console::continueOrQuit);
 }
 
 }  // namespace app

@@ -1,12 +1,14 @@
 #include "optics/depth_of_field.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
+#include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/image_format.hpp"
@@ -15,39 +17,41 @@ namespace calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 19> introductionBox{
-    emptyBoxLine,
-    "   |       When a lens is focussed on an object, other objects which        |",
-    "   |       are in front of and behind the object are also in focus.         |",
-    "   |       This region of focus is called the 'Depth of Field'.             |",
-    "   |       This program calculates the depth of field of a lens             |",
-    "   |       when given the following :                                       |",
-    "   |                    a:  the distance to the object                      |",
-    "   |              and   b:  the lens size (focal length)                    |",
-    "   |              and   c:  the F-Stop of the lens                          |",
-    emptyBoxLine,
-    "   |       This program supports 1.0 inch (12.7mm * 9.525mm) or             |",
-    "   |                             2/3 inch (8.8mm * 6.6mm) or                |",
-    "   |                             1/2 inch (6.4mm * 4.8mm) or                |",
-    "   |                             1/3 inch (4.8mm * 3.6mm) formats.          |",
-    emptyBoxLine,
-    "   |       Lens sizes range from 2.8mm to 180mm                             |",
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-};
-static_assert(areBoxLines(introductionBox));
+// What the calculator works out, and from what.
+constexpr std::array<console::BoxText, 10> purpose{{
+    {},
+    {"When a lens is focussed on an object, other objects which", 12},
+    {"are in front of and behind the object are also in focus.", 12},
+    {"This region of focus is called the 'Depth of Field'.", 12},
+    {"This program calculates the depth of field of a lens", 12},
+    {"when given the following :", 12},
+    {"a:  the distance to the object", 25},
+    {"and   b:  the lens size (focal length)", 19},
+    {"and   c:  the F-Stop of the lens", 19},
+    {},
+}};
+constexpr std::array<console::BoxText, 5> lensSizes{{
+    {},
+    {"Lens sizes range from 2.8mm to 180mm", 12},
+    {},
+    {},
+    {},
+}};
+constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
+static_assert(introductionBox.size() == 19 && console::fitsBetween(introductionBox));
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 21, .pollPauseSeconds = 0.1};
 
-constexpr float fStopA = 1.4f;
-constexpr float fStopB = 1.8f;
+// The two usual stops, or none for a stop the operator types.
+constexpr std::array<console::KeyChoice<std::optional<float>>, 3> fStopKeys{{
+    {'a', 1.4f},
+    {'b', 1.8f},
+    {'c', std::nullopt},
+}};
 
-bool showIntroduction(console::Console& console) {
-  drawIntroductionBox(console, introductionBox);
-  console.moveCursor(21, 18);
-  console.setColour(3);
-  console.writeLine(introductionHint);
-  return introductionContinues(console, 0.1);
-}
+constexpr std::array<console::KeyChoice<Next>, 2> resultKeys{{
+    {'f', Next::FieldOfViewStep},
+    {' ', Next::MainMenu},
+}};
 
 float askFStop(console::Console& console) {
   console.clearScreen();
@@ -63,18 +67,12 @@ float askFStop(console::Console& console) {
   console.writeLine();
   console.setColour(9);
   console.writeText("            Enter Choice :");
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('a')) return fStopA;
-    if (key.isLetter('b')) return fStopB;
-    if (key.isLetter('c')) {
-      console.writeLine();
-      console.writeLine();
-      console.setColour(3);
-      // Any value is taken; one that divides by zero fails in the formulas.
-      return console.askNumber("            Enter F-Stop Value");
-    }
-  }
+  if (const std::optional<float> fStop = console::waitForChoice(console, fStopKeys)) return *fStop;
+  console.writeLine();
+  console.writeLine();
+  console.setColour(3);
+  // Any value is taken; one that divides by zero fails in the formulas.
+  return console.askNumber("            Enter F-Stop Value");
 }
 
 Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
@@ -101,12 +99,7 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   console.setColour(12);
   console.writeLine();
   console.writeLine("      Hit Spacebar to continue ");
-
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('f')) return Next::FieldOfViewStep;
-    if (key.is(' ')) return Next::MainMenu;
-  }
+  return console::waitForChoice(console, resultKeys);
 }
 
 }  // namespace
@@ -114,7 +107,7 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
 Next runDepthOfFieldCalculator(Desk& desk, Entry entry) {
   console::Console& console = desk.console;
   if (entry == Entry::Menu) {
-    if (!showIntroduction(console)) return Next::MainMenu;
+    if (!showIntroduction(console, introduction)) return Next::MainMenu;
     selectImageFormat(console, desk.context, FormatPage::DepthOfField);
     askDistance(desk);
     desk.context.lensMm = askLensMm(console);

@@ -4,49 +4,44 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calculators.hpp"
-#include "calc/field_of_view.hpp"
+#include "calc/calculator_pages.hpp"
+#include "calc/field_result_page.hpp"
 #include "calc/image_format.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
-#include "calc/result_follow_on.hpp"
-#include "format/result_lines.hpp"
-#include "format/template.hpp"
+#include "console/key_choice.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> introductionBox{
-    emptyBoxLine,
-    "   |       This program calculates the focal length of a lens (in mm)       |",
-    "   |       when given the following :                                       |",
-    "   |                    a:  the distance to the object                      |",
-    "   |              and   b:  either the height or width of the object        |",
-    emptyBoxLine,
-    "   |       This program supports 1.0 inch (12.7mm * 9.525mm) or             |",
-    "   |                             2/3 inch (8.8mm * 6.6mm) or                |",
-    "   |                             1/2 inch (6.4mm * 4.8mm) or                |",
-    "   |                             1/3 inch (4.8mm * 3.6mm) formats.          |",
-    emptyBoxLine,
-    "   |       Lens sizes range from 2.8mm to 180mm                             |",
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-};
-static_assert(areBoxLines(introductionBox));
+// What the calculator works out, and from what.
+constexpr std::array<console::BoxText, 6> purpose{{
+    {},
+    {"This program calculates the focal length of a lens (in mm)", 12},
+    {"when given the following :", 12},
+    {"a:  the distance to the object", 25},
+    {"and   b:  either the height or width of the object", 19},
+    {},
+}};
+constexpr std::array<console::BoxText, 6> lensSizes{{
+    {},
+    {"Lens sizes range from 2.8mm to 180mm", 12},
+    {},
+    {},
+    {},
+    {},
+}};
+constexpr auto introductionBox = console::stackedLines(purpose, everyFormatSupported, lensSizes);
+static_assert(introductionBox.size() == 16 && console::fitsBetween(introductionBox));
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 17, .pollPauseSeconds = 0.1};
 
 enum class KnownSide { Width, Height };
-
-bool showIntroduction(console::Console& console) {
-  drawIntroductionBox(console, introductionBox);
-  console.moveCursor(17, 18);
-  console.setColour(3);
-  console.writeLine(introductionHint);
-  return introductionContinues(console, 0.1);
-}
+constexpr std::array<console::KeyChoice<KnownSide>, 2> knownSideKeys{{
+    {'w', KnownSide::Width},
+    {'h', KnownSide::Height},
+}};
 
 KnownSide askKnownSide(console::Console& console) {
   console.clearScreen();
@@ -54,11 +49,7 @@ KnownSide askKnownSide(console::Console& console) {
   console.writeLine();
   console.writeLine();
   console.writeLine("            Do you know (W)idth or (H)eight of object ");
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('w')) return KnownSide::Width;
-    if (key.isLetter('h')) return KnownSide::Height;
-  }
+  return console::waitForChoice(console, knownSideKeys);
 }
 
 // Asked again two lines lower, below the question that is still on screen.
@@ -75,43 +66,11 @@ float askObjectSize(console::Console& console, KnownSide side, std::string_view 
   }
 }
 
-Next showResult(Desk& desk) {
-  console::Console& console = desk.console;
-  const CalculationContext& c = desk.context;
-  storeFieldOfView(desk);
-  const std::string_view unit = c.unitWord;
-
-  console.clearScreen();
-  console.writeLine();
-  console.writeLine();
-  console.setColour(3);
-  console.writePieces(format::fillTemplate(format::proposedLensLine, {c.lensMm}));
-  console.writeLine();
-  console.writeLine();
-  console.setColour(11);
-  console.writePieces(format::fillTemplate(format::lensAtDistanceLine, {c.lensMm, c.distance, unit}));
-  console.writeLine();
-  console.writePieces(format::fillTemplate(
-      format::proposedAreaLine,
-      {c.fieldWidth, unit, format::areaWideWord, c.fieldHeight, unit, format::areaHighWord}));
-  console.writeLine();
-  console.setColour(9);
-  desk.chart.recordCalculation(c.formatInches, c.lensMm, c.distance, c.fieldWidth, c.fieldHeight, c.unitWord);
-  console.writeLine();
-  console.writeLine("           (D)epth of Field is available  ");
-  console.writeLine("           (M)onitor View is available ");
-  console.setColour(12);
-  console.writeLine();
-  console.writeLine("           Hit Spacebar to continue ");
-
-  return followOnFromFieldResult(desk);
-}
-
 }  // namespace
 
 Next runFocalLengthCalculator(Desk& desk) {
   console::Console& console = desk.console;
-  if (!showIntroduction(console)) return Next::MainMenu;
+  if (!showIntroduction(console, introduction)) return Next::MainMenu;
   const optics::ImageFormat& format = selectImageFormat(console, desk.context);
   console.clearScreen();
   askDistance(desk);
@@ -122,7 +81,7 @@ Next runFocalLengthCalculator(Desk& desk) {
   const float sensorMm = side == KnownSide::Width ? format.sensorWidthMm : format.sensorHeightMm;
   desk.context.lensMm =
       optics::proposeLens(format.standardLensesMm, desk.context.distanceMm, sensorMm, objectMm).lensMm;
-  return showResult(desk);
+  return showFieldResult(desk, FieldResult::FocalLength);
 }
 
 }  // namespace calc

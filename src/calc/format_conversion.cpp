@@ -3,9 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
+#include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 
@@ -13,38 +14,34 @@ namespace calc {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> introductionBox{
-    emptyBoxLine,
-    "   |       This program converts between the 1/2 inch Format and the        |",
-    "   |       2/3 inch Format when given                                       |",
-    "   |                    a:  the originating Format size                     |",
-    "   |              and   b:  the lens size being used (in mm)                |",
-    emptyBoxLine,
-    "   |       This program supports 2/3 inch (8.8mm * 6.6mm) or                |",
-    "   |                             1/2 inch (6.4mm * 4.8mm) formats.          |",
-    emptyBoxLine,
-    "   |       Lens sizes should range from 3.7mm to 180mm                      |",
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-    emptyBoxLine,
-};
-static_assert(areBoxLines(introductionBox));
+// Only two formats here, so not the other introductions' list.
+constexpr std::array<console::BoxText, 14> introductionBox{{
+    {},
+    {"This program converts between the 1/2 inch Format and the", 12},
+    {"2/3 inch Format when given", 12},
+    {"a:  the originating Format size", 25},
+    {"and   b:  the lens size being used (in mm)", 19},
+    {},
+    {"This program supports 2/3 inch (8.8mm * 6.6mm) or", 12},
+    {"1/2 inch (6.4mm * 4.8mm) formats.", 34},
+    {},
+    {"Lens sizes should range from 3.7mm to 180mm", 12},
+    {},
+    {},
+    {},
+    {},
+}};
+static_assert(console::fitsBetween(introductionBox));
+// Polled without a pause. Its hint is drawn once, as on the other
+// introductions: nothing moves it or changes its colour while the page waits.
+constexpr Introduction introduction{.boxLines = introductionBox, .hintRow = 16, .pollPauseSeconds = 0.0};
 
-bool showIntroduction(console::Console& console) {
-  drawIntroductionBox(console, introductionBox);
-  for (;;) {
-    // The hint is written again before every poll.
-    console.moveCursor(16, 18);
-    console.setColour(3);
-    console.writeLine(introductionHint);
-    switch (introductionChoice(console.waitKey())) {
-      case IntroductionChoice::Continue: return true;
-      case IntroductionChoice::Quit: return false;
-      case IntroductionChoice::Nothing: break;
-    }
-  }
-}
+// Enter takes the default, 2/3 inch.
+constexpr std::array<console::KeyChoice<optics::OriginatingFormat>, 3> originatingFormatKeys{{
+    {'a', optics::OriginatingFormat::HalfInch},
+    {'b', optics::OriginatingFormat::TwoThirdsInch},
+    {console::KeyCode::enter, optics::OriginatingFormat::TwoThirdsInch},
+}};
 
 optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.clearScreen();
@@ -54,11 +51,7 @@ optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.writeLine("      Select ORIGINAL image format (a) 1/2 inch (6.4mm * 4.8mm)");
   console.writeLine("                               or  (b) 2/3 inch (8.8mm * 6.6mm)");
   console.writeLine("      Enter selection: ( 2/3 is default )");
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('a')) return optics::OriginatingFormat::HalfInch;
-    if (key.isLetter('b') || key.is(console::KeyCode::enter)) return optics::OriginatingFormat::TwoThirdsInch;
-  }
+  return console::waitForChoice(console, originatingFormatKeys);
 }
 
 void showResult(console::Console& console, const optics::EquivalentLenses& lenses) {
@@ -80,14 +73,13 @@ void showResult(console::Console& console, const optics::EquivalentLenses& lense
   console.setColour(11);
   console.writeLine();
   console.writeLine("       Hit Spacebar to continue ");
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace
 
 void runFormatConversion(console::Console& console) {
-  if (!showIntroduction(console)) return;
+  if (!showIntroduction(console, introduction)) return;
   const optics::OriginatingFormat format = askOriginatingFormat(console);
   const float lensMm = askLensMm(console);
   showResult(console, optics::equivalentLenses(format, lensMm));

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "console/key_choice.hpp"
+
 namespace calc {
 
 namespace {
@@ -16,13 +18,14 @@ constexpr std::array<std::string_view, 4> formatChoices{
 constexpr std::string_view standardSelection = "            Enter selection: ( 1/2 inch is default )";
 constexpr std::string_view depthOfFieldSelection = "            Enter selection: ( 1/2 is default )";
 
-const optics::ImageFormat* chosenFormat(const console::KeyCode& key) {
-  if (key.is(console::KeyCode::enter)) return &optics::imageFormat(optics::defaultFormatKey);
-  for (const optics::ImageFormat& format : optics::imageFormats) {
-    if (key.isLetter(format.key)) return &format;
-  }
-  return nullptr;
-}
+// The format keys, and Enter for the default.
+constexpr std::array<console::KeyChoice<char>, 5> formatKeys{{
+    {'a', 'a'},
+    {'b', 'b'},
+    {'c', 'c'},
+    {'d', 'd'},
+    {console::KeyCode::enter, optics::defaultFormatKey},
+}};
 
 }  // namespace
 
@@ -35,13 +38,10 @@ const optics::ImageFormat& selectImageFormat(console::Console& console, Calculat
   for (std::string_view choice : formatChoices) console.writeLine(choice);
   console.writeLine(page == FormatPage::DepthOfField ? depthOfFieldSelection : standardSelection);
 
-  for (;;) {
-    if (const optics::ImageFormat* format = chosenFormat(console.waitKey())) {
-      context.formatKey = format->key;
-      context.formatInches = format->formatInches;
-      return *format;
-    }
-  }
+  const optics::ImageFormat& format = optics::imageFormat(console::waitForChoice(console, formatKeys));
+  context.formatKey = format.key;
+  context.formatInches = format.formatInches;
+  return format;
 }
 
 }  // namespace calc

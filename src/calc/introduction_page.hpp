@@ -1,36 +1,37 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
+#include "console/box_page.hpp"
 #include "console/console.hpp"
 
 namespace calc {
 
-// The standard box every calculator introduces itself in: bars in columns 4
-// and 77, dashes from column 5 to 76.
-inline constexpr std::string_view boxBorder =
-    "    ------------------------------------------------------------------------ ";
-inline constexpr std::string_view emptyBoxLine =
-    "   |                                                                        |";
+// The introductions stand in the standard box; their borders run on with a
+// blank in the right bar's column.
+inline constexpr console::BoxFrame introductionFrame{.borderBlankUnderRightBar = true};
+
+// The formats that the focal length, field of view and depth of field
+// calculators name in their introductions.
+inline constexpr std::array<console::BoxText, 4> everyFormatSupported{{
+    {"This program supports 1.0 inch (12.7mm * 9.525mm) or", 12},
+    {"2/3 inch (8.8mm * 6.6mm) or", 34},
+    {"1/2 inch (6.4mm * 4.8mm) or", 34},
+    {"1/3 inch (4.8mm * 3.6mm) formats.", 34},
+}};
+
 inline constexpr std::string_view introductionHint = "Enter (Q) to quit or Spacebar to continue";
 
-// Box lines are typed out in full; a slip in their width would shift a bar.
-constexpr bool areBoxLines(std::span<const std::string_view> lines) {
-  for (std::string_view line : lines) {
-    if (line.size() != emptyBoxLine.size() || line[3] != '|' || line[76] != '|') return false;
-  }
-  return true;
-}
+struct Introduction {
+  std::span<const console::BoxText> boxLines;
+  int hintRow;  // one of the box's empty lines
+  double pollPauseSeconds;
+};
 
-// Clears the screen and draws the box with its interior lines.
-void drawIntroductionBox(console::Console& console, std::span<const std::string_view> boxLines);
-
-enum class IntroductionChoice { Continue, Quit, Nothing };
-// Space goes on, Q in either case goes back to the menu.
-IntroductionChoice introductionChoice(const console::KeyCode& key);
-
-// Waits, pausing before each poll, for Space (true) or Q (false).
-bool introductionContinues(console::Console& console, double pollPauseSeconds);
+// Draws a calculator's introduction with its hint, then waits, pausing
+// before each poll: true for Space, false for Q in either case.
+bool showIntroduction(console::Console& console, const Introduction& introduction);
 
 }  // namespace calc

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <array>
-#include <string_view>
-
 #include "console/console.hpp"
 #include "optics/monitor.hpp"
 
 namespace calc {
 
-inline constexpr std::array<std::string_view, 3> monitorLines{
-    "    (a) 9 Inch Monitor",
-    "    (b) 12 Inch Monitor",
-    "    (c) 13 Inch Monitor",
-};
-
-// Waits for a, b or c in either case; nothing is echoed.
-const optics::Monitor& chooseMonitor(console::Console& console);
+// The monitor choice of the monitor pages: "Select Monitor size" in the
+// current colour, the three monitors between empty lines in the list's
+// colour, then a wait for a, b or c in either case (nothing is echoed). The
+// page goes on below in colour 11.
+const optics::Monitor& chooseMonitor(console::Console& console, int listColour);
 
 }  // namespace calc

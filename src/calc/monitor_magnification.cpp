@@ -1,7 +1,6 @@
-#include <string_view>
-
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/monitor.hpp"
+#include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
@@ -21,13 +20,7 @@ void runMonitorMagnification(Desk& desk) {
   console.writeLine("is the magnification factor.");
   console.setColour(9);
   console.writeLine();
-  console.writeLine("    Select Monitor size ");
-  console.setColour(12);
-  console.writeLine();
-  for (std::string_view line : monitorLines) console.writeLine(line);
-  console.writeLine();
-  console.setColour(11);
-  const optics::Monitor& monitor = chooseMonitor(console);
+  const optics::Monitor& monitor = chooseMonitor(console, 12);
   const float times =
       optics::magnification(monitor.monitorInches, c.lastFieldWidthMm, c.lastFieldHeightMm).magnification;
 
@@ -36,8 +29,7 @@ void runMonitorMagnification(Desk& desk) {
   console.writePieces(format::fillTemplate(format::magnificationLine, {times, monitor.monitorInches}));
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace calc

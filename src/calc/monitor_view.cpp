@@ -1,8 +1,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/monitor.hpp"
+#include "console/key_choice.hpp"
 #include "format/number_text.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
@@ -18,13 +19,7 @@ void runMonitorView(Desk& desk) {
   console.writeLine();
   console.setColour(11);
   console.writeLine();
-  console.writeLine("    Select Monitor size ");
-  console.setColour(9);
-  console.writeLine();
-  for (std::string_view line : monitorLines) console.writeLine(line);
-  console.writeLine();
-  console.setColour(11);
-  const optics::Monitor& monitor = chooseMonitor(console);
+  const optics::Monitor& monitor = chooseMonitor(console, 9);
   const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
   console.writePieces(
@@ -45,8 +40,7 @@ void runMonitorView(Desk& desk) {
   console.setColour(9);
   console.writeLine();
   console.writeLine("  Hit Spacebar to continue ");
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace calc

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/desk.hpp"
+#include "calc/calculator_pages.hpp"
 
 namespace calc {
 

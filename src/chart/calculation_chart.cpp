@@ -1,13 +1,12 @@
 #include "chart/calculation_chart.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace chart {
 
-void CalculationChart::recordCalculation(float formatInches, float lensMm, float distance, float fieldWidth,
-                                         float fieldHeight, std::string_view unitWord) {
-  rows_[static_cast<std::size_t>(nextChartRow_ - 1)] =
-      ChartRow{formatInches, lensMm, distance, fieldWidth, fieldHeight, std::string(unitWord)};
+void CalculationChart::recordCalculation(ChartRow row) {
+  rows_[static_cast<std::size_t>(nextChartRow_ - 1)] = std::move(row);
   nextChartRow_ = nextChartRow_ == chartRows ? 1 : nextChartRow_ + 1;
 }
 

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace chart {
 
 constexpr int chartRows = 15;
 
+// One recorded result, in the chart's own copy.
 struct ChartRow {
   float formatInches = 0;
   float lensMm = 0;
@@ -20,8 +20,7 @@ struct ChartRow {
 // The last 15 results, filled as a ring. It keeps copies of what it records.
 class CalculationChart {
  public:
-  void recordCalculation(float formatInches, float lensMm, float distance, float fieldWidth,
-                         float fieldHeight, std::string_view unitWord);
+  void recordCalculation(ChartRow row);
   // Row 1 to 15.
   const ChartRow& chartRow(int row) const;
   // How many rows a listing shows, from row 1: at least 1, at most 15.

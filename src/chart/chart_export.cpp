@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/atomic_file.hpp"
+#include "chart/chart_files.hpp"
 #include "chart/chart_listing.hpp"
-#include "chart/chart_pages.hpp"
 #include "chart/export_directory.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace chart {
@@ -20,7 +20,6 @@ constexpr std::array<std::string_view, 3> exportHeading{
     " Format     Size      To Object       Width      Height",
     " ------     ----      ---------       -----      ------    ----- ",
 };
-constexpr std::string_view fileRowTemplate = "##.###     ###.#     #####.##      #####.##    #####.##    &";
 
 constexpr std::string_view fileLineEnd = "\r\n";
 
@@ -41,7 +40,7 @@ std::string exportFileBytes(const CalculationChart& chart) {
   addLine(file, "");
   for (std::string_view heading : exportHeading) addLine(file, heading);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    addLine(file, filledRow(fileRowTemplate, chart.chartRow(row)));
+    addLine(file, filledRow(format::exportRowLine, chart.chartRow(row)));
   }
   return file;
 }

@@ -15,4 +15,7 @@ constexpr std::string_view exportFileName = "lenses.dat";
 // listed row, each ended by CR LF.
 std::string exportFileBytes(const CalculationChart& chart);
 
+// Writes the listing to the export file; the chart page follows.
+void exportChart(const CalculationChart& chart);
+
 }  // namespace chart

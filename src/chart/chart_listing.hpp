@@ -15,8 +15,6 @@ constexpr std::array<std::string_view, 3> listingHeading{
     "    Format     Size      To Object       Width      Height",
     "    ------     ----      ---------       -----      ------    ----- ",
 };
-constexpr std::string_view chartRowTemplate =
-    " ####.###     ###.#     #####.##      #####.##    #####.##    &";
 
 constexpr std::string_view spacebarHint = "           Hit Spacebar to continue ";
 

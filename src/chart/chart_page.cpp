@@ -1,8 +1,11 @@
+#include "chart/chart_page.hpp"
+
 #include <array>
 #include <string_view>
 
 #include "chart/chart_listing.hpp"
-#include "chart/chart_pages.hpp"
+#include "console/key_choice.hpp"
+#include "format/result_lines.hpp"
 
 namespace chart {
 
@@ -13,6 +16,13 @@ constexpr std::array<std::string_view, 3> chartPageHints{
     "   Hit (S) to Select a Path for the LENSES.DAT File",
     "   Hit (F) to copy screen to LENSES.DAT file",
 };
+
+constexpr std::array<console::KeyChoice<Next>, 4> chartPageKeys{{
+    {'f', Next::Export},
+    {'s', Next::DirectoryPage},
+    {'d', Next::PrinterCopy},
+    {' ', Next::MainMenu},
+}};
 
 }  // namespace
 
@@ -27,7 +37,7 @@ Next showChartPage(console::Console& console, const CalculationChart& chart) {
   console.writeLine(listingHeading[2]);
   console.setColour(11);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    console.writePieces(filledRow(chartRowTemplate, chart.chartRow(row)));
+    console.writePieces(filledRow(format::chartRowLine, chart.chartRow(row)));
   }
   console.setColour(12);
   console.writeLine();
@@ -35,13 +45,7 @@ Next showChartPage(console::Console& console, const CalculationChart& chart) {
   console.setColour(10);
   console.writeLine();
   console.writeLine(spacebarHint);
-  for (;;) {
-    const console::KeyCode key = console.waitKey();
-    if (key.isLetter('f')) return Next::Export;
-    if (key.isLetter('s')) return Next::DirectoryPage;
-    if (key.isLetter('d')) return Next::PrinterCopy;
-    if (key.is(' ')) return Next::MainMenu;
-  }
+  return console::waitForChoice(console, chartPageKeys);
 }
 
 }  // namespace chart

@@ -1,18 +1,15 @@
 #include "chart/export_directory.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <span>
+#include <system_error>
 
-#include "chart/atomic_file.hpp"
-#include "chart/chart_pages.hpp"
+#include "chart/chart_files.hpp"
 #include "console/failure.hpp"
 #include "format/quoted_text.hpp"
 #include "sys/file_descriptor.hpp"
+#include "sys/regular_file.hpp"
 
 namespace chart {
 
@@ -25,22 +22,31 @@ constexpr char endOfFileMark = 26;
 constexpr std::size_t longestValue = 255;
 constexpr std::string_view lineEnd = "\r\n";
 
-[[noreturn]] void fail(std::string_view what, int error) {
-  throw console::FileFailure(std::string(what) + " " + std::string(exportDirectoryFile) + ": " +
-                             std::strerror(error));
-}
+// What the first item can need once its leading blanks are skipped: a quote
+// and the longest value. Nothing after that changes the value, so nothing
+// after it is read.
+constexpr std::size_t longestItem = 1 + longestValue;
 
-std::string readExportDirectoryFile() {
-  const sys::FileDescriptor file(::open(std::string(exportDirectoryFile).c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.isOpen()) fail("cannot open", errno);
-  std::string bytes;
-  std::array<char, 4096> buffer;
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail("cannot read", errno);
-    if (got == 0) return bytes;
-    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+// The front of lensdir.cfg that decides its first item, leading blanks
+// skipped as they come: a FIFO, a device or a huge file cannot hold the
+// program up or fill its memory.
+std::string firstItemBytes() {
+  const std::string name(exportDirectoryFile);
+  try {
+    const sys::FileDescriptor file = sys::openRegularFile(name);
+    std::string item;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+      const std::size_t wanted = item.empty() ? buffer.size() : longestItem - item.size();
+      const std::size_t got = sys::readSome(file.get(), std::span(buffer).first(wanted), name);
+      if (got == 0) return item;
+      std::string_view bytes(buffer.data(), got);
+      if (item.empty()) bytes.remove_prefix(std::min(bytes.find_first_not_of(' '), bytes.size()));
+      item.append(bytes.substr(0, longestItem - item.size()));
+      if (item.size() == longestItem) return item;
+    }
+  } catch (const std::system_error& failure) {
+    throw console::FileFailure(failure.what());
   }
 }
 
@@ -59,7 +65,7 @@ std::optional<std::string> readExportDirectory(std::string_view bytes) {
 }
 
 std::string loadExportDirectory() {
-  std::optional<std::string> directory = readExportDirectory(readExportDirectoryFile());
+  std::optional<std::string> directory = readExportDirectory(firstItemBytes());
   if (!directory) throw console::FileFailure("lensdir.cfg ends before its value");
   return *std::move(directory);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.hpp"
+
 namespace chart {
 
 // Kept in the current directory from one run to the next.
@@ -20,5 +22,9 @@ std::string loadExportDirectory();
 
 // Replaces lensdir.cfg with the directory as a quoted text item and CR LF.
 void keepExportDirectory(std::string_view directory);
+
+// The directory page: asks for the export directory and keeps it in
+// lensdir.cfg. Returns to the main menu.
+void askExportDirectory(console::Console& console);
 
 }  // namespace chart

@@ -1,10 +1,13 @@
+#include "chart/printer_copy.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/chart_listing.hpp"
-#include "chart/chart_pages.hpp"
+#include "console/key_choice.hpp"
+#include "format/result_lines.hpp"
 
 namespace chart {
 
@@ -38,7 +41,7 @@ void printChart(console::Console& console, const CalculationChart& chart, const 
   copyLine(console, *printer, listingHeading[2]);
   console.setColour(11);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
-    copyLine(console, *printer, filledRow(chartRowTemplate, chart.chartRow(row)));
+    copyLine(console, *printer, filledRow(format::chartRowLine, chart.chartRow(row)));
   }
   console.present();
   printLine(*printer, {});
@@ -46,8 +49,7 @@ void printChart(console::Console& console, const CalculationChart& chart, const 
   console.setColour(10);
   console.writeLine();
   console.writeLine(spacebarHint);
-  while (!console.waitKey().is(' ')) {
-  }
+  console::waitForSpace(console);
 }
 
 }  // namespace chart

@@ -3,22 +3,23 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
+#include <system_error>
 
 #include "console/failure.hpp"
+#include "console/run_end.hpp"
+#include "sys/child_process.hpp"
 #include "sys/file_descriptor.hpp"
-
-extern char** environ;
+#include "sys/ready_wait.hpp"
+#include "sys/signal_action.hpp"
 
 namespace chart {
 
@@ -32,8 +33,7 @@ constexpr std::string_view printerLineEnd = "\r\n";
 constexpr const char* defaultPrinter = "/dev/lp0";
 constexpr double defaultTimeoutSeconds = 10;
 constexpr double longestTimeoutSeconds = 24 * 60 * 60;
-// How often a device that refuses while saying it is ready, or a command we
-// wait for, is looked at again.
+// How often a device that refuses while saying it is ready is tried again.
 constexpr auto retryPause = std::chrono::milliseconds(10);
 
 [[noreturn]] void fail(const std::string& what, int error) {
@@ -52,41 +52,24 @@ double timeoutSeconds() {
   return seconds;
 }
 
-Clock::time_point deadlineAfter(double seconds) {
+sys::Deadline deadlineAfter(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-int millisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+// Waits as sys::waitReady does; the end of the run ends the wait with
+// ProgramEnd.
+void waitReady(pollfd target, sys::Deadline deadline) {
+  if (sys::waitReady(target, deadline, console::runEndDescriptors()) == sys::Readiness::Interrupted)
+    throw console::endOfRun();
 }
-
-void sleepAtMostUntil(Clock::time_point deadline) {
-  std::this_thread::sleep_for(std::min<Clock::duration>(retryPause, deadline - Clock::now()));
-}
-
-// A printer command that has gone away would end the whole program with
-// SIGPIPE; while we write it is ignored, so the write fails with EPIPE.
-class BrokenPipeIgnored {
- public:
-  BrokenPipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
-  BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
-  ~BrokenPipeIgnored() { ::sigaction(SIGPIPE, &saved_, nullptr); }
-
- private:
-  struct sigaction saved_ {};
-};
 
 // Writes all of bytes to a non-blocking descriptor before the deadline.
-// 0 when done, ETIMEDOUT when the deadline passed, else the write's error.
-int writeBefore(int fd, std::string_view bytes, Clock::time_point deadline) {
-  const BrokenPipeIgnored brokenPipeIgnored;
+// 0 when done, ETIMEDOUT when the deadline passed, else the write's error;
+// ProgramEnd when the run ends meanwhile.
+int writeBefore(int fd, std::string_view bytes, sys::Deadline deadline) {
+  // A printer command that has gone away would end the whole program with
+  // SIGPIPE; while we write it is ignored, so the write fails with EPIPE.
+  const sys::ScopedSignalAction brokenPipeIgnored(SIGPIPE, SIG_IGN);
   bool refused = false;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -100,10 +83,13 @@ int writeBefore(int fd, std::string_view bytes, Clock::time_point deadline) {
     if (Clock::now() >= deadline) return ETIMEDOUT;
     // Some devices report that they are ready and still take nothing: do not
     // spin on them.
-    if (refused) sleepAtMostUntil(deadline);
-    refused = true;
-    pollfd waiting{fd, POLLOUT, 0};
-    if (::poll(&waiting, 1, millisecondsUntil(deadline)) < 0 && errno != EINTR) return errno;
+    try {
+      if (refused) waitReady(pollfd{-1, 0, 0}, std::min(deadline, Clock::now() + retryPause));
+      refused = true;
+      waitReady(pollfd{fd, POLLOUT, 0}, deadline);
+    } catch (const std::system_error& failure) {
+      return failure.code().value();
+    }
   }
   return 0;
 }
@@ -138,36 +124,10 @@ std::unique_ptr<PrinterPort> openDevice(const std::string& name, bool mayCreate,
   return std::make_unique<DevicePrinter>(std::move(device), name, timeoutSeconds);
 }
 
-// The settings a spawned command starts with, released on every path.
-struct SpawnSettings {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-
-  explicit SpawnSettings(int input) {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    // Its messages ("request id is ...") would scribble over the screen.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  SpawnSettings(const SpawnSettings&) = delete;
-  SpawnSettings& operator=(const SpawnSettings&) = delete;
-  ~SpawnSettings() {
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-};
-
 // The lines piped to a command such as lp. The command comes from the
 // environment, never from what the operator types, so /bin/sh runs it as
-// written there, arguments and quoting included.
+// written there, arguments and quoting included. It runs in a process group
+// of its own, so that however the copy ends nothing it started lives on.
 class CommandPrinter final : public PrinterPort {
  public:
   CommandPrinter(const std::string& command, double timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
@@ -179,77 +139,66 @@ class CommandPrinter final : public PrinterPort {
     if (::fcntl(input_.get(), F_SETFL, ::fcntl(input_.get(), F_GETFL) | O_NONBLOCK) != 0) {
       fail("cannot start the printer command", errno);
     }
-    const SpawnSettings settings(output.get());
-    std::string shell = "sh", option = "-c", text = command;
-    char* arguments[] = {shell.data(), option.data(), text.data(), nullptr};
-    const int error =
-        ::posix_spawn(&child_, "/bin/sh", &settings.actions, &settings.attributes, arguments, environ);
-    if (error != 0) {
-      child_ = -1;
-      fail("cannot start the printer command", error);
+    // Its messages ("request id is ...") would scribble over the screen.
+    const sys::ChildOptions options{.input = output.get(), .discardOutput = true, .ownGroup = true};
+    try {
+      command_.emplace("/bin/sh", std::vector<std::string>{"sh", "-c", command}, options);
+    } catch (const std::system_error& failure) {
+      fail("cannot start the printer command", failure.code().value());
     }
   }
 
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
-
-  ~CommandPrinter() override {
-    input_.close();
-    if (child_ > 0 && !awaitEnd(deadlineAfter(timeoutSeconds_))) stop();
-  }
+  // A copy given up half-way ends the command and all it started.
+  ~CommandPrinter() override = default;
 
   void send(std::string_view bytes) override {
-    const int error = writeBefore(input_.get(), bytes, deadlineAfter(timeoutSeconds_));
+    int error = 0;
+    try {
+      error = writeBefore(input_.get(), bytes, deadlineAfter(timeoutSeconds_));
+    } catch (const console::ProgramEnd&) {
+      command_->end();
+      throw;
+    }
     if (error == 0) return;
     // Mostly EPIPE: the command ended before it had read everything.
     input_.close();
-    if (error == ETIMEDOUT || !awaitEnd(deadlineAfter(timeoutSeconds_))) stop();
+    if (error == ETIMEDOUT || !endedInTime()) command_->end();
     fail("cannot print through the printer command", error);
   }
 
   void finish() override {
     // The end of its input tells the command that the copy is complete.
     input_.close();
-    const std::optional<bool> succeeded = awaitEnd(deadlineAfter(timeoutSeconds_));
-    if (!succeeded) {
-      stop();
+    if (!endedInTime()) {
+      command_->end();
       throw console::PrinterFailure("the printer command did not end in time");
     }
-    if (!*succeeded) throw console::PrinterFailure("the printer command failed");
+    if (!command_->succeeded()) throw console::PrinterFailure("the printer command failed");
   }
 
  private:
-  // Once the command has ended and been reaped: whether it exited with
-  // status 0. Nothing when it is still running at the deadline.
-  std::optional<bool> awaitEnd(Clock::time_point deadline) {
-    for (;;) {
-      int status = 0;
-      const pid_t ended = ::waitpid(child_, &status, WNOHANG);
-      if (ended == child_) {
-        child_ = -1;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      }
-      if (ended < 0 && errno != EINTR) {
-        // Reaped by someone else: how it ended is lost.
-        child_ = -1;
-        return false;
-      }
-      if (ended == 0 && Clock::now() >= deadline) return std::nullopt;
-      if (ended == 0) sleepAtMostUntil(deadline);
+  // Whether the command ended before the time-out. The end of the run ends
+  // it at once.
+  bool endedInTime() {
+    sys::ChildProcess::Wait wait = sys::ChildProcess::Wait::TimedOut;
+    try {
+      wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), console::runEndDescriptors());
+    } catch (const std::system_error& failure) {
+      command_->end();
+      fail("cannot wait for the printer command", failure.code().value());
     }
+    if (wait == sys::ChildProcess::Wait::Interrupted) {
+      command_->end();
+      throw console::endOfRun();
+    }
+    return wait == sys::ChildProcess::Wait::Ended;
   }
 
-  // Ends a command that does not answer, and reaps it so no zombie is left.
-  void stop() {
-    if (child_ <= 0) return;
-    ::kill(child_, SIGKILL);
-    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-  }
-
+  // Declared first, so that its input is closed before it is ended.
+  std::optional<sys::ChildProcess> command_;
   sys::FileDescriptor input_;
-  pid_t child_ = -1;
   double timeoutSeconds_;
 };
 

@@ -47,12 +47,6 @@ void Console::writePieces(const std::vector<std::string>& pieces) {
   screen_.lineEnd();
 }
 
-KeyCode Console::pollKey() {
-  updateClockIfDue();
-  terminal_.present(screen_);
-  return terminal_.readKey(terminal_.now());
-}
-
 KeyCode Console::waitKey(double pollPauseSeconds) {
   if (pollPauseSeconds > 0) pause(pollPauseSeconds);
   for (;;) {

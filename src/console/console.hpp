@@ -29,8 +29,6 @@ class Console {
   // on a line of its own, starts on the next line. Ends the line.
   void writePieces(const std::vector<std::string>& pieces);
 
-  // The key waiting, or an empty code; never blocks.
-  KeyCode pollKey();
   // A single-key wait: after the page's pause before polling, blocks until a
   // key arrives, keeping the clock going meanwhile.
   KeyCode waitKey(double pollPauseSeconds = 0.0);
@@ -42,7 +40,6 @@ class Console {
   std::string askText(std::string_view question);
 
   void startClock();
-  bool clockRunning() const { return clockRunning_; }
 
   // Shows the model now, for output that the operator must see before a slow
   // device answers.

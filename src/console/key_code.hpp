@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace console {
@@ -60,9 +60,11 @@ class KeyCode {
   constexpr bool isExtended() const { return length_ == 2; }
   // True when this is the one-character code c.
   constexpr bool is(char c) const { return isSingleByte() && bytes_[0] == c; }
-  // True when this is the letter in either case.
-  constexpr bool isLetter(char lower) const {
-    return isSingleByte() && (bytes_[0] == lower || bytes_[0] == lower - 'a' + 'A');
+  // True when this is the letter in either case. A letter test never
+  // matches a key, or names a choice, that is not a letter.
+  constexpr bool isLetter(char letter) const {
+    const char lower = lowerCase(letter);
+    return isSingleByte() && lower >= 'a' && lower <= 'z' && lowerCase(bytes_[0]) == lower;
   }
   // The character, or its first byte when it is beyond ASCII.
   constexpr char asCharacter() const { return bytes_[0]; }
@@ -72,16 +74,13 @@ class KeyCode {
   }
   constexpr unsigned char scan() const { return scan_; }
 
-  // The code as a text of 0, 1 or 2 characters.
-  std::string text() const {
-    if (length_ == 0) return {};
-    if (length_ == 1) return std::string(characterBytes());
-    return std::string{'\0', static_cast<char>(scan_)};
-  }
-
   friend constexpr bool operator==(const KeyCode&, const KeyCode&) = default;
 
  private:
+  static constexpr char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+
   constexpr KeyCode(char first, unsigned char scan, unsigned char length)
       : bytes_{first, 0, 0, 0}, size_(length == 1 ? 1 : 0), scan_(scan), length_(length) {}
   constexpr bool isSingleByte() const { return length_ == 1 && size_ == 1; }

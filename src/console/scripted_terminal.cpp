@@ -72,19 +72,24 @@ void ScriptedTerminal::sleepUntil(Instant deadline) {
   now_ = std::max(now_, deadline);
 }
 
+void ScriptedTerminal::present(const Screen& screen) {
+  if (calls_.empty() || calls_.back() != "present") calls_.emplace_back("present");
+  presented_ = screen;
+}
+
 void ScriptedTerminal::suspend(int keptRows) {
-  ++suspendCount_;
+  calls_.push_back("suspend " + std::to_string(keptRows));
   suspended_ = true;
-  keptRows_ = keptRows;
 }
 
 void ScriptedTerminal::resume(const Screen& screen) {
+  calls_.emplace_back("resume");
   suspended_ = false;
   presented_ = screen;
 }
 
 void ScriptedTerminal::keepPageAtEnd(const Screen& screen) {
-  pageKept_ = true;
+  calls_.emplace_back("keep page at end");
   presented_ = screen;
 }
 

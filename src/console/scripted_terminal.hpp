@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,12 +39,13 @@ class ScriptedTerminal final : public Terminal {
 
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   const Screen& presented() const { return presented_; }
-  int suspendCount() const { return suspendCount_; }
   bool suspended() const { return suspended_; }
-  int keptRows() const { return keptRows_; }
-  bool pageKept() const { return pageKept_; }
+  // The calls that change what the terminal shows, in order: "present" (once
+  // for a run of them), "suspend <kept rows>", "resume", "keep page at end".
+  const std::vector<std::string>& calls() const { return calls_; }
+  void clearCalls() { calls_.clear(); }
 
-  void present(const Screen& screen) override { presented_ = screen; }
+  void present(const Screen& screen) override;
   KeyCode readKey(std::optional<Instant> deadline) override;
   void sleepUntil(Instant deadline) override;
   Instant now() override { return now_; }
@@ -65,10 +67,8 @@ class ScriptedTerminal final : public Terminal {
   Screen presented_;
   Instant now_{};
   Instant dayStart_{};  // virtual time of the last midnight
-  int suspendCount_ = 0;
   bool suspended_ = false;
-  int keptRows_ = 0;
-  bool pageKept_ = false;
+  std::vector<std::string> calls_;
 };
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace format {
@@ -53,5 +54,19 @@ inline constexpr std::string_view monitorSizeAfter = " Inch monitor";
 // Magnification.
 inline constexpr std::string_view magnificationLine =
     "  Magnification is ###.### times using a ## Inch monitor";
+
+// A chart row on the chart page and the printer copy, and in the export file.
+inline constexpr std::string_view chartRowLine =
+    " ####.###     ###.#     #####.##      #####.##    #####.##    &";
+inline constexpr std::string_view exportRowLine =
+    "##.###     ###.#     #####.##      #####.##    #####.##    &";
+
+// Every template above, for the tests and the fuzzer that fill them all.
+inline constexpr std::array<std::string_view, 16> resultTemplates{
+    proposedLensLine, lensAtDistanceLine, proposedAreaLine,      areaLine,          focusLine,
+    nearLimitLine,    farLimitLine,       equivalentLensesLine,  monitorViewLine,   timesBiggerLine,
+    percentSeenLine,  personInchesLine,   personCentimetresLine, magnificationLine, chartRowLine,
+    exportRowLine,
+};
 
 }  // namespace format

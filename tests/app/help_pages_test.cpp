@@ -12,6 +12,7 @@
 using console::KeyCode;
 using testing_support::colourRow;
 using testing_support::fullRow;
+using testing_support::inColour;
 using testing_support::rowText;
 
 namespace {
@@ -51,12 +52,6 @@ std::string boxRow(std::string_view text, int column, int leftBar = 4, int right
   row[rightBar - 1] = '|';
   row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   return row;
-}
-
-// Every written cell of the row is in the one colour.
-bool inColour(const console::Screen& screen, int row, char colour) {
-  const std::string layer = colourRow(screen, row);
-  return !layer.empty() && layer.find_first_not_of(std::string(".") + colour) == std::string::npos;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
@@ -18,6 +18,7 @@ using console::ScriptedTerminal;
 using namespace std::chrono_literals;
 using testing_support::colourRow;
 using testing_support::fullRow;
+using testing_support::inColour;
 using testing_support::rowText;
 
 namespace {
@@ -44,11 +45,6 @@ struct PageFlow {
     return screens;
   }
 };
-
-bool inColour(const console::Screen& screen, int row, char colour) {
-  const std::string layer = colourRow(screen, row);
-  return !layer.empty() && layer.find_first_not_of(std::string(".") + colour) == std::string::npos;
-}
 
 // A row of a box: what lies between the bars, which must stand alone at
 // their columns.

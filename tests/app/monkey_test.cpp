@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@
 
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using console::KeyCode;
 using testing_support::ProgramFlow;
@@ -240,27 +242,6 @@ std::string keyName(const KeyCode& key) {
   return "<" + std::to_string(c) + ">";
 }
 
-// A fresh working directory: the chart page writes lensdir.cfg and the
-// export file here. "sub/" is a directory to export into; "blocked" names an
-// export file that cannot replace the directory standing in its place.
-struct InTemporaryDirectory {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::path directory;
-  InTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "teleopt-monkey.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    directory = pattern;
-    std::filesystem::create_directory(directory / "sub");
-    std::filesystem::create_directory(directory / "blockedlenses.dat");
-    std::filesystem::current_path(directory);
-  }
-  ~InTemporaryDirectory() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
-  }
-};
-
 // Ends the process when a run takes far too long: a loop that never waits
 // cannot be caught from inside a wait.
 class Watchdog {
@@ -297,13 +278,21 @@ class Monkey {
   explicit Monkey(std::uint64_t seed) : seed_(seed), random_(seed) {}
 
   void run() {
-    const InTemporaryDirectory directory;
+    // The chart page writes lensdir.cfg and the export file here. "sub/" is a
+    // directory to export into; "blocked" names an export file that cannot
+    // replace the directory standing in its place.
+    const testing_support::InTemporaryDirectory here;
+    std::filesystem::create_directory(here.directory() / "sub");
+    std::filesystem::create_directory(here.directory() / "blockedlenses.dat");
     const Watchdog watchdog(seed_, keyIndex_);
     const auto started = std::chrono::steady_clock::now();
     for (;;) {
       flow_ = std::make_unique<ProgramFlow>();
       flow_->terminal.keepSnapshots(false);
       flow_->terminal.onWait = [this](const console::Screen& screen, Kind kind) { atWait(screen, kind); };
+      flow_->services.reportProgrammingError = [this](const std::exception& fault) {
+        fail(std::string("a programming error ended on the error page: ") + fault.what());
+      };
       tail_ = random_.chance(50) ? "" : "/m/t";
       lastShown_ = Shown::Other;
       lastNextChartRow_ = 1;
@@ -327,7 +316,7 @@ class Monkey {
       EXPECT_EQ(keyIndex_.load(), keysPerRun) << where();
     }
     EXPECT_LT(elapsed, runLimit) << where();
-    checkFilesLeft(directory.directory);
+    checkFilesLeft(here.directory());
     std::printf("[ monkey   ] seed %llu: %ld keys, %d runs, %ld results, %d full charts, %.2f s\n",
                 static_cast<unsigned long long>(seed_), keyIndex_.load(), runs_, results_, fullCharts_,
                 std::chrono::duration<double>(elapsed).count());

@@ -4,13 +4,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using testing_support::ProgramFlow;
 using testing_support::rowText;
+using testing_support::showsMenu;
 using namespace std::chrono_literals;
 using Kind = console::ScriptedTerminal::WaitKind;
 
@@ -31,10 +36,6 @@ bool showsErrorPage(const console::Screen& screen) {
   return true;
 }
 
-bool showsMenu(const console::Screen& screen) {
-  return rowText(screen, 19).find("Enter your Selection (H for Help):") != std::string::npos;
-}
-
 // The first snapshot at or after `from` that satisfies the test.
 template <typename Test>
 std::size_t findSnapshot(const ProgramFlow& flow, Test test, std::size_t from = 0) {
@@ -44,21 +45,6 @@ std::size_t findSnapshot(const ProgramFlow& flow, Test test, std::size_t from = 
   }
   return snapshots.size();
 }
-
-// A fresh working directory for the files a flow writes.
-struct InTemporaryDirectory {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::path directory;
-  InTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "teleopt-flow.XXXXXX").string();
-    directory = mkdtemp(pattern.data());
-    std::filesystem::current_path(directory);
-  }
-  ~InTemporaryDirectory() {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(directory);
-  }
-};
 
 }  // namespace
 
@@ -108,13 +94,39 @@ TEST(Recovery, FailuresKeepTheChartTheUnitsAndTheContext) {
 }
 
 TEST(Recovery, AnExportWithoutItsDirectoryFileShowsTheErrorPage) {
-  InTemporaryDirectory here;
+  const testing_support::InTemporaryDirectory here;
   ProgramFlow flow;
   flow.terminal.type("cF");
   EXPECT_FALSE(flow.run("/m"));
   EXPECT_LT(findSnapshot(flow, showsErrorPage), flow.terminal.snapshots().size());
   EXPECT_TRUE(showsMenu(flow.screen()));
   EXPECT_FALSE(std::filesystem::exists("lenses.dat"));
+}
+
+TEST(Recovery, AFaultOfTheProgramShowsTheErrorPageAndIsReported) {
+  ProgramFlow flow;
+  std::vector<std::string> reported;
+  flow.services.reportProgrammingError = [&](const std::exception& fault) {
+    reported.emplace_back(fault.what());
+  };
+  // A printer that breaks as a broken table lookup would, then one that
+  // fails as printers do.
+  bool broken = true;
+  flow.services.openPrinter = [&]() -> std::unique_ptr<chart::PrinterPort> {
+    if (broken) throw std::out_of_range("no such row");
+    throw console::PrinterFailure("out of paper");
+  };
+  flow.terminal.type("cd");
+  EXPECT_FALSE(flow.run("/m"));
+  EXPECT_LT(findSnapshot(flow, showsErrorPage), flow.terminal.snapshots().size());
+  EXPECT_TRUE(showsMenu(flow.screen()));
+  EXPECT_EQ(reported, std::vector<std::string>{"no such row"});
+
+  broken = false;
+  flow.terminal.type("cd");
+  EXPECT_FALSE(flow.run("/m"));
+  EXPECT_TRUE(showsMenu(flow.screen()));
+  EXPECT_EQ(reported.size(), 1U);
 }
 
 TEST(Navigation, DepthOfFieldAndFieldOfViewAlternateWithoutEnd) {

@@ -1,44 +1,28 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_interpreter.hpp"
-#include "app/maker.hpp"
+#include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "support/environment.hpp"
+#include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using testing_support::colourRow;
+using testing_support::InterpreterDouble;
 using testing_support::rowText;
-
-namespace {
-
-// Keeps what the screen held when the interpreter was started.
-struct InterpreterDouble : app::CommandInterpreter {
-  bool failToStart = false;
-  int runs = 0;
-  int keptRows = 0;
-  console::Screen screenAtStart;
-  void run(console::Console& console, int rows) override {
-    ++runs;
-    keptRows = rows;
-    screenAtStart = console.screen();
-    if (failToStart) throw console::ShellFailure("cannot start");
-  }
-};
-
-}  // namespace
 
 TEST(ShellScreen, HeaderAboveTheInterpreterThenAClearedScreen) {
   console::ScriptedTerminal terminal;
@@ -74,61 +58,7 @@ TEST(ShellScreen, AnInterpreterThatCannotStartFailsThePage) {
 
 namespace {
 
-// A scripted terminal that also keeps the order of the calls that frame the
-// interpreter's run.
-class LoggingTerminal final : public console::Terminal {
- public:
-  console::ScriptedTerminal inner;
-  std::vector<std::string> calls;
-
-  void present(const console::Screen& screen) override {
-    if (calls.empty() || calls.back() != "present") calls.push_back("present");
-    inner.present(screen);
-  }
-  console::KeyCode readKey(std::optional<console::Instant> deadline) override {
-    return inner.readKey(deadline);
-  }
-  void sleepUntil(console::Instant deadline) override { inner.sleepUntil(deadline); }
-  console::Instant now() override { return inner.now(); }
-  console::TimeOfDay timeOfDay() override { return inner.timeOfDay(); }
-  void suspend(int keptRows) override {
-    calls.push_back("suspend " + std::to_string(keptRows));
-    inner.suspend(keptRows);
-  }
-  void resume(const console::Screen& screen) override {
-    calls.push_back("resume");
-    inner.resume(screen);
-  }
-  void keepPageAtEnd(const console::Screen& screen) override { inner.keepPageAtEnd(screen); }
-};
-
 const std::vector<std::string> lentAndGivenBack = {"present", "suspend 4", "resume"};
-
-// The environment variables the interpreter is chosen by, put back afterwards.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) value_ = value;
-  }
-  ~SavedVariable() {
-    if (value_) {
-      setenv(name_, value_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  void set(const char* value) {
-    if (value) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
 
 // Standard input from a file for a while, so that an interpreter that reads
 // its commands there gets them from the test.
@@ -150,13 +80,6 @@ class InputFrom {
 
 class SystemInterpreter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "teleopt-shell-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   // An executable shell script; what it writes to "$mark" shows that it ran.
   std::string script(const std::string& name, const std::string& body) {
     const std::filesystem::path path = dir / name;
@@ -173,10 +96,12 @@ class SystemInterpreter : public ::testing::Test {
   }
   void run() { app::systemCommandInterpreter()->run(console, 4); }
 
-  std::filesystem::path dir;
-  SavedVariable comspec{"COMSPEC"};
-  SavedVariable shell{"SHELL"};
-  LoggingTerminal terminal;
+  testing_support::InTemporaryDirectory here;
+  const std::filesystem::path& dir = here.directory();
+  // The environment variables the interpreter is chosen by.
+  testing_support::EnvironmentVariable comspec{"COMSPEC"};
+  testing_support::EnvironmentVariable shell{"SHELL"};
+  console::ScriptedTerminal terminal;
   console::Console console{terminal};
 };
 
@@ -188,8 +113,8 @@ TEST_F(SystemInterpreter, RunsComspecWithNoCommandWaitsForItAndIgnoresItsExitSta
           .c_str());
   run();
   EXPECT_EQ(mark(), "arguments 0\ndone\n");
-  EXPECT_EQ(terminal.calls, lentAndGivenBack);
-  EXPECT_FALSE(terminal.inner.suspended());
+  EXPECT_EQ(terminal.calls(), lentAndGivenBack);
+  EXPECT_FALSE(terminal.suspended());
 }
 
 TEST_F(SystemInterpreter, ComspecThenShellThenBinSh) {
@@ -226,11 +151,11 @@ TEST_F(SystemInterpreter, AProgramThatCannotBeStartedFailsAndTheTerminalComesBac
   std::ofstream(notExecutable) << "#!/bin/sh\n";
   const std::string cases[] = {(dir / "no-such-program").string(), notExecutable.string(), dir.string()};
   for (const std::string& path : cases) {
-    terminal.calls.clear();
+    terminal.clearCalls();
     comspec.set(path.c_str());
     EXPECT_THROW(run(), console::ShellFailure) << path;
-    EXPECT_EQ(terminal.calls, lentAndGivenBack) << path;
-    EXPECT_FALSE(terminal.inner.suspended()) << path;
+    EXPECT_EQ(terminal.calls(), lentAndGivenBack) << path;
+    EXPECT_FALSE(terminal.suspended()) << path;
   }
 }
 

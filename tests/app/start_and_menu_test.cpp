@@ -10,13 +10,12 @@ using app::Ending;
 using testing_support::golden;
 using testing_support::ProgramFlow;
 using testing_support::rowText;
+using testing_support::showsMenu;
 
 namespace {
 
-const std::string menuPrompt = "   |                       Enter your Selection (H for Help):";
 const std::string welcomeHint = "  |                Enter (Q) to quit or Spacebar to acknowledge";
 
-bool showsMenu(const console::Screen& screen) { return rowText(screen, 19).starts_with(menuPrompt); }
 bool clockShown(const console::Screen& screen) { return screen.rowText(1).substr(69, 8) == "09:05:00"; }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
 #include "format/number_text.hpp"
 
@@ -22,12 +22,13 @@ struct DepthOfFieldTest : calc_test::DeskFixture {
   }
 };
 
-TEST_F(DepthOfFieldTest, WorkedExamplesOnTheResultPage) {
+TEST_F(DepthOfFieldTest, ShowsTheNearAndFarLimitsOfSharpFocus) {
   const struct {
     UnitsMode units;
     const char* script;
     const char *focusLine, *nearLine, *farLine;
   } cases[] = {
+      // 50 mm at f/1.8 focused at 10 metres is sharp from 9.03 to 11.20 metres.
       {UnitsMode::Metric, " b10\r50\rb",
        "      A  50.0 mm lens focused at a distance of    10.00 metres with an",
        "      F Stop of   1.8 will also be in focus from     9.03 metres away", "      to    11.20 metres"},

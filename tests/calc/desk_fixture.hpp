@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "calc/calculators.hpp"
-#include "calc/desk.hpp"
+#include "calc/calculator_pages.hpp"
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"

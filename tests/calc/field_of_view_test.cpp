@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
 
 using calc::Entry;
@@ -17,7 +17,7 @@ struct FieldOfViewTest : calc_test::DeskFixture {
   }
 };
 
-TEST_F(FieldOfViewTest, WorkedExamplesShowRecordAndKeepTheResult) {
+TEST_F(FieldOfViewTest, ShowsWhatTheTypedLensSeesAndRecordsIt) {
   const struct {
     UnitsMode units;
     const char* script;
@@ -25,6 +25,7 @@ TEST_F(FieldOfViewTest, WorkedExamplesShowRecordAndKeepTheResult) {
     const char* areaLine;
     float formatInches, distance, distanceMm, lensMm, fieldWidth, fieldHeight;
   } cases[] = {
+      // A 50 mm lens on a 2/3 inch camera at 20 metres sees 3.52 by 2.64 metres.
       {UnitsMode::Metric, " c20\r50\r", "           A  50.0 mm lens at    20.00 metres will see",
        "           an area     3.520 metres wide by     2.640 metres high", 0.666667f, 20, 20000, 50, 3.52f,
        2.64f},

@@ -4,7 +4,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
 
 using calc::Next;
@@ -19,7 +19,7 @@ struct FocalLengthTest : calc_test::DeskFixture {
   }
 };
 
-TEST_F(FocalLengthTest, WorkedExamplesShowRecordAndKeepTheResult) {
+TEST_F(FocalLengthTest, ProposesTheNearestStandardLensShowsWhatItSeesAndRecordsIt) {
   const struct {
     UnitsMode units;
     const char* script;
@@ -30,6 +30,7 @@ TEST_F(FocalLengthTest, WorkedExamplesShowRecordAndKeepTheResult) {
     float formatInches, distance, distanceMm, lensMm, fieldWidth, fieldHeight;
     const char* unitWord;
   } cases[] = {
+      // A 1/2 inch camera at 50 feet framing 10 feet wide proposes 25 mm.
       {UnitsMode::Imperial, " b50\rw10\r", "           The lens should have a focal length of  25.0 mm",
        "           A  25.0 mm lens at    50.00 feet will see",
        "           an area    12.800 feet  wide by     9.600 feet  high", 'b', 0.5f, 50, 15240, 25, 12.8f,

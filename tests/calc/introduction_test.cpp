@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc/introduction_page.hpp"
+#include "console/box_page.hpp"
 #include "desk_fixture.hpp"
 
 using calc::Entry;
@@ -37,8 +38,8 @@ struct IntroductionTest : calc_test::DeskFixture {
 };
 
 TEST_F(IntroductionTest, BoxedPagesWithTheHintInsideAndOtherKeysIgnored) {
-  const std::string border(calc::boxBorder.substr(0, 76));
-  std::string hintLine(calc::emptyBoxLine);
+  const std::string border = console::boxBorder();
+  std::string hintLine = console::boxLine();
   hintLine.replace(17, calc::introductionHint.size(), calc::introductionHint);
 
   for (const Page& page : pages()) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "calc/calculators.hpp"
+#include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
 
 using calc::Entry;

@@ -45,9 +45,14 @@ TEST(CalculationChartTest, TheSixteenthOverwritesRowOneAndRowsStayInRowOrder) {
 TEST(CalculationChartTest, KeepsEveryValueAndTheUnitWordAsRecorded) {
   CalculationChart chart;
   std::string unit = "feet";
-  chart.recordCalculation(0.333333F, 8.0F, 30.0F, 18.0F, 13.5F, unit);
+  chart.recordCalculation({.formatInches = 0.333333F,
+                           .lensMm = 8.0F,
+                           .distance = 30.0F,
+                           .fieldWidth = 18.0F,
+                           .fieldHeight = 13.5F,
+                           .unitWord = unit});
   unit = "metres";  // the units mode changing later does not reach the row
-  chart.recordCalculation(1.0F, 16.0F, 9.0F, 7.1F, 5.4F, unit);
+  chart.recordCalculation({1.0F, 16.0F, 9.0F, 7.1F, 5.4F, unit});
   const chart::ChartRow& first = chart.chartRow(1);
   EXPECT_EQ(first.formatInches, 0.333333F);
   EXPECT_EQ(first.lensMm, 8.0F);

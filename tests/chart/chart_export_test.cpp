@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/atomic_file.hpp"
-#include "chart/chart_pages.hpp"
+#include "chart/chart_export.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
+#include "support/temporary_directory.hpp"
 
 using chart::CalculationChart;
 using chart::exportFileBytes;
@@ -35,8 +35,8 @@ TEST(ExportFileTest, NothingRecordedGivesFiveLinesEndingInFourBlanks) {
 
 TEST(ExportFileTest, RowsGoThroughTheNarrowTemplate) {
   CalculationChart chart;
-  chart_testing::recordFeetExample(chart);
-  chart_testing::recordMetresExample(chart);
+  chart_testing::recordHalfInchAtFiftyFeet(chart);
+  chart_testing::recordTwoThirdsInchAtTwentyMetres(chart);
   EXPECT_EQ(exportFileBytes(chart),
             heading +
                 " 0.500      25.0        50.00         12.80        9.60    feet\r\n"
@@ -54,12 +54,10 @@ TEST(ExportFileTest, FifteenRowsGiveNineteenLinesAndNothingAfterTheLast) {
 }
 
 // The export from a fresh current directory.
-struct ExportTest : chart_testing::InTemporaryDirectory {
+struct ExportTest : ::testing::Test {
+  testing_support::InTemporaryDirectory here;
   CalculationChart chart;
-  void SetUp() override {
-    InTemporaryDirectory::SetUp();
-    chart_testing::recordFeetExample(chart);
-  }
+  void SetUp() override { chart_testing::recordHalfInchAtFiftyFeet(chart); }
   static int entriesIn(const fs::path& where) {
     return static_cast<int>(std::distance(fs::directory_iterator(where), fs::directory_iterator()));
   }
@@ -79,15 +77,21 @@ TEST_F(ExportTest, TheDirectoryIsTheFrontOfTheFileName) {
   }
 }
 
-TEST_F(ExportTest, AnEarlierFileIsReplacedInFullWithOrdinaryPermissions) {
+TEST_F(ExportTest, ANewFileGetsOrdinaryPermissionsAndAnEarlierOneIsReplacedInFullKeepingItsOwn) {
   writeBytes("lensdir.cfg", "\"\"\r\n");
-  writeBytes("lenses.dat", std::string(5000, 'o'));
   const mode_t previousMask = ::umask(027);
   chart::exportChart(chart);
   ::umask(previousMask);
   EXPECT_EQ(fileBytes("lenses.dat"), exportFileBytes(chart));
   EXPECT_EQ(fs::status("lenses.dat").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  writeBytes("lenses.dat", std::string(5000, 'o'));
+  fs::permissions("lenses.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  chart::exportChart(chart);
+  EXPECT_EQ(fileBytes("lenses.dat"), exportFileBytes(chart));
+  EXPECT_EQ(fs::status("lenses.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   EXPECT_EQ(entriesIn("."), 2);
 }
 

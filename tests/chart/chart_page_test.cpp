@@ -1,8 +1,9 @@
+#include "chart/chart_page.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "chart/chart_pages.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
@@ -59,9 +60,9 @@ TEST_F(ChartPageTest, NothingRecordedListsOneRowOfZeros) {
 }
 
 TEST_F(ChartPageTest, RowsGoThroughTheRowTemplate) {
-  chart_testing::recordFeetExample(chart);
-  chart_testing::recordMetresExample(chart);
-  chart.recordCalculation(0.5F, 25.0F, 1234567.0F, 12.8F, 9.6F, "feet");
+  chart_testing::recordHalfInchAtFiftyFeet(chart);
+  chart_testing::recordTwoThirdsInchAtTwentyMetres(chart);
+  chart.recordCalculation({0.5F, 25.0F, 1234567.0F, 12.8F, 9.6F, "feet"});
   const console::Screen& page = shownPage();
   EXPECT_EQ(rowText(page, 6), "    0.500      25.0        50.00         12.80        9.60    feet");
   EXPECT_EQ(rowText(page, 7), "    0.667      50.0        20.00          3.52        2.64    metres");

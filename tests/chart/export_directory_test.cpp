@@ -1,18 +1,25 @@
 #include "chart/export_directory.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
-#include "chart/chart_pages.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
 
 using chart::readExportDirectory;
 using chart_testing::fileBytes;
@@ -62,7 +69,8 @@ TEST(ExportDirectoryReadingTest, TakesTheFirstItemOfTheFile) {
 }
 
 // The directory page and lensdir.cfg in a fresh current directory.
-struct DirectoryPageTest : chart_testing::InTemporaryDirectory {
+struct DirectoryPageTest : ::testing::Test {
+  testing_support::InTemporaryDirectory here;
   console::ScriptedTerminal terminal;
   console::Console console{terminal};
 };
@@ -117,6 +125,77 @@ TEST_F(DirectoryPageTest, ALensdirThatCannotBeReplacedFailsAndStaysAsItWas) {
   // Nothing left behind beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
             1);
+}
+
+TEST_F(DirectoryPageTest, LoadingTakesTheFirstItemWhateverLiesAroundIt) {
+  // Read from the file, each case gives what the reading rule gives for the
+  // whole of it, leading blanks across reads and huge tails included.
+  std::vector<CfgCase> cases(std::begin(cfgCases), std::end(cfgCases));
+  for (const std::size_t blanks : {4095, 4096, 4097, 100000}) {
+    cases.push_back({"blanks before a quoted value", std::string(blanks, ' ') + "\"d/\"\r\n", "d/"});
+    cases.push_back(
+        {"blanks before a long value", std::string(blanks, ' ') + longText + "\r\n", std::string(255, 'x')});
+    cases.push_back({"blanks only", std::string(blanks, ' '), std::nullopt});
+  }
+  cases.push_back({"a value with a huge tail", "\"d/\"" + std::string(1 << 20, 'y'), "d/"});
+  for (const CfgCase& c : cases) {
+    writeBytes("lensdir.cfg", c.bytes);
+    ASSERT_EQ(readExportDirectory(c.bytes), c.value) << c.name;
+    if (c.value) {
+      EXPECT_EQ(chart::loadExportDirectory(), *c.value) << c.name << " (" << c.bytes.size() << " bytes)";
+    } else {
+      EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << c.name;
+    }
+  }
+}
+
+// Bytes this process has read so far, whatever it read them with.
+long long bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  long long count = 0;
+  while (io >> field >> count) {
+    if (field == "rchar:") return count;
+  }
+  return -1;
+}
+
+TEST_F(DirectoryPageTest, LoadingReadsOnlyTheFrontOfAHugeFile) {
+  writeBytes("lensdir.cfg", "\"d/\"\r\n");
+  std::filesystem::resize_file("lensdir.cfg", std::uintmax_t{256} << 20);  // sparse: no disk used
+  const long long before = bytesRead();
+  EXPECT_EQ(chart::loadExportDirectory(), "d/");
+  EXPECT_LT(bytesRead() - before, 64 * 1024);
+}
+
+TEST_F(DirectoryPageTest, ALensdirThatIsNotAPlainFileFailsAtOnce) {
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  // A program that waits for a writer to come is let go every 3 seconds, to
+  // fail this test on the time rather than hang.
+  std::atomic<bool> done = false;
+  std::thread writer([&done] {
+    while (!done) {
+      for (int i = 0; i < 60 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (const char* name : {"fifo", "lensdir.cfg"}) {
+        const int fd = ::open(name, O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  });
+  for (const char* target : {"fifo", "/dev/zero", "/dev/null", "."}) {
+    std::filesystem::remove("lensdir.cfg");
+    std::filesystem::create_symlink(target, "lensdir.cfg");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << target;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << target;
+  }
+  std::filesystem::remove("lensdir.cfg");
+  std::filesystem::rename("fifo", "lensdir.cfg");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << "a FIFO named lensdir.cfg";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a FIFO named lensdir.cfg";
+  done = true;
+  writer.join();
 }
 
 }  // namespace

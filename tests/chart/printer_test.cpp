@@ -10,19 +10,25 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "chart/chart_pages.hpp"
+#include "chart/printer_copy.hpp"
 #include "chart/printer_port.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "support/environment.hpp"
+#include "support/processes.hpp"
 #include "support/screen_dump.hpp"
+#include "support/temporary_directory.hpp"
+#include "sys/end_signal.hpp"
 #include "sys/file_descriptor.hpp"
+#include "sys/signal_action.hpp"
 
 using chart_testing::fileBytes;
-using chart_testing::ScopedEnvironment;
+using testing_support::EnvironmentVariable;
 using testing_support::rowText;
 using namespace std::chrono_literals;
 
@@ -93,7 +99,8 @@ const std::string fourRowCopy =
     "    ------     ----      ---------       -----      ------    ----- \r\n" +
     listedRow(1) + "\r\n" + listedRow(2) + "\r\n" + listedRow(3) + "\r\n" + listedRow(4) + "\r\n\r\n";
 
-struct PrinterCopyTest : chart_testing::InTemporaryDirectory {
+struct PrinterCopyTest : ::testing::Test {
+  testing_support::InTemporaryDirectory here;
   console::ScriptedTerminal terminal;
   console::Console console{terminal};
   chart::CalculationChart chart = chart_testing::chartWith(4);
@@ -142,14 +149,15 @@ bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == EC
 
 TEST_F(PrinterCopyTest, AFileNamedByTheEnvironmentGetsTheCopyAfterWhatItHeld) {
   chart_testing::writeBytes("printer.txt", "earlier\r\n");
-  const ScopedEnvironment printer("TELEOPT_PRINTER", (directory() / "printer.txt").string());
+  const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "printer.txt").string());
   terminal.type(" ");
   chart::printChart(console, chart, chart::openConfiguredPrinter);
   EXPECT_EQ(fileBytes("printer.txt"), "earlier\r\n" + fourRowCopy);
 }
 
 TEST_F(PrinterCopyTest, ACommandGetsTheCopyOnItsInput) {
-  const ScopedEnvironment printer("TELEOPT_PRINTER", "|cat > '" + (directory() / "piped.txt").string() + "'");
+  const EnvironmentVariable printer("TELEOPT_PRINTER",
+                                    "|cat > '" + (here.directory() / "piped.txt").string() + "'");
   terminal.type(" ");
   chart::printChart(console, chart, chart::openConfiguredPrinter);
   // The copy waits for the command to end, so the file is complete here.
@@ -165,7 +173,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
       "|kill -9 $$",                    // killed
   };
   for (const char* name : printers) {
-    const ScopedEnvironment printer("TELEOPT_PRINTER", name);
+    const EnvironmentVariable printer("TELEOPT_PRINTER", name);
     EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
         << name;
     EXPECT_TRUE(noChildLeft()) << name;
@@ -175,7 +183,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
 
 TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
   if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
-  const ScopedEnvironment printer("TELEOPT_PRINTER", std::nullopt);
+  const EnvironmentVariable printer("TELEOPT_PRINTER", std::nullopt);
   EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
   EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
   // A build that creates it must not leave a plain file in /dev behind.
@@ -201,8 +209,8 @@ TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
     while (::write(filler.get(), block.data(), block.size()) > 0) {
     }
   }
-  const ScopedEnvironment printer("TELEOPT_PRINTER", (directory() / "stalled").string());
-  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "stalled").string());
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
     EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
   });
@@ -212,8 +220,8 @@ TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
 }
 
 TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
-  const ScopedEnvironment printer("TELEOPT_PRINTER", "|exec sleep 30");
-  const ScopedEnvironment timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec sleep 30");
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
     EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
   });
@@ -221,10 +229,83 @@ TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
   EXPECT_TRUE(noChildLeft());
 }
 
+// The command runs in a group of its own, and the group ends with the copy:
+// nothing it started is left, whether it timed out, failed or succeeded.
+TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
+  const struct {
+    const char* printer;
+    bool prints;
+  } cases[] = {
+      {"|sleep 1000", false},
+      {"|yes >/dev/null", false},
+      {"|trap '' TERM; sleep 1000", false},
+      {"|cat >/dev/null; sleep 1000 & exit 3", false},
+      {"|cat >/dev/null; sleep 1000 &", true},
+  };
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
+  for (const auto& c : cases) {
+    const EnvironmentVariable printer("TELEOPT_PRINTER", c.printer);
+    terminal.type(" ");
+    const auto took = timed([&] {
+      if (c.prints) {
+        EXPECT_NO_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter)) << c.printer;
+      } else {
+        EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+            << c.printer;
+      }
+    });
+    EXPECT_LT(took, 2s) << c.printer;
+    EXPECT_TRUE(testing_support::noneLeft([this] { return testing_support::runningIn(here.directory()); }))
+        << c.printer;
+    EXPECT_TRUE(noChildLeft()) << c.printer;
+  }
+}
+
+void noteEndSignal(int signal) { sys::noteEndSignal(signal); }
+
+// A day-long time-out, and SIGTERM while the copy waits: for the command to
+// end, or for a device to take a line. The copy ends at once, with the run.
+TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
+  ASSERT_EQ(::mkfifo("stalled", 0600), 0);
+  const sys::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(reader.isOpen());
+  {
+    const sys::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
+    const std::string block(4096, 'f');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+  }
+  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "86400");
+  const sys::ScopedSignalAction noted(SIGTERM, noteEndSignal);
+  for (const std::string& printer : {std::string("|sleep 1000"), (here.directory() / "stalled").string()}) {
+    sys::resetEndSignal();
+    const EnvironmentVariable named("TELEOPT_PRINTER", printer);
+    std::thread signaller([] {
+      std::this_thread::sleep_for(200ms);
+      ::kill(::getpid(), SIGTERM);
+    });
+    const auto took = timed([&] {
+      try {
+        chart::printChart(console, chart, chart::openConfiguredPrinter);
+        ADD_FAILURE() << printer << ": the copy did not end";
+      } catch (const console::ProgramEnd& end) {
+        EXPECT_EQ(end.reason, console::ProgramEnd::Reason::Signal) << printer;
+        EXPECT_EQ(end.signal, SIGTERM) << printer;
+      }
+    });
+    signaller.join();
+    EXPECT_LT(took, 1s) << printer;
+    EXPECT_TRUE(testing_support::noneLeft([this] { return testing_support::runningIn(here.directory()); }))
+        << printer;
+    EXPECT_TRUE(noChildLeft()) << printer;
+  }
+  sys::resetEndSignal();
+}
+
 TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
   struct sigaction before {};
   ::sigaction(SIGPIPE, nullptr, &before);
-  const ScopedEnvironment printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
+  const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
   const std::unique_ptr<chart::PrinterPort> port = chart::openConfiguredPrinter();
   bool failed = false;
   // The first lines may land in the pipe before the command has closed it.

@@ -70,9 +70,9 @@ TEST_F(ConsoleTest, KeysTypedDuringAPauseStayQueuedInOrder) {
   EXPECT_EQ(console.waitKey(0.1), KeyCode::character('b'));
 }
 
-TEST_F(ConsoleTest, WaitKeyIgnoresNothingItReturnsTheNextKeyAndPollKeyDoesNotBlock) {
+TEST_F(ConsoleTest, WaitKeyIgnoresNothingItReturnsTheNextKeyAndAReadDueNowDoesNotBlock) {
   terminal.idle(3s).press(KeyCode::extended(KeyCode::F10));
-  EXPECT_TRUE(console.pollKey().empty());
+  EXPECT_TRUE(terminal.readKey(terminal.now()).empty());
   EXPECT_EQ(console.waitKey(), KeyCode::extended(KeyCode::F10));
   EXPECT_THROW(console.waitKey(), console::ProgramEnd);  // the script is over: input ended
 }

@@ -115,6 +115,32 @@ shell_and_back() {
 }
 e2e_test "shell screen and exit back to the menu" shell_and_back
 
+# An end signal while the interpreter runs ends the interpreter and the
+# program at once, whatever the interpreter does with the signal itself.
+end_signal_in_the_shell() {
+  local signal pid started tenths
+  e2e_type "export COMSPEC=/bin/bash"
+  e2e_keys Enter
+  for signal in TERM HUP; do
+    rm -f "$E2E_DIR/modes.after" "$E2E_DIR/exit.status"
+    e2e_launch /m
+    e2e_expect "Enter your Selection" "main menu"
+    e2e_type 6
+    e2e_expect "Type 'exit' to return to Teleoptimetrics" "shell header"
+    sleep 0.3
+    pid=$(e2e_program_pid) || { e2e_fail "no program to signal"; return; }
+    started=$EPOCHREALTIME
+    kill -s "$signal" "$pid"
+    e2e_wait_for_file "$E2E_DIR/exit.status" 5 || { e2e_fail "SIG$signal did not end the program"; return; }
+    tenths=$(( (${EPOCHREALTIME/./} - ${started/./}) / 100000 ))
+    ((tenths < 10)) || e2e_fail "SIG$signal took $tenths tenths of a second"
+    e2e_restored
+    e2e_screen_restored
+    e2e_expect_exit $((128 + $(kill -l "$signal")))
+  done
+}
+e2e_test "an end signal while the shell runs ends both at once" end_signal_in_the_shell
+
 shell_that_cannot_start() {
   e2e_type "export COMSPEC=/no/such/interpreter"
   e2e_keys Enter

@@ -193,7 +193,8 @@ e2e_expect_colour() {  # row column colour
   [[ "$actual" == "$3" ]] || e2e_fail "row $1 column $2 has colour $actual, expected $3"
 }
 
-e2e_test() {  # name function [arguments...]
+e2e_test() {  # name function [arguments...]; E2E_ONLY, when set, runs just the journeys whose name holds it
+  [[ -n "${E2E_ONLY:-}" && "$1" != *"$E2E_ONLY"* ]] && return
   E2E_FAILED=0
   e2e_start "$1"
   "$2" "${@:3}"

@@ -1,7 +1,6 @@
 // Every template of the program filled with arbitrary floats (subnormals, the
 // largest float, negative zero, infinities and NaNs too): never "inf" or
 // "nan" in a line, and nothing but std::invalid_argument for a non-finite value.
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,28 +11,10 @@
 #include <vector>
 
 #include "format/number_text.hpp"
+#include "format/result_lines.hpp"
 #include "format/template.hpp"
 
 namespace {
-
-constexpr std::array<std::string_view, 16> templates{
-    "           The lens should have a focal length of ###.# mm",
-    "           A ###.# mm lens at #####.## & will see",
-    "           an area #####.### & & by #####.### & &",
-    "           an area #####.### & wide by #####.### & high",
-    "      A ###.# mm lens focused at a distance of #####.## & with an",
-    "      F Stop of ###.# will also be in focus from #####.## & away",
-    "      to #####.## &",
-    "             ####.## mm                      ####.## mm",
-    "  When using a ####.## mm Lens at a distance of ####.## & ",
-    "  an average height person would be ##.## times bigger than the screen",
-    "  a 6 foot tall person would appear approximately ###.## Inches tall",
-    "  a 1.82 m tall person would appear approximately ###.## cm tall",
-    "  In other words we see ###.## percent of this person's height",
-    "  Magnification is ###.### times using a ## Inch monitor",
-    " ####.###     ###.#     #####.##      #####.##    #####.##    &",
-    "##.###     ###.#     #####.##      #####.##    #####.##    &",
-};
 
 void check(const std::string& line) {
   for (const char* bad : {"inf", "nan", "INF", "NAN"}) {
@@ -45,7 +26,7 @@ void check(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const std::string_view chosen = templates[data[0] % templates.size()];
+  const std::string_view chosen = format::resultTemplates[data[0] % format::resultTemplates.size()];
   ++data, --size;
   std::vector<format::Value> values;
   bool finite = true;

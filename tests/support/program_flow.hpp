@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,15 +14,21 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "support/screen_dump.hpp"
 
 namespace testing_support {
 
-// An interpreter that only counts its runs, or fails to start.
+// An interpreter that counts its runs and keeps what the screen held when
+// it was started, or fails to start.
 struct InterpreterDouble : app::CommandInterpreter {
   int runs = 0;
   bool failToStart = false;
-  void run(console::Console&, int) override {
+  int keptRows = 0;
+  console::Screen screenAtStart;
+  void run(console::Console& console, int rows) override {
     ++runs;
+    keptRows = rows;
+    screenAtStart = console.screen();
     if (failToStart) throw console::ShellFailure("cannot start");
   }
 };
@@ -38,7 +47,11 @@ struct ProgramFlow {
   console::Console console{terminal};
   InterpreterDouble interpreter;
   std::string printed;
-  app::Services services{interpreter, [this] { return std::make_unique<PrinterDouble>(&printed); }};
+  app::Services services{interpreter, [this] { return std::make_unique<PrinterDouble>(&printed); },
+                         // The error page must not hide a fault of the program.
+                         [](const std::exception& fault) {
+                           ADD_FAILURE() << "a programming error ended on the error page: " << fault.what();
+                         }};
   app::Session session{console, services};
 
   // Runs until the program ends or the script runs out; empty when the
@@ -52,5 +65,10 @@ struct ProgramFlow {
   }
   const console::Screen& screen() const { return terminal.presented(); }
 };
+
+// The main menu is up: its prompt inside the box on row 19.
+inline bool showsMenu(const console::Screen& screen) {
+  return rowText(screen, 19).starts_with("   |                       Enter your Selection (H for Help):");
+}
 
 }  // namespace testing_support

@@ -34,6 +34,12 @@ inline std::string colourRow(const console::Screen& screen, int row) {
   return layer;
 }
 
+// Every written cell of the row is in the one colour.
+inline bool inColour(const console::Screen& screen, int row, char colour) {
+  const std::string layer = colourRow(screen, row);
+  return !layer.empty() && layer.find_first_not_of(std::string(".") + colour) == std::string::npos;
+}
+
 // 25 lines of text, then 25 lines of colours: the golden-file form of a page.
 inline std::string dump(const console::Screen& screen) {
   std::ostringstream out;

@@ -28,4 +28,12 @@ enum class Next {
 // straight into its middle step.
 enum class Entry { Menu, FollowOn };
 
+// The calculator pages as the dispatch loop enters them.
+Next runFocalLengthCalculator(Desk& desk);
+Next runFieldOfViewCalculator(Desk& desk, Entry entry);
+Next runDepthOfFieldCalculator(Desk& desk, Entry entry);
+void runFormatConversion(console::Console& console);
+void runMonitorView(Desk& desk);
+void runMonitorMagnification(Desk& desk);
+
 }  // namespace calc

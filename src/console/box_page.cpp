@@ -1,8 +1,8 @@
-#include "app/box.hpp"
+#include "console/box_page.hpp"
 
 #include <stdexcept>
 
-namespace app {
+namespace console {
 
 std::string boxLine(std::string_view text, int textColumn, BoxFrame frame) {
   std::string line(static_cast<std::size_t>(frame.rightBar), ' ');
@@ -19,10 +19,11 @@ std::string boxLine(std::string_view text, int textColumn, BoxFrame frame) {
 
 std::string boxBorder(BoxFrame frame) {
   return std::string(static_cast<std::size_t>(frame.leftBar), ' ') +
-         std::string(static_cast<std::size_t>(frame.rightBar - frame.leftBar - 1), '-');
+         std::string(static_cast<std::size_t>(frame.rightBar - frame.leftBar - 1), '-') +
+         (frame.borderBlankUnderRightBar ? " " : "");
 }
 
-void drawBox(console::Console& console, std::span<const BoxText> lines, BoxFrame frame, int borderColour,
+void drawBox(Console& console, std::span<const BoxText> lines, BoxFrame frame, int borderColour,
              int interiorColour) {
   console.setColour(borderColour);
   console.writeLine(boxBorder(frame));
@@ -32,4 +33,16 @@ void drawBox(console::Console& console, std::span<const BoxText> lines, BoxFrame
   console.writeLine(boxBorder(frame));
 }
 
-}  // namespace app
+void drawBoxedPage(Console& console, std::span<const BoxText> lines, BoxFrame frame, const KeyHint& hint) {
+  console.clearScreen();
+  console.setColour(9);
+  console.writeLine();
+  console.writeLine();
+  drawBox(console, lines, frame);
+  console.moveCursor(hint.row, hint.column);
+  console.setColour(3);
+  console.writeText(hint.text);
+  if (hint.endsLine) console.writeLine();
+}
+
+}  // namespace console

@@ -1,4 +1,4 @@
-// The worked results of every calculator, through the formulas alone, read
+// What every calculator works out, through the formulas alone, read
 // through the result fields the pages show them in.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using optics::UnitsMode;
 
 namespace {
 
-TEST(WorkedResults, FocalLengthProposesAStandardLensAndItsField) {
+TEST(CalculatorResults, FocalLengthProposesAStandardLensAndItsField) {
   const struct {
     char formatKey;
     UnitsMode units;
@@ -48,7 +48,7 @@ TEST(WorkedResults, FocalLengthProposesAStandardLensAndItsField) {
   }
 }
 
-TEST(WorkedResults, FocalLengthsNoStandardLensAnswersAreDataErrors) {
+TEST(CalculatorResults, FocalLengthsNoStandardLensAnswersAreDataErrors) {
   // 0.48 mm is too short; 952.5 mm is longer than the series.
   const optics::ImageFormat& third = optics::imageFormat('a');
   EXPECT_THROW(optics::proposeLens(third.standardLensesMm, 10000, third.sensorWidthMm, 100000),
@@ -58,7 +58,7 @@ TEST(WorkedResults, FocalLengthsNoStandardLensAnswersAreDataErrors) {
                optics::DataError);
 }
 
-TEST(WorkedResults, FieldOfViewInMillimetresAndInTheOperatorsUnit) {
+TEST(CalculatorResults, FieldOfViewInMillimetresAndInTheOperatorsUnit) {
   const struct {
     char formatKey;
     UnitsMode units;
@@ -82,7 +82,7 @@ TEST(WorkedResults, FieldOfViewInMillimetresAndInTheOperatorsUnit) {
   }
 }
 
-TEST(WorkedResults, FormatConversionKeepsTheTypedLensInItsOwnColumn) {
+TEST(CalculatorResults, FormatConversionKeepsTheTypedLensInItsOwnColumn) {
   const struct {
     optics::OriginatingFormat from;
     float lensMm;
@@ -99,7 +99,7 @@ TEST(WorkedResults, FormatConversionKeepsTheTypedLensInItsOwnColumn) {
   }
 }
 
-TEST(WorkedResults, MonitorViewOfAnAverageHeightPerson) {
+TEST(CalculatorResults, MonitorViewOfAnAverageHeightPerson) {
   const float twelveInch = optics::findMonitor(12)->pictureHeightCm;
   const float nineInch = optics::findMonitor(9)->pictureHeightCm;
 
@@ -119,7 +119,7 @@ TEST(WorkedResults, MonitorViewOfAnAverageHeightPerson) {
   EXPECT_EQ(fillNumericField("###.##", exactly.personOnScreenInches), "  5.75");
 }
 
-TEST(WorkedResults, MagnificationOfALastField) {
+TEST(CalculatorResults, MagnificationOfALastField) {
   EXPECT_EQ(fillNumericField("###.###", optics::magnification(9, 3200, 2400).magnification), "  0.057");
   EXPECT_EQ(fillNumericField("###.###", optics::magnification(12, 3200, 2400).magnification), "  0.076");
   EXPECT_EQ(optics::magnification(13, 3200, 2400).monitorDiagonalMm, 330.2f);
