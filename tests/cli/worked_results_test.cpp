@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/calculators.hpp"
-#include "calc/desk.hpp"
+#include "calc/calculator_pages.hpp"
 #include "calc_run.hpp"
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
