@@ -23,7 +23,8 @@ echo "== clang-tidy on src/"
 find "$root/src" -name '*.cpp' -print0 | xargs -0 -P "$jobs" -n 1 clang-tidy -p "$root/build" --quiet 2>/dev/null
 
 echo "== sanitizer build"
-cmake -S "$root" -B "$root/build-sanitize" -DTELEOPT_WERROR=ON -DTELEOPT_SANITIZE=ON >/dev/null
+# Unoptimised: it builds in half the time, and the reports point at the line.
+cmake -S "$root" -B "$root/build-sanitize" -DTELEOPT_WERROR=ON -DTELEOPT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$root/build-sanitize" -j"$jobs"
 echo "== unit and flow tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
