@@ -198,17 +198,22 @@ std::chrono::duration<double> timed(Copy copy) {
   return std::chrono::steady_clock::now() - start;
 }
 
-TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
-  // A FIFO whose reader never reads, filled up so that no write gets through.
-  ASSERT_EQ(::mkfifo("stalled", 0600), 0);
-  const sys::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
-  ASSERT_TRUE(reader.isOpen());
-  {
-    const sys::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
-    const std::string block(4096, 'f');
-    while (::write(filler.get(), block.data(), block.size()) > 0) {
-    }
+// A FIFO named "stalled" whose reader never reads, filled up so that no
+// write gets through; the printer stalls for as long as the reader is open.
+sys::FileDescriptor stalledPrinter() {
+  if (::mkfifo("stalled", 0600) != 0) return {};
+  sys::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
+  if (!reader.isOpen()) return reader;
+  const sys::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
+  const std::string block(4096, 'f');
+  while (::write(filler.get(), block.data(), block.size()) > 0) {
   }
+  return reader;
+}
+
+TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
+  const sys::FileDescriptor reader = stalledPrinter();
+  ASSERT_TRUE(reader.isOpen());
   const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "stalled").string());
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
@@ -266,15 +271,8 @@ void noteEndSignal(int signal) { sys::noteEndSignal(signal); }
 // A day-long time-out, and SIGTERM while the copy waits: for the command to
 // end, or for a device to take a line. The copy ends at once, with the run.
 TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
-  ASSERT_EQ(::mkfifo("stalled", 0600), 0);
-  const sys::FileDescriptor reader(::open("stalled", O_RDONLY | O_NONBLOCK));
+  const sys::FileDescriptor reader = stalledPrinter();
   ASSERT_TRUE(reader.isOpen());
-  {
-    const sys::FileDescriptor filler(::open("stalled", O_WRONLY | O_NONBLOCK));
-    const std::string block(4096, 'f');
-    while (::write(filler.get(), block.data(), block.size()) > 0) {
-    }
-  }
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "86400");
   const sys::ScopedSignalAction noted(SIGTERM, noteEndSignal);
   for (const std::string& printer : {std::string("|sleep 1000"), (here.directory() / "stalled").string()}) {
