@@ -69,6 +69,13 @@ std::string capabilityText(const char* name) { return terminalText(capability(na
 
 bool hasCapability(const char* name) { return capability(name) != nullptr; }
 
+bool terminfoEntryInstalled(const char* type) {
+  int status = 0;
+  if (setupterm(type, STDOUT_FILENO, &status) != OK) return status == 1;
+  del_curterm(cur_term);
+  return true;
+}
+
 std::string scrollRegionText(int top, int bottom) {
   const char* region = capability("csr");
   return region == nullptr ? std::string{} : terminalText(tiparm(region, top, bottom));

@@ -14,6 +14,8 @@ namespace console {
 // A string capability by its terminfo name, padding worked out.
 std::string capabilityText(const char* name);
 bool hasCapability(const char* name);
+// Whether a terminfo entry for the terminal type is installed, usable or not.
+bool terminfoEntryInstalled(const char* type);
 
 std::string scrollRegionText(int top, int bottom);
 std::string cursorText(int row, int column);
