@@ -55,7 +55,7 @@ echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/ensure-deps.sh test installs it)"
 if command -v lintian >/dev/null; then
   lint_ok=1
-  lintian --fail-on error -I --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || lint_ok=0
+  lintian --fail-on error -I --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lint_ok=0
   grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /'
   ((lint_ok)) || fail "lintian finds errors in the package"
   if grep -q 'hardening-' "$work/lintian.log"; then fail "lintian finds hardening missing"; fi
