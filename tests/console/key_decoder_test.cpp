@@ -223,6 +223,22 @@ TEST(Utf8, CharacterLengthsAndWhatIsNoCharacter) {
   for (const Case& c : cases) EXPECT_EQ(characterLength(c.bytes), c.length) << c.bytes;
 }
 
+TEST(Utf8, WideCharactersTakeTwoColumns) {
+  struct Case {
+    char32_t character;
+    int columns;
+  };
+  const std::vector<Case> cases = {
+      {U'a', 1},      {U'\u00E9', 1},     {U'\u20AC', 1},     {U'\u10FF', 1},     {U'\u1100', 2},
+      {U'\u115F', 2}, {U'\u1160', 1},     {U'\u3042', 2},     {U'\u6F22', 2},     {U'\uAC00', 2},
+      {U'\uD7A3', 2}, {U'\uD7A4', 1},     {U'\uFF21', 2},     {U'\uFF61', 1},     {U'\U0001F600', 2},
+      {U'\u2601', 1}, {U'\U00020000', 2}, {U'\U0003FFFD', 2}, {U'\U0004FFFD', 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(columnWidth(c.character), c.columns) << std::hex << static_cast<unsigned>(c.character);
+  }
+}
+
 TEST(Utf8, EncodingAndDecodingAgree) {
   for (char32_t c : {U'a', U'\u00E9', U'\u20AC', U'\U0001F600', U'\u07FF', U'\u0800', U'\uFFFF'}) {
     const std::string bytes = encodeCharacter(c);
