@@ -14,6 +14,49 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 
 set(TELEOPT_PACKAGE_MAINTAINER "Teleoptimetrics II developers <teleopt@example.org>"
     CACHE STRING "The Debian package's Maintainer field")
+
+# The licence as Debian's machine-readable copyright file: the copyright line
+# of LICENSE as its Copyright field, the permission notice after it as the
+# text of the licence (Expat is Debian's name for this MIT licence).
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+set(license_text "")
+set(copyright_holders "")
+foreach(line IN LISTS license_lines)
+  if(line MATCHES "^Copyright \\(c\\) (.*)$")
+    set(copyright_holders "${CMAKE_MATCH_1}")
+  elseif(copyright_holders)
+    if(line STREQUAL "")
+      string(APPEND license_text " .\n")
+    else()
+      string(APPEND license_text " ${line}\n")
+    endif()
+  endif()
+endforeach()
+string(REGEX REPLACE "^ \\.\n" "" license_text "${license_text}")
+file(WRITE ${PROJECT_BINARY_DIR}/packaging/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: ${PROJECT_NAME}\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: ${copyright_holders}\n"
+     "License: Expat\n"
+     "${license_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The changelog of the one version, compressed as Debian wants it: best
+# compression, no name or time stamp, so the same sources give the same bytes.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+find_program(TELEOPT_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${TELEOPT_GZIP} -9n -c ${PROJECT_BINARY_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog
+  COMMENT "Debian changelog"
+  VERBATIM)
+add_custom_target(teleopt_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+# A native package: its changelog is changelog.gz.
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(TELEOPT_PACKAGE_HOMEPAGE "" CACHE STRING "The Debian package's Homepage field (none when empty)")
 
 set(CPACK_GENERATOR DEB)

@@ -51,6 +51,15 @@ contents=$(dpkg-deb -c "$deb")
 echo "$contents"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's version is not $version"
+# Debian's own checks: no error, and every hardening flag in the binaries.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/ensure-deps.sh test installs it)"
+if command -v lintian >/dev/null; then
+  lint_ok=1
+  lintian --fail-on error -I --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lint_ok=0
+  grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /'
+  ((lint_ok)) || fail "lintian finds errors in the package"
+  if grep -q 'hardening-' "$work/lintian.log"; then fail "lintian finds hardening missing"; fi
+fi
 with_calc=0
 if grep -q '\./usr/bin/teleopt-calc$' <<<"$contents"; then with_calc=1; fi
 
@@ -74,7 +83,9 @@ for program in "${programs[@]}"; do
     if MANWIDTH=80 man "$program" 2>&1 >/dev/null | grep .; then fail "man $program complains"; fi
   fi
 done
-grep -qx /usr/share/doc/teleopt/README.md "$work/files" || fail "dpkg -L does not list the README"
+for doc in README.md copyright changelog.gz; do
+  grep -qx "/usr/share/doc/teleopt/$doc" "$work/files" || fail "dpkg -L does not list /usr/share/doc/teleopt/$doc"
+done
 
 if ((with_calc)); then
   if output=$(/usr/bin/teleopt-calc fov --format 1/2 --distance 10 --lens 8 2>&1); then

@@ -13,6 +13,13 @@ constexpr char escape = 0x1B;
 constexpr char bell = 0x07;
 // A string (OSC and the like) that never ends is given up after this much.
 constexpr std::size_t longestString = 4096;
+constexpr std::string_view pasteStart = "\033[200~";
+constexpr std::string_view pasteEnd = "\033[201~";
+
+bool startsString(char introducer) {
+  return introducer == ']' || introducer == 'P' || introducer == 'X' || introducer == '^' ||
+         introducer == '_';
+}
 
 bool inRange(char c, int low, int high) {
   const auto byte = static_cast<unsigned char>(c);
@@ -21,10 +28,10 @@ bool inRange(char c, int low, int high) {
 bool isParameter(char c) { return inRange(c, 0x30, 0x3F); }
 bool isIntermediate(char c) { return inRange(c, 0x20, 0x2F); }
 bool isCsiFinal(char c) { return inRange(c, 0x40, 0x7E); }
-bool isEscapeFinal(char c) { return inRange(c, 0x30, 0x7E); }
 
 SequenceExtent incomplete() { return {SequenceExtent::Kind::Incomplete}; }
 SequenceExtent complete(std::size_t length) { return {SequenceExtent::Kind::Complete, length}; }
+SequenceExtent notASequence() { return {SequenceExtent::Kind::NotASequence}; }
 
 // ESC [ ...: parameters, intermediates, one final byte.
 SequenceExtent controlSequence(std::string_view bytes) {
@@ -44,16 +51,19 @@ SequenceExtent controlSequence(std::string_view bytes) {
   return complete(isCsiFinal(bytes[at]) ? at + 1 : at);
 }
 
-// OSC, DCS, SOS, PM, APC: a string up to BEL or ESC \.
+// OSC, DCS, SOS, PM, APC: printable text up to BEL or ESC \, as terminals
+// reply. Anything else after the introducer makes it no string: an Esc typed
+// before a key.
 SequenceExtent controlString(std::string_view bytes) {
   for (std::size_t at = 2; at < bytes.size(); ++at) {
     if (bytes[at] == bell) return complete(at + 1);
-    if (bytes[at] != escape) continue;
-    if (at + 1 == bytes.size()) return incomplete();
-    // Any other escape ends the string too, and starts something new.
-    return complete(bytes[at + 1] == '\\' ? at + 2 : at);
+    if (bytes[at] == escape) {
+      if (at + 1 == bytes.size()) return incomplete();
+      return bytes[at + 1] == '\\' ? complete(at + 2) : notASequence();
+    }
+    if (!inRange(bytes[at], 0x20, 0x7E)) return notASequence();
   }
-  return bytes.size() >= longestString ? complete(bytes.size()) : incomplete();
+  return bytes.size() >= longestString ? notASequence() : incomplete();
 }
 
 }  // namespace
@@ -73,15 +83,8 @@ SequenceExtent escapeSequenceExtent(std::string_view bytes) {
     case '_': return controlString(bytes);
     default: break;
   }
-  if (isIntermediate(introducer)) {
-    std::size_t at = 1;
-    while (at < bytes.size() && isIntermediate(bytes[at])) ++at;
-    if (at == bytes.size()) return incomplete();
-    return complete(isEscapeFinal(bytes[at]) ? at + 1 : at);
-  }
-  // ESC and one character: an Alt key, or a short reply.
-  if (isEscapeFinal(introducer)) return complete(2);
-  return {SequenceExtent::Kind::NotASequence};
+  // The program has no Alt keys: Esc and a key typed after it are two keys.
+  return notASequence();
 }
 
 KeyDecoder::KeyDecoder(std::vector<KnownSequence> known, std::function<KeyCode(int)> translate,
@@ -90,17 +93,30 @@ KeyDecoder::KeyDecoder(std::vector<KnownSequence> known, std::function<KeyCode(i
 
 void KeyDecoder::feed(std::string_view bytes, Instant arrived) {
   if (bytes.empty()) return;
+  // What came more than the delay before is decided as it stands: an Esc
+  // pressed, then a key half a second later, are two keys.
+  if (!bytes_.empty() && arrived >= lastArrival_ + escapeDelay_) settled_ = bytes_.size();
   bytes_ += bytes;
   lastArrival_ = arrived;
 }
 
 KeyCode KeyDecoder::next(Instant now) {
-  // Nothing more can complete what is held once the delay has passed.
-  const bool final = now >= lastArrival_ + escapeDelay_;
   while (!bytes_.empty()) {
-    const Decoded decoded = decodeFront(final);
+    const bool settled = settled_ > 0;
+    const std::string_view held = settled ? std::string_view(bytes_).substr(0, settled_) : bytes_;
+    // Nothing more can complete what is held once the delay has passed.
+    const bool final = settled || now >= lastArrival_ + escapeDelay_;
+    const Decoded decoded = pasting_ ? decodePasted(held, final) : decodeFront(held, final);
     if (decoded.length == 0) return {};
+    const bool startsPaste = !pasting_ && held.substr(0, decoded.length) == pasteStart;
     bytes_.erase(0, decoded.length);
+    settled_ = settled_ > decoded.length ? settled_ - decoded.length : 0;
+    if (startsPaste) {
+      pasting_ = true;
+      pasteCut_ = false;
+    }
+    if (decoded.effect == Effect::PasteEnds) pasting_ = false;
+    if (decoded.effect == Effect::LineBreakInPaste) pasteCut_ = true;
     if (!decoded.key.empty()) return decoded.key;
   }
   return {};
@@ -111,15 +127,14 @@ std::optional<Instant> KeyDecoder::decidedAt() const {
   return lastArrival_ + escapeDelay_;
 }
 
-KeyDecoder::Decoded KeyDecoder::decodeFront(bool final) const {
-  const auto first = static_cast<unsigned char>(bytes_[0]);
-  if (first == escape) return decodeEscape(final);
-  if (first >= 0x80) return decodeBeyondAscii(final);
+KeyDecoder::Decoded KeyDecoder::decodeFront(std::string_view held, bool final) const {
+  const auto first = static_cast<unsigned char>(held[0]);
+  if (first == escape) return decodeEscape(held, final);
+  if (first >= 0x80) return decodeBeyondAscii(held, final);
   return {1, translate_(first)};
 }
 
-KeyDecoder::Decoded KeyDecoder::decodeEscape(bool final) const {
-  const std::string_view held = bytes_;
+KeyDecoder::Decoded KeyDecoder::decodeEscape(std::string_view held, bool final) const {
   // The longest known sequence that the bytes start with; none while the
   // bytes might still grow into a longer one.
   const KnownSequence* match = nullptr;
@@ -139,17 +154,37 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(bool final) const {
     case SequenceExtent::Kind::Complete: return {extent.length, KeyCode{}};
     case SequenceExtent::Kind::Incomplete:
       if (!final) return {};
-      if (held.size() == 1) return {1, KeyCode::character(KeyCode::escape)};
+      // A string that never came to its end was Esc before a typed key.
+      if (held.size() == 1 || startsString(held[1])) return {1, KeyCode::character(KeyCode::escape)};
       return {held.size(), KeyCode{}};  // a sequence that broke off
     case SequenceExtent::Kind::NotASequence: break;
   }
   return {1, KeyCode::character(KeyCode::escape)};
 }
 
-KeyDecoder::Decoded KeyDecoder::decodeBeyondAscii(bool final) const {
+// Between the paste markers only text is typed: no Enter, Esc, Backspace or
+// cursor key. A line break ends what the paste types, and the rest of it is
+// dropped, so that a paste of two lines never gives a value joined from both.
+KeyDecoder::Decoded KeyDecoder::decodePasted(std::string_view held, bool final) const {
+  const auto first = static_cast<unsigned char>(held[0]);
+  if (first == escape) {
+    if (held.starts_with(pasteEnd)) return {pasteEnd.size(), KeyCode{}, Effect::PasteEnds};
+    if (pasteEnd.starts_with(held) && !final) return {};
+    const SequenceExtent extent = escapeSequenceExtent(held);
+    if (extent.kind == SequenceExtent::Kind::Incomplete && !final) return {};
+    return {extent.kind == SequenceExtent::Kind::Complete ? extent.length : 1, KeyCode{}};
+  }
+  if (first == '\r' || first == '\n') return {1, KeyCode{}, Effect::LineBreakInPaste};
+  if (pasteCut_) return {1, KeyCode{}};
+  if (first >= 0x80) return decodeBeyondAscii(held, final);
+  if ((first < 0x20 && first != '\t') || first == 0x7F) return {1, KeyCode{}};
+  return {1, translate_(first)};
+}
+
+KeyDecoder::Decoded KeyDecoder::decodeBeyondAscii(std::string_view held, bool final) const {
   std::mbstate_t state{};
   wchar_t character = 0;
-  const std::size_t length = std::mbrtowc(&character, bytes_.data(), bytes_.size(), &state);
+  const std::size_t length = std::mbrtowc(&character, held.data(), held.size(), &state);
   if (length == static_cast<std::size_t>(-2)) {
     if (!final) return {};
     return {1, KeyCode{}};

@@ -25,12 +25,18 @@ struct KnownSequence {
 //    mouse report (ESC [ M and three bytes) and the Linux console's
 //    ESC [ [ letter; SS3 (ESC O and one character); the strings that end in
 //    BEL or ESC \ (OSC, DCS, SOS, PM, APC); ESC, intermediates and a final.
-//  - ESC with nothing after it within the escape delay is Esc.
+//  - ESC followed by anything else is Esc, and what follows is decoded on
+//    its own: the program has no Alt keys. So is ESC with nothing after it
+//    within the escape delay, and a string that breaks off or never ends.
+//  - Between the bracketed paste markers (ESC [ 200 ~ and ESC [ 201 ~) only
+//    text is typed; a line break ends it, and the rest of the paste is
+//    dropped.
 //  - Bytes beyond ASCII are read in the locale's encoding and give each
 //    character as its UTF-8 bytes; bytes that make no character are dropped.
 //  - Every other byte is the key that translate() gives it.
 // A sequence still arriving is held until the escape delay has passed since
-// its last byte; then what has come is decided as it stands.
+// its last byte; then what has come is decided as it stands. Bytes that came
+// more than the delay apart never make one sequence.
 class KeyDecoder {
  public:
   KeyDecoder(std::vector<KnownSequence> known, std::function<KeyCode(int)> translate, Instant escapeDelay);
@@ -45,24 +51,31 @@ class KeyDecoder {
   bool holds(char byte) const { return bytes_.find(byte) != std::string::npos; }
 
  private:
+  enum class Effect { None, PasteEnds, LineBreakInPaste };
   struct Decoded {
     std::size_t length = 0;  // 0: the bytes held are not yet complete
     KeyCode key;             // empty for a sequence passed over
+    Effect effect = Effect::None;
   };
-  Decoded decodeFront(bool final) const;
-  Decoded decodeEscape(bool final) const;
-  Decoded decodeBeyondAscii(bool final) const;
+  Decoded decodeFront(std::string_view held, bool final) const;
+  Decoded decodeEscape(std::string_view held, bool final) const;
+  Decoded decodePasted(std::string_view held, bool final) const;
+  Decoded decodeBeyondAscii(std::string_view held, bool final) const;
 
   std::vector<KnownSequence> known_;
   std::function<KeyCode(int)> translate_;
   Instant escapeDelay_;
   std::string bytes_;
+  std::size_t settled_ = 0;  // bytes at the front that nothing can continue
   Instant lastArrival_{};
+  bool pasting_ = false;
+  bool pasteCut_ = false;  // a line break came: the rest of the paste is dropped
 };
 
 // How long the escape sequence at the start of bytes (which begins with ESC)
-// is. complete is false when bytes end inside it; a sequence that breaks off
-// (a control character inside a CSI, say) is complete at the break.
+// is: Incomplete when bytes end inside it; a CSI that breaks off (a control
+// character inside it, say) is complete at the break. ESC before anything
+// that starts no CSI, SS3 or string is NotASequence.
 struct SequenceExtent {
   enum class Kind { NotASequence, Incomplete, Complete };
   Kind kind;

@@ -92,18 +92,29 @@ void NcursesTerminal::Impl::draw() {
   wrefresh(stdscr);
 }
 
-// Over the ? that stands for them: the characters that take one column.
+// Over the ? that stands for them: the characters the terminal shows in the
+// columns the page gives them, one, or two for a wide one with its right
+// half. A character the terminal would show wider or narrower stays a ?, so
+// the columns after it stay in place.
 void NcursesTerminal::Impl::drawCharactersBeyondAscii(int row) {
   for (int column = 1; column <= screenColumns; ++column) {
     const Cell& cell = shown_->at(row, column);
-    const auto wide = static_cast<wchar_t>(cell.character);
-    if (cell.character < 0xA0 || wcwidth(wide) != 1) continue;
+    if (cell.character < 0xA0 || cell.character == rightHalf) continue;
+    const bool wide = column < screenColumns && shown_->at(row, column + 1).character == rightHalf;
+    const auto character = static_cast<wchar_t>(cell.character);
+    if (wcwidth(character) != (wide ? 2 : 1)) continue;
     const chtype attribute = attributes_[cell.colour % attributes_.size()];
-    const std::array<wchar_t, 2> text{wide, L'\0'};
+    const std::array<wchar_t, 2> text{character, L'\0'};
     cchar_t shown{};
     if (setcchar(&shown, text.data(), static_cast<attr_t>(attribute & ~A_COLOR),
                  static_cast<short>(PAIR_NUMBER(attribute)), nullptr) == OK) {
-      mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown, 1);
+      // Copying a cell moves no cursor, so the last cell cannot scroll; a
+      // wide character needs curses to mark its right half, as adding does.
+      if (wide) {
+        mvwadd_wch(stdscr, row - 1, column - 1, &shown);
+      } else {
+        mvwadd_wchnstr(stdscr, row - 1, column - 1, &shown, 1);
+      }
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "console/failure.hpp"
@@ -48,6 +49,20 @@ void useTheLocalesCharacters() {
   }
 }
 
+// Why curses cannot drive the terminal that TERM names.
+std::string unusableTerminalMessage(const char* type) {
+  if (type == nullptr || *type == '\0') {
+    return "TERM is not set: Teleoptimetrics II needs it to name the type of this terminal, such as xterm";
+  }
+  const std::string named = std::string("a terminal of type '") + type + "' (TERM)";
+  if (!terminfoEntryInstalled(type)) {
+    return "Teleoptimetrics II cannot drive " + named +
+           ": no terminfo entry for it is installed (Debian's ncurses-term holds many); install one or set "
+           "TERM to an installed type, such as xterm";
+  }
+  return "Teleoptimetrics II cannot drive " + named + "; it needs one with cursor addressing, such as xterm";
+}
+
 }  // namespace
 
 NcursesTerminal::Impl* NcursesTerminal::Impl::live = nullptr;
@@ -75,12 +90,7 @@ NcursesTerminal::Impl::Impl() {
     delscreen(curses_);
     curses_ = nullptr;
   }
-  if (curses_ == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("Teleoptimetrics II cannot drive a terminal of type '") +
-                             (type != nullptr ? type : "") +
-                             "' (TERM); it needs one with cursor addressing, such as xterm");
-  }
+  if (curses_ == nullptr) throw std::runtime_error(unusableTerminalMessage(std::getenv("TERM")));
   live = this;
   static const bool exitHookRegistered = std::atexit(shutDownAtExit) == 0;
   (void)exitHookRegistered;

@@ -53,11 +53,23 @@ void Screen::lineEnd() {
 }
 
 void Screen::writeCharacter(char32_t c) {
+  if (c >= 0x80 && columnWidth(c) == 2 && cursor_.column < screenColumns) {
+    writeCell(c);
+    writeCell(rightHalf);
+    return;
+  }
+  writeCell(c);
+}
+
+void Screen::writeCell(char32_t c) {
   if (cursor_.scrollDue) {
     scrollUp();
     cursor_.scrollDue = false;
   }
   const std::size_t i = index(cursor_.row, cursor_.column);
+  // Half a wide character is none: the other half becomes a blank.
+  if (cells_[i].character == rightHalf && cursor_.column > 1) cells_[i - 1].character = U' ';
+  if (cursor_.column < screenColumns && cells_[i + 1].character == rightHalf) cells_[i + 1].character = U' ';
   cells_[i] = Cell{c, static_cast<std::uint8_t>(colour_)};
   RowText& text = text_[static_cast<std::size_t>(cursor_.row - 1)];
   if (text.ascii && c < 0x80) {

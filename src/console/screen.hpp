@@ -11,7 +11,14 @@ constexpr int screenColumns = 80;
 // Rows 1 to 24 scroll; row 25 is reached only by an explicit cursor move.
 constexpr int scrollingRows = 24;
 
-// One character a cell, beyond ASCII too: a typed line may hold any.
+// The cell after a wide character (see columnWidth): its right half, as on a
+// terminal, so that the columns after it stay where the page put them. No
+// character has this value.
+constexpr char32_t rightHalf = 0x110000;
+
+// One character a cell, beyond ASCII too: a typed line may hold any. A wide
+// character takes two cells, itself and rightHalf; at the last column, where
+// there is no room for it, it takes one and is shown as a stand-in.
 struct Cell {
   char32_t character = U' ';
   std::uint8_t colour = 7;  // 0-15 the text palette, 16-31 the same blinking
@@ -44,12 +51,14 @@ class Screen {
   const CursorState& cursor() const { return cursor_; }
   void restoreCursor(const CursorState& state) { cursor_ = state; }
 
-  // Writes UTF-8 text, one character a cell.
+  // Writes UTF-8 text, one character a cell, a wide one two. Writing over
+  // half of a wide character blanks its other half.
   void write(std::string_view text);
   void lineEnd();
 
   const Cell& at(int row, int column) const { return cells_[index(row, column)]; }
-  // One row's characters, 80 of them, as UTF-8 (80 bytes while all are ASCII).
+  // One row's characters, 80 cells of them, as UTF-8 (80 bytes while all are
+  // ASCII; a right half adds nothing).
   std::string_view rowText(int row) const;
 
   // Counts every change, so a presenter can skip an unchanged model.
@@ -66,6 +75,7 @@ class Screen {
     return static_cast<std::size_t>(row - 1) * screenColumns + static_cast<std::size_t>(column - 1);
   }
   void writeCharacter(char32_t c);
+  void writeCell(char32_t c);
   void scrollUp();
   void retext(int row);
 

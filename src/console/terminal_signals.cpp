@@ -19,8 +19,7 @@ namespace console {
 namespace {
 
 // Signals whose default ends the process, and that we end the run on
-// instead. Not SIGXFSZ: it is ignored, so that a write past the file size
-// limit fails rather than kills.
+// instead. SIGXFSZ apart: only when another process sends it (onFileSize).
 constexpr std::array fixedEndingSignals = {
     SIGTERM,   SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
 #ifdef SIGIO
@@ -68,6 +67,12 @@ void onEndingSignal(int signal) {
   // Typed in the child's terminal, these are the child's business.
   if (childRunning != 0 && (signal == SIGINT || signal == SIGQUIT)) return;
   sys::noteEndSignal(signal);
+}
+
+// The kernel's SIGXFSZ for a write past the file size limit must not end the
+// run: that write fails and the page says so. A kill from outside does.
+void onFileSize(int, siginfo_t* info, void*) {
+  if (info != nullptr) sys::noteEndSignalFromOutside(*info);
 }
 
 void onResize(int) {
@@ -120,6 +125,7 @@ void TerminalSignals::saveBeforeCurses() {
   inputModesSaved = tcgetattr(STDIN_FILENO, &savedInputModes) == 0;
   outputModesSaved = tcgetattr(STDOUT_FILENO, &savedOutputModes) == 0;
   for (int signal : endingSignals()) saveAction(signal);
+  saveAction(SIGXFSZ);
   saveAction(SIGWINCH);
   for (int signal : crashSignals) saveAction(signal);
 }
@@ -139,6 +145,11 @@ void TerminalSignals::install() {
   action.sa_flags = SA_RESTART;  // other code's reads and waitpid carry on
   action.sa_handler = onEndingSignal;
   for (int signal : endingSignals()) installAction(signal, action);
+  struct sigaction fileSize {};
+  sigemptyset(&fileSize.sa_mask);
+  fileSize.sa_flags = SA_RESTART | SA_SIGINFO;
+  fileSize.sa_sigaction = onFileSize;
+  installAction(SIGXFSZ, fileSize);
   // Replaces curses' own: the resize is taken up in the wait loop instead.
   action.sa_handler = onResize;
   installAction(SIGWINCH, action);

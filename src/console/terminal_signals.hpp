@@ -8,7 +8,8 @@ namespace console {
 // happened and wake the waits:
 //  - every signal whose default would end the process asks the run to end
 //    (sys::noteEndSignal), except Ctrl-C and Ctrl-\ typed for a child that
-//    has the terminal;
+//    has the terminal, and the kernel's SIGXFSZ for a write past the file
+//    size limit (the write fails instead);
 //  - a size change is noted and wakes the wait through resizeWakeFd();
 //  - a crash puts the terminal back (the armed restore text, the saved
 //    modes, pending input discarded) and then dies of its signal as it

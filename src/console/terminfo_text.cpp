@@ -69,6 +69,13 @@ std::string capabilityText(const char* name) { return terminalText(capability(na
 
 bool hasCapability(const char* name) { return capability(name) != nullptr; }
 
+bool terminfoEntryInstalled(const char* type) {
+  int status = 0;
+  if (setupterm(type, STDOUT_FILENO, &status) != OK) return status == 1;
+  del_curterm(cur_term);
+  return true;
+}
+
 std::string scrollRegionText(int top, int bottom) {
   const char* region = capability("csr");
   return region == nullptr ? std::string{} : terminalText(tiparm(region, top, bottom));
@@ -90,15 +97,17 @@ std::string styleText(int colour, int terminalColours) {
   return text;
 }
 
-std::string shownText(char32_t character) {
+std::string shownText(char32_t character, bool wide) {
   if (character >= 32 && character < 127) return std::string(1, static_cast<char>(character));
-  // One column exactly, or the grid of 80 would shift.
-  const auto wide = static_cast<wchar_t>(character);
+  // The columns the page gives it exactly, or the grid of 80 would shift.
+  const int cellsTaken = wide ? 2 : 1;
+  const auto shown = static_cast<wchar_t>(character);
   std::array<char, MB_LEN_MAX> bytes{};
   std::mbstate_t state{};
-  const std::size_t length = character >= 0xA0 && wcwidth(wide) == 1 ? wcrtomb(bytes.data(), wide, &state)
-                                                                     : static_cast<std::size_t>(-1);
-  if (length == static_cast<std::size_t>(-1)) return "?";
+  const std::size_t length = character >= 0xA0 && wcwidth(shown) == cellsTaken
+                                 ? wcrtomb(bytes.data(), shown, &state)
+                                 : static_cast<std::size_t>(-1);
+  if (length == static_cast<std::size_t>(-1)) return std::string(static_cast<std::size_t>(cellsTaken), '?');
   return std::string(bytes.data(), length);
 }
 
@@ -123,7 +132,8 @@ std::string keptPageText(const Screen& page, int terminalColours) {
         runColour = cell.colour;
         out += styleText(runColour, terminalColours);
       }
-      out += shownText(cell.character);
+      if (cell.character == rightHalf) continue;  // shown with its character
+      out += shownText(cell.character, column < used && page.at(row, column + 1).character == rightHalf);
     }
     out += capabilityText("sgr0");
   }

@@ -14,6 +14,8 @@ namespace console {
 // A string capability by its terminfo name, padding worked out.
 std::string capabilityText(const char* name);
 bool hasCapability(const char* name);
+// Whether a terminfo entry for the terminal type is installed, usable or not.
+bool terminfoEntryInstalled(const char* type);
 
 std::string scrollRegionText(int top, int bottom);
 std::string cursorText(int row, int column);
@@ -22,7 +24,9 @@ std::string styleText(int colour, int terminalColours);
 
 // The character a cell shows as, in the locale's encoding: a printable
 // character as itself, anything the terminal cannot show in one column as ?.
-std::string shownText(char32_t character);
+// A wide one (followed by its right half) as itself where the terminal shows
+// it in two columns, else as ??.
+std::string shownText(char32_t character, bool wide = false);
 
 // The page as the program left it, for the normal screen after the end: its
 // rows at the top, the cursor where the page had it.

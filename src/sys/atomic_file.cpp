@@ -146,7 +146,7 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     // Owner and group as they were, where we may give them; a chown clears
     // the set-id bits, so the mode comes after it.
     if (::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) {
-      (void)::fchown(temporary.fd(), static_cast<uid_t>(-1), old.st_gid);
+      [[maybe_unused]] const int groupOnly = ::fchown(temporary.fd(), static_cast<uid_t>(-1), old.st_gid);
     }
     if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) fail("cannot set the mode of", path, errno);
   }

@@ -35,6 +35,13 @@ void noteEndSignal(int signal) noexcept {
   errno = savedErrno;
 }
 
+void noteEndSignalFromOutside(const siginfo_t& info) noexcept {
+  // A positive code is the kernel's; zero and below are kill, sigqueue and
+  // tgkill, with the sender's process id.
+  const bool sentByAnotherProcess = info.si_code <= 0 && info.si_pid != ::getpid();
+  if (sentByAnotherProcess) noteEndSignal(info.si_signo);
+}
+
 int pendingEndSignal() noexcept { return noted; }
 
 int endSignalFd() noexcept {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 namespace sys {
 
 // The one record of a signal that asks the run to end, shared by every wait
@@ -9,6 +11,13 @@ namespace sys {
 // Called from a signal handler: records the signal that asks the run to end
 // and wakes every waiter. Async-signal-safe.
 void noteEndSignal(int signal) noexcept;
+
+// Called from a handler installed with SA_SIGINFO: notes the signal as
+// noteEndSignal does when another process sent it, and leaves alone the one
+// the kernel sends for this process's own doing. SIGXFSZ for a write past the
+// file size limit comes that way (as a kill from this process itself), and
+// the write fails with EFBIG instead. Async-signal-safe.
+void noteEndSignalFromOutside(const siginfo_t& info) noexcept;
 
 // The signal that asked the run to end, or 0 while none did.
 int pendingEndSignal() noexcept;

@@ -77,7 +77,6 @@ TEST_F(KeyDecoderTest, UnknownCompleteSequencesAreOneIgnoredKey) {
   const std::vector<DecodeCase> cases = {
       {"SGR mouse press and release", "1\033[<0;10;5M\033[<0;10;5m2", {key('1'), key('2')}},
       {"X10 mouse, its bytes taken whole", "\033[M !!x\033[M\xC3\xA9\x21y", {key('x'), key('y')}},
-      {"bracketed paste markers, the text between typed", "\033[200~ab\033[201~", {key('a'), key('b')}},
       {"CSI with parameters and an intermediate", "\033[1;5D\033[2 q\033[?62;22cz", {key('z')}},
       {"an unknown SS3", "\033Oz5", {key('5')}},
       {"OSC ended by BEL", "\033]11;rgb:0000/0000/0000\x07z", {key('z')}},
@@ -86,8 +85,6 @@ TEST_F(KeyDecoderTest, UnknownCompleteSequencesAreOneIgnoredKey) {
        "\033P1$r0m\033\\\033_x\x07\033^y\x07\033Xz\x07"
        "5",
        {key('5')}},
-      {"ESC, intermediate, final", "\033(B\033#8z", {key('z')}},
-      {"an Alt key", "\033x5", {key('5')}},
       {"Linux console F1", "\033[[A5", {key('5')}},
       {"a control byte breaks a CSI off and stays a key", "\033[12\r", {key('\r')}},
   };
@@ -95,11 +92,19 @@ TEST_F(KeyDecoderTest, UnknownCompleteSequencesAreOneIgnoredKey) {
 }
 
 TEST_F(KeyDecoderTest, EscIsEscWhenNothingThatMakesASequenceFollows) {
+  const KeyCode esc = key('\033');
   const std::vector<DecodeCase> cases = {
-      {"alone", "\033", {key('\033')}},
-      {"before a known key", "\033\033[A", {key('\033'), KeyCode::extended(KeyCode::Up)}},
-      {"before Enter", "\033\r", {key('\033'), key('\r')}},
-      {"before a character beyond ASCII", "\033é", {key('\033'), key("é")}},
+      {"alone", "\033", {esc}},
+      {"before a known key", "\033\033[A", {esc, KeyCode::extended(KeyCode::Up)}},
+      {"before Enter", "\033\r", {esc, key('\r')}},
+      {"before a character beyond ASCII", "\033é", {esc, key("é")}},
+      // No Alt keys: Esc and the key typed after it are both kept.
+      {"before a digit, typed ahead", "12\0335\r", {key('1'), key('2'), esc, key('5'), key('\r')}},
+      {"before a letter and a Space", "\033x\033 ", {esc, key('x'), esc, key(' ')}},
+      {"before what would be a character set choice", "\033(B", {esc, key('('), key('B')}},
+      {"before a letter that opens a terminal's string", "\033Pa\r", {esc, key('P'), key('a'), key('\r')}},
+      {"before a string that never ends", "\033]7", {esc, key(']'), key('7')}},
+      {"before a string broken by another Esc", "\033_a\033b", {esc, key('_'), key('a'), esc, key('b')}},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
 }
@@ -146,8 +151,54 @@ TEST_F(KeyDecoderTest, ASequenceStillArrivingIsWaitedForUntilTheDelayPasses) {
   EXPECT_EQ(keys.next(milliseconds(400)), key('5'));
 }
 
-TEST_F(KeyDecoderTest, AStringThatNeverEndsIsGivenUp) {
-  EXPECT_TRUE(keysOf("\033]" + std::string(5000, 'x')).empty());
+TEST_F(KeyDecoderTest, AStringThatNeverEndsIsGivenUpAsTypedKeys) {
+  const std::vector<KeyCode> keys = keysOf("\033]" + std::string(5000, 'x'));
+  ASSERT_EQ(keys.size(), 5002u);
+  EXPECT_EQ(keys[0], key('\033'));
+  EXPECT_EQ(keys[1], key(']'));
+  EXPECT_EQ(keys[5001], key('x'));
+}
+
+TEST_F(KeyDecoderTest, APasteTypesTextOnlyUpToItsFirstLineBreak) {
+  const KeyCode esc = key('\033');
+  const std::vector<DecodeCase> cases = {
+      {"a carriage return ends the typing, the rest of the paste is dropped",
+       "\033[200~ab\rq6\033[201~/",
+       {key('a'), key('b'), key('/')}},
+      {"so does a line feed; Enter after the paste is Enter",
+       "\033[200~1\n2\r\n3\033[201~\r",
+       {key('1'), key('\r')}},
+      {"Esc, Backspace, Ctrl-C and cursor keys in a paste type nothing; Tab and é do",
+       "\033[200~a\033\x7F\x03\033[A\tb\xC3\xA9\033[201~\033",
+       {key('a'), key('\t'), key('b'), key("é"), esc}},
+      {"an end marker alone is passed over", "\033[201~x", {key('x')}},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+}
+
+TEST_F(KeyDecoderTest, BytesThatCameTheDelayApartAreNeverOneSequence) {
+  KeyDecoder keys = decoder();
+  // Esc, then [ and A half a second later, during a pause: nothing read yet.
+  keys.feed("\033", Instant{});
+  keys.feed("[A", milliseconds(500));
+  keys.feed("\0332", milliseconds(510));
+  std::vector<KeyCode> out;
+  for (KeyCode code = keys.next(milliseconds(600)); !code.empty(); code = keys.next(milliseconds(600))) {
+    out.push_back(code);
+  }
+  EXPECT_EQ(out, (std::vector<KeyCode>{key('\033'), key('['), key('A'), key('\033'), key('2')}));
+
+  // Within the delay the same bytes are the cursor key.
+  keys.feed("\033", milliseconds(1000));
+  keys.feed("[A", milliseconds(1010));
+  EXPECT_EQ(keys.next(milliseconds(1010)), KeyCode::extended(KeyCode::Up));
+
+  // A paste marker split between reads still starts the paste.
+  keys.feed("\033[20", milliseconds(2000));
+  keys.feed("0~a\rb", milliseconds(2005));
+  keys.feed("\033[201~c", milliseconds(2010));
+  EXPECT_EQ(keys.next(milliseconds(2100)), key('a'));
+  EXPECT_EQ(keys.next(milliseconds(2100)), key('c'));
 }
 
 TEST(Utf8, CharacterLengthsAndWhatIsNoCharacter) {
@@ -170,6 +221,22 @@ TEST(Utf8, CharacterLengthsAndWhatIsNoCharacter) {
       {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(characterLength(c.bytes), c.length) << c.bytes;
+}
+
+TEST(Utf8, WideCharactersTakeTwoColumns) {
+  struct Case {
+    char32_t character;
+    int columns;
+  };
+  const std::vector<Case> cases = {
+      {U'a', 1},      {U'\u00E9', 1},     {U'\u20AC', 1},     {U'\u10FF', 1},     {U'\u1100', 2},
+      {U'\u115F', 2}, {U'\u1160', 1},     {U'\u3042', 2},     {U'\u6F22', 2},     {U'\uAC00', 2},
+      {U'\uD7A3', 2}, {U'\uD7A4', 1},     {U'\uFF21', 2},     {U'\uFF61', 1},     {U'\U0001F600', 2},
+      {U'\u2601', 1}, {U'\U00020000', 2}, {U'\U0003FFFD', 2}, {U'\U0004FFFD', 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(columnWidth(c.character), c.columns) << std::hex << static_cast<unsigned>(c.character);
+  }
 }
 
 TEST(Utf8, EncodingAndDecodingAgree) {

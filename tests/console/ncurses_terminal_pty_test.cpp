@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -160,13 +163,9 @@ TEST(NcursesOnPty, SignalsThatWouldEndTheProcessEndTheRunAndTheirActionsComeBack
   const std::vector<int> signals = {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,   SIGXCPU,  SIGVTALRM,
                                     SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
   std::vector<int> ended;
-  struct sigaction fileSizeBefore {};
-  struct sigaction fileSizeDuring {};
-  sigaction(SIGXFSZ, nullptr, &fileSizeBefore);
   for (int signal : signals) {
     OnPty pty;
     NcursesTerminal terminal;
-    if (signal == signals.front()) sigaction(SIGXFSZ, nullptr, &fileSizeDuring);
     raise(signal);
     ended.push_back(endSignalOf([&] { terminal.sleepUntil(terminal.now() + 5s); }));
   }
@@ -176,8 +175,45 @@ TEST(NcursesOnPty, SignalsThatWouldEndTheProcessEndTheRunAndTheirActionsComeBack
     sigaction(signal, nullptr, &action);
     EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
   }
-  // The file size limit's signal is left to whoever set it.
-  EXPECT_EQ(fileSizeDuring.sa_handler, fileSizeBefore.sa_handler);
+}
+
+// The kernel's own, for a write past the limit, is a failed write; the same
+// signal sent by another process ends the run like any other.
+TEST(NcursesOnPty, AFileSizeSignalEndsTheRunOnlyWhenAnotherProcessSendsIt) {
+  struct sigaction before {};
+  sigaction(SIGXFSZ, nullptr, &before);
+  char path[] = "/tmp/teleopt-fsize-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  int writeError = 0;
+  int afterOwn = -1;
+  int afterKill = -1;
+  {
+    OnPty pty;
+    NcursesTerminal terminal;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit none{0, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &none);
+    writeError = write(file, "x", 1) < 0 ? errno : 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    afterOwn = endSignalOf([&] { terminal.sleepUntil(terminal.now() + 100ms); });
+    const pid_t sender = fork();
+    if (sender == 0) {
+      kill(getppid(), SIGXFSZ);
+      _exit(0);
+    }
+    waitpid(sender, nullptr, 0);
+    afterKill = endSignalOf([&] { terminal.sleepUntil(terminal.now() + 5s); });
+  }
+  close(file);
+  unlink(path);
+  EXPECT_EQ(writeError, EFBIG);
+  EXPECT_EQ(afterOwn, 0);
+  EXPECT_EQ(afterKill, SIGXFSZ);
+  struct sigaction after {};
+  sigaction(SIGXFSZ, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST(NcursesOnPty, KeysTypedAheadAreDiscardedAtTheEnd) {

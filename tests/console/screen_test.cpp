@@ -100,25 +100,57 @@ TEST(Screen, ClearKeepsTheColourAndCellsTakeTheColourWritten) {
   EXPECT_EQ(rowText(screen, 1), "");
 }
 
-TEST(Screen, CharactersBeyondAsciiTakeOneCellAndRowsKeepTheirUtf8Text) {
+TEST(Screen, CharactersBeyondAsciiTakeOneCellAWideOneTwoAndRowsKeepTheirUtf8Text) {
   console::Screen screen;
-  screen.write("café €1 😀");
+  screen.write("café €1 😀!");
   EXPECT_EQ(screen.at(1, 4).character, U'é');
   EXPECT_EQ(screen.at(1, 6).character, U'€');
   EXPECT_EQ(screen.at(1, 9).character, U'😀');
-  EXPECT_EQ(screen.cursorColumn(), 10);
-  EXPECT_EQ(rowText(screen, 1), "café €1 😀");
-  EXPECT_EQ(screen.rowText(1).size(), 80u - 3 + 2 + 3 + 4);
+  EXPECT_EQ(screen.at(1, 10).character, console::rightHalf);
+  EXPECT_EQ(screen.at(1, 11).character, U'!');
+  EXPECT_EQ(screen.cursorColumn(), 12);
+  EXPECT_EQ(rowText(screen, 1), "café €1 😀!");
+  EXPECT_EQ(screen.rowText(1).size(), 80u - 4 + 2 + 3 + 4);
   // Overwritten by plain text, the row is plain again.
   screen.moveCursor(1, 1);
-  screen.write(std::string(10, 'x'));
-  EXPECT_EQ(screen.rowText(1), std::string(10, 'x') + std::string(70, ' '));
+  screen.write(std::string(11, 'x'));
+  EXPECT_EQ(screen.rowText(1), std::string(11, 'x') + std::string(69, ' '));
   // Bytes that are no UTF-8 take a cell each, as the replacement character.
   screen.moveCursor(2, 1);
   screen.write("a\xFF\xC3z");
   EXPECT_EQ(screen.at(2, 2).character, U'\uFFFD');
   EXPECT_EQ(screen.at(2, 3).character, U'\uFFFD');
   EXPECT_EQ(screen.at(2, 4).character, U'z');
+}
+
+// A wide character keeps the columns after it where a terminal shows them.
+TEST(Screen, WideCharactersTakeTwoColumnsAndNeverHalfOfOne) {
+  console::Screen screen;
+  screen.moveCursor(2, 77);
+  screen.write("漢字");
+  EXPECT_EQ(screen.at(2, 77).character, U'漢');
+  EXPECT_EQ(screen.at(2, 78).character, console::rightHalf);
+  EXPECT_EQ(screen.at(2, 79).character, U'字');
+  EXPECT_EQ(screen.at(2, 80).character, console::rightHalf);
+  EXPECT_EQ(screen.cursorRow(), 3);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  // No room at the last column: it takes that cell alone.
+  screen.moveCursor(3, 80);
+  screen.write("字");
+  EXPECT_EQ(screen.at(3, 80).character, U'字');
+  EXPECT_EQ(screen.cursorRow(), 4);
+  // Writing over either half blanks the other.
+  screen.moveCursor(2, 77);
+  screen.write("a");
+  screen.moveCursor(2, 80);
+  screen.write("b");
+  EXPECT_EQ(rowText(screen, 2), std::string(76, ' ') + "a  b");
+  // Over a wide character, another wide one a column on.
+  screen.moveCursor(5, 1);
+  screen.write("漢字");
+  screen.moveCursor(5, 2);
+  screen.write("語");
+  EXPECT_EQ(rowText(screen, 5), " 語");
 }
 
 TEST(Screen, ScrollingCarriesRowsBeyondAsciiUp) {
