@@ -61,8 +61,8 @@ struct Ruler {
   }
 };
 
-Ruler ruler(const std::string& svg, const std::string& unit) {
-  const auto bar = element(svg, "scale-bar");
+Ruler ruler(const std::string& svg, const std::string& unit, const std::string& prefix = {}) {
+  const auto bar = element(svg, prefix + "scale-bar");
   std::smatch match;
   const std::regex label("</g>\n<text [^>]*>([0-9.]+) " + unit + "</text>");
   if (!std::regex_search(svg, match, label)) {
@@ -71,6 +71,11 @@ Ruler ruler(const std::string& svg, const std::string& unit) {
   }
   const double barPx = number(bar, "x2") - number(bar, "x1");
   return {barPx / std::stod(match[1]), barPx};
+}
+
+std::string drawn(const MountedCamera& camera, const std::string& title, const std::string& unit,
+                  const std::string& idPrefix = {}) {
+  return cli::sideViewSvg({optics::mountingGeometry(camera), title, unit, idPrefix});
 }
 
 struct Drawn {
@@ -98,18 +103,20 @@ TEST(SideViewSvg, DrawnToScale) {
   for (const Drawn& d : drawnCameras) {
     SCOPED_TRACE(d.name);
     const optics::MountingGeometry g = optics::mountingGeometry(d.camera);
-    const std::string svg = cli::sideViewSvg({g, d.name, d.unit});
-    const Ruler r = ruler(svg, d.unit);
+    // Ids as several pictures in one page keep them apart.
+    const std::string prefix = "cam-1-";
+    const std::string svg = drawn(d.camera, d.name, d.unit, prefix);
+    const Ruler r = ruler(svg, d.unit, prefix);
     const double k = r.pixelsPerUnit;
     const MountedCamera& c = d.camera;
     const double tolerance = coordinateStep;
 
-    const auto mast = element(svg, "mast");
+    const auto mast = element(svg, prefix + "mast");
     EXPECT_NEAR(number(mast, "x1"), mastX, tolerance);
     EXPECT_NEAR(number(mast, "y1"), groundY, tolerance);
     EXPECT_NEAR((groundY - number(mast, "y2")) / k, c.mountingHeight, r.tolerance(c.mountingHeight));
 
-    const auto slant = element(svg, "slant");
+    const auto slant = element(svg, prefix + "slant");
     EXPECT_NEAR(number(slant, "x1"), mastX, tolerance);
     EXPECT_NEAR(number(slant, "y1"), number(mast, "y2"), tolerance);
     EXPECT_NEAR((number(slant, "x2") - mastX) / k, c.groundDistance, r.tolerance(c.groundDistance));
@@ -118,17 +125,17 @@ TEST(SideViewSvg, DrawnToScale) {
         std::hypot(number(slant, "x2") - number(slant, "x1"), number(slant, "y2") - number(slant, "y1")) / k,
         g.slantDistance, 2 * r.tolerance(g.slantDistance));
 
-    const auto target = element(svg, "target");
+    const auto target = element(svg, prefix + "target");
     EXPECT_NEAR(number(target, "cx"), number(slant, "x2"), tolerance);
     EXPECT_NEAR(number(target, "cy"), number(slant, "y2"), tolerance);
 
-    const auto person = element(svg, "person");
+    const auto person = element(svg, prefix + "person");
     EXPECT_NEAR(number(person, "x1"), number(target, "cx"), tolerance);
     EXPECT_NEAR(number(person, "y1"), groundY, tolerance);
     EXPECT_NEAR((number(person, "y1") - number(person, "y2")) / k, c.personHeight,
                 r.tolerance(c.personHeight));
 
-    const auto blind = element(svg, "blind-zone");
+    const auto blind = element(svg, prefix + "blind-zone");
     if (!g.ground) {
       EXPECT_NEAR(number(blind, "x") + number(blind, "width"), 780, tolerance) << "the whole ground is blind";
     } else if (g.ground->nearest == 0) {
@@ -142,16 +149,16 @@ TEST(SideViewSvg, DrawnToScale) {
       return std::atan2(number(line, "y2") - number(line, "y1"), number(line, "x2") - number(line, "x1")) *
              180 / std::numbers::pi;
     };
-    EXPECT_NEAR(directionDeg(element(svg, "axis")), g.tiltDeg, 0.05);
-    EXPECT_NEAR(directionDeg(element(svg, "upper-edge")), g.tiltDeg - c.verticalAngleDeg / 2, 0.05);
-    EXPECT_NEAR(directionDeg(element(svg, "lower-edge")), g.tiltDeg + c.verticalAngleDeg / 2, 0.05);
+    EXPECT_NEAR(directionDeg(element(svg, prefix + "axis")), g.tiltDeg, 0.05);
+    EXPECT_NEAR(directionDeg(element(svg, prefix + "upper-edge")), g.tiltDeg - c.verticalAngleDeg / 2, 0.05);
+    EXPECT_NEAR(directionDeg(element(svg, prefix + "lower-edge")), g.tiltDeg + c.verticalAngleDeg / 2, 0.05);
   }
 }
 
 // The view is clipped to the drawing's box, and never reaches below the ground.
 TEST(SideViewSvg, ViewStaysInsideTheBox) {
   for (const Drawn& d : drawnCameras) {
-    const std::string svg = cli::sideViewSvg({optics::mountingGeometry(d.camera), d.name, d.unit});
+    const std::string svg = drawn(d.camera, d.name, d.unit);
     const std::string points = element(svg, "view")["points"];
     const std::regex pair("(-?[0-9.]+),(-?[0-9.]+)");
     int count = 0;
@@ -171,29 +178,24 @@ TEST(SideViewSvg, ViewStaysInsideTheBox) {
 // blind zone up, the farthest ground down.
 TEST(SideViewSvg, LabelsRoundTheSafeWay) {
   // Blind 8.3910 m, farthest 11.9175 m, slant 11.3137 m.
-  const std::string steep =
-      cli::sideViewSvg({optics::mountingGeometry(camera(10, 8, 2, std::nullopt, 10)), "s", "m"});
+  const std::string steep = drawn(camera(10, 8, 2, std::nullopt, 10), "s", "m");
   for (const char* label : {">blind zone 8.40 m<", ">ground seen to 11.91 m<", ">slant 11.31 m<",
                             ">height 10.00 m<", ">distance 8.00 m<", ">person 1.80 m<", ">target 2.00 m<"})
     EXPECT_NE(steep.find(label), std::string::npos) << label;
   // 4 / tan 45° is 4.000000000000001: still 4.00.
-  const std::string edge =
-      cli::sideViewSvg({optics::mountingGeometry(camera(4, 4, 1.6, 30.0, 30)), "e", "m"});
+  const std::string edge = drawn(camera(4, 4, 1.6, 30.0, 30), "e", "m");
   EXPECT_NE(edge.find(">blind zone 4.00 m<"), std::string::npos);
-  const std::string up =
-      cli::sideViewSvg({optics::mountingGeometry(camera(1, 1, 2, std::nullopt, 60)), "u", "m"});
+  const std::string up = drawn(camera(1, 1, 2, std::nullopt, 60), "u", "m");
   EXPECT_NE(up.find(">no ground seen<"), std::string::npos);
   EXPECT_NE(up.find("tilt 45.0&#176; up"), std::string::npos);
-  const std::string below =
-      cli::sideViewSvg({optics::mountingGeometry(camera(5, 0, 1, std::nullopt, 40)), "b", "m"});
+  const std::string below = drawn(camera(5, 0, 1, std::nullopt, 40), "b", "m");
   EXPECT_NE(below.find(">no blind zone<"), std::string::npos);
 }
 
 // Outside text is escaped and the file is well-formed XML.
 TEST(SideViewSvg, TitleIsEscapedAndTheFileParses) {
   const std::string title = "gate-2 <north> & \"till\" 'yard'\x01";
-  const std::string svg =
-      cli::sideViewSvg({optics::mountingGeometry(camera(6.6, 12, 1.6, std::nullopt, 60)), title, "m"});
+  const std::string svg = drawn(camera(6.6, 12, 1.6, std::nullopt, 60), title, "m");
   EXPECT_NE(svg.find("<title>gate-2 &lt;north&gt; &amp; &quot;till&quot; &#39;yard&#39;</title>"),
             std::string::npos);
   EXPECT_EQ(svg.find("<north>"), std::string::npos);

@@ -171,27 +171,28 @@ double roundBarLength(double longest) {
   return std::pow(10.0, exponent);
 }
 
-void appendScaleBar(std::string& svg, const Scale& scale, const std::string& unit) {
+void appendScaleBar(std::string& svg, const std::string& ids, const Scale& scale, const std::string& unit) {
   const double bar = roundBarLength(scaleBarLongestPx / scale.pixelsPerUnit);
   const Point left{boxLeft, scaleBarY};
   const Point right{boxLeft + bar * scale.pixelsPerUnit, scaleBarY};
   append(svg, "<g stroke=\"", inkColour, "\" stroke-width=\"2\">");
-  appendLine(svg, "scale-bar", left, right, {});
+  appendLine(svg, ids + "scale-bar", left, right, {});
   for (const Point end : {left, right}) appendLine(svg, {}, {end.x, end.y - 5}, {end.x, end.y + 5}, {});
   append(svg, "</g>\n");
   appendText(svg, {right.x + 8, scaleBarY + 4.5}, "start", fixedNumber(bar, 12) + " " + unit);
 }
 
-void appendGround(std::string& svg, const optics::MountingGeometry& g, const Scale& scale,
-                  const std::string& unit) {
+void appendGround(std::string& svg, const std::string& ids, const optics::MountingGeometry& g,
+                  const Scale& scale, const std::string& unit) {
   append(svg, "<rect x=\"", coordinate(boxLeft), "\" y=\"", coordinate(groundY), "\" width=\"",
          coordinate(boxRight - boxLeft), "\" height=\"8\" fill=\"#efe9df\"/>\n");
-  appendLine(svg, "ground", {boxLeft, groundY}, {boxRight, groundY},
+  appendLine(svg, ids + "ground", {boxLeft, groundY}, {boxRight, groundY},
              "stroke=\"" + std::string(groundColour) + "\" stroke-width=\"2\"");
   const double blindEnd = g.ground ? std::min(scale.x(g.ground->nearest), boxRight) : boxRight;
   if (blindEnd > mastX) {
-    append(svg, "<rect id=\"blind-zone\" x=\"", coordinate(mastX), "\" y=\"", coordinate(groundY - 3),
-           "\" width=\"", coordinate(blindEnd - mastX), "\" height=\"6\" fill=\"", blindColour, "\"/>\n");
+    append(svg, "<rect id=\"", ids, "blind-zone\" x=\"", coordinate(mastX), "\" y=\"",
+           coordinate(groundY - 3), "\" width=\"", coordinate(blindEnd - mastX), "\" height=\"6\" fill=\"",
+           blindColour, "\"/>\n");
   }
   const std::string blindText = !g.ground ? std::string("no ground seen")
                                 : g.ground->nearest > 0
@@ -212,21 +213,21 @@ void appendGround(std::string& svg, const optics::MountingGeometry& g, const Sca
   appendText(svg, {boxRight, groundY + 24}, "end", drawn ? seen : seen + " &#8594;");
 }
 
-void appendPerson(std::string& svg, const optics::MountingGeometry& g, const Scale& scale,
-                  const std::string& unit) {
+void appendPerson(std::string& svg, const std::string& ids, const optics::MountingGeometry& g,
+                  const Scale& scale, const std::string& unit) {
   const optics::MountedCamera& c = g.camera;
   const double x = scale.x(c.groundDistance);
   const double tall = c.personHeight * scale.pixelsPerUnit;
   const double width = std::clamp(tall * 0.16, 3.0, 18.0);
   if (tall > 0) {
-    append(svg, "<line id=\"person\" x1=\"", coordinate(x), "\" y1=\"", coordinate(groundY), "\" x2=\"",
-           coordinate(x), "\" y2=\"", coordinate(groundY - tall), "\" stroke=\"", personColour,
+    append(svg, "<line id=\"", ids, "person\" x1=\"", coordinate(x), "\" y1=\"", coordinate(groundY),
+           "\" x2=\"", coordinate(x), "\" y2=\"", coordinate(groundY - tall), "\" stroke=\"", personColour,
            "\" stroke-opacity=\"0.75\" stroke-width=\"", coordinate(width), "\"/>\n");
     append(svg, "<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(groundY - tall + width * 0.7),
            "\" r=\"", coordinate(width * 0.7), "\" fill=\"", personColour, "\"/>\n");
   }
   const Point target = scale.at(c.groundDistance, c.targetHeight);
-  append(svg, "<circle id=\"target\" cx=\"", coordinate(target.x), "\" cy=\"", coordinate(target.y),
+  append(svg, "<circle id=\"", ids, "target\" cx=\"", coordinate(target.x), "\" cy=\"", coordinate(target.y),
          "\" r=\"5\" fill=\"", targetColour, "\" stroke=\"", inkColour, "\" stroke-width=\"1\"/>\n");
   const bool roomRight = target.x + 150 < boxRight;
   const double labelX = roomRight ? x + width + 6 : x - width - 6;
@@ -256,6 +257,7 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   const optics::MountingGeometry& g = picture.geometry;
   const optics::MountedCamera& c = g.camera;
   const Scale scale = scaleFor(g);
+  const std::string ids = escapedMarkup(picture.idPrefix);
   const std::string unit = escapedMarkup(picture.unitName);
   const std::string width = fixedNumber(canvasWidth, 0);
   const std::string height = fixedNumber(canvasHeight, 0);
@@ -271,23 +273,24 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   append(svg, "<title>", escapedMarkup(picture.title), "</title>\n");
   append(svg, "<rect width=\"", width, "\" height=\"", height, "\" fill=\"", backgroundColour, "\"/>\n");
 
-  append(svg, "<polygon id=\"view\" points=\"");
+  append(svg, "<polygon id=\"", ids, "view\" points=\"");
   for (const Point p : viewPolygon(lens, upperDeg, lowerDeg))
     append(svg, coordinate(p.x), ',', coordinate(p.y), ' ');
   append(svg, "\" fill=\"", viewColour, "\"/>\n");
   const std::string edge = "stroke=\"" + std::string(edgeColour) + "\" stroke-width=\"1.5\"";
-  appendLine(svg, "upper-edge", lens, rayEnd(lens, upperDeg), edge);
-  appendLine(svg, "lower-edge", lens, rayEnd(lens, lowerDeg), edge);
-  appendLine(svg, "axis", lens, rayEnd(lens, g.tiltDeg), edge + " stroke-dasharray=\"8 5\"");
+  appendLine(svg, ids + "upper-edge", lens, rayEnd(lens, upperDeg), edge);
+  appendLine(svg, ids + "lower-edge", lens, rayEnd(lens, lowerDeg), edge);
+  appendLine(svg, ids + "axis", lens, rayEnd(lens, g.tiltDeg), edge + " stroke-dasharray=\"8 5\"");
 
-  appendGround(svg, g, scale, unit);
-  appendPerson(svg, g, scale, unit);
+  appendGround(svg, ids, g, scale, unit);
+  appendPerson(svg, ids, g, scale, unit);
 
-  appendLine(svg, "mast", {mastX, groundY}, lens, "stroke=\"#5a5a5a\" stroke-width=\"5\"");
-  append(svg, "<rect id=\"camera\" x=\"-7\" y=\"-6\" width=\"24\" height=\"12\" rx=\"2\" fill=\"", inkColour,
-         "\" transform=\"translate(", coordinate(lens.x), ' ', coordinate(lens.y), ") rotate(",
+  appendLine(svg, ids + "mast", {mastX, groundY}, lens, "stroke=\"#5a5a5a\" stroke-width=\"5\"");
+  append(svg, "<rect id=\"", ids, "camera\" x=\"-7\" y=\"-6\" width=\"24\" height=\"12\" rx=\"2\" fill=\"",
+         inkColour, "\" transform=\"translate(", coordinate(lens.x), ' ', coordinate(lens.y), ") rotate(",
          coordinate(g.tiltDeg), ")\"/>\n");
-  appendLine(svg, "slant", lens, target, "stroke=\"" + std::string(slantColour) + "\" stroke-width=\"2\"");
+  appendLine(svg, ids + "slant", lens, target,
+             "stroke=\"" + std::string(slantColour) + "\" stroke-width=\"2\"");
   const Point middle{(lens.x + target.x) / 2, (lens.y + target.y) / 2};
   appendText(svg, {middle.x + 6, middle.y - 8}, "start", "slant " + length(g.slantDistance) + " " + unit,
              " fill=\"#2d5a8a\"");
@@ -301,7 +304,7 @@ std::string sideViewSvg(const SideViewPicture& picture) {
     appendText(svg, {(mastX + target.x) / 2, groundY + 56}, "middle",
                "distance " + length(c.groundDistance) + " " + unit);
   }
-  appendScaleBar(svg, scale, unit);
+  appendScaleBar(svg, ids, scale, unit);
 
   appendText(svg, {boxLeft, 30}, "start", escapedMarkup(picture.title), " font-weight=\"bold\"", "17");
   appendText(svg, {boxLeft, 50}, "start",

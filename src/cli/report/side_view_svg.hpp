@@ -11,6 +11,9 @@ struct SideViewPicture {
   optics::MountingGeometry geometry;  // every length in the picture's unit
   std::string title;                  // the camera's name and what it looks at
   std::string unitName;               // "m" or "ft", for the labels and the scale bar
+  // Put before every id, so that several pictures in one page keep their ids
+  // apart ("camera-3-" gives "camera-3-mast"); empty for a file of its own.
+  std::string idPrefix;
 };
 
 // Writes an 800 x 600 SVG side view, drawn to one scale across and up: the
@@ -24,9 +27,9 @@ struct SideViewPicture {
 // and the farthest ground seen when it is not much farther. Figures are
 // shown to two decimals, the blind zone rounded up and the farthest ground
 // down, so that neither promises more than the camera gives.
-// Elements that a reader may want to measure carry ids: mast, camera, axis,
-// upper-edge, lower-edge, view, ground, blind-zone, person, target, slant,
-// scale-bar.
+// Elements that a reader may want to measure carry ids (after idPrefix):
+// mast, camera, axis, upper-edge, lower-edge, view, ground, blind-zone,
+// person, target, slant, scale-bar.
 void writeSideViewSvg(std::ostream& out, const SideViewPicture& picture);
 std::string sideViewSvg(const SideViewPicture& picture);
 
