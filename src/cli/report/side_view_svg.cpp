@@ -137,14 +137,10 @@ void appendLine(std::string& svg, std::string_view id, Point a, Point b, std::st
          coordinate(b.y), "\" ", attributes, "/>\n");
 }
 
-// Labels stay readable where they cross a line of the drawing.
-constexpr std::string_view halo =
-    " paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\"";
-
 void appendText(std::string& svg, Point at, std::string_view anchor, std::string_view text,
                 std::string_view extra = {}, std::string_view size = "13") {
   append(svg, "<text x=\"", coordinate(at.x), "\" y=\"", coordinate(at.y), "\" text-anchor=\"", anchor,
-         "\" font-size=\"", size, "\"", halo, extra, ">", text, "</text>\n");
+         "\" font-size=\"", size, "\"", extra, ">", text, "</text>\n");
 }
 
 // A measured length with end ticks: the mast's height, the ground distance.
