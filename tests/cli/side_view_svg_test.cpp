@@ -22,7 +22,7 @@ namespace {
 
 // The layout the header promises.
 constexpr double mastX = 120;
-constexpr double groundY = 470;
+constexpr double lowestGroundY = 470;
 
 // The attributes of the element with this id, as numbers where they are.
 std::map<std::string, std::string> element(const std::string& svg, const std::string& id) {
@@ -111,6 +111,23 @@ TEST(SideViewSvg, DrawnToScale) {
     const MountedCamera& c = d.camera;
     const double tolerance = coordinateStep;
 
+    // The ground, and the picture ending 130 below it.
+    const auto ground = element(svg, prefix + "ground");
+    const double groundY = number(ground, "y1");
+    EXPECT_EQ(number(ground, "y2"), groundY);
+    EXPECT_LE(groundY, lowestGroundY);
+    EXPECT_EQ(number(ground, "x1"), 20);
+    EXPECT_EQ(number(ground, "x2"), 780);
+    const std::smatch size = [&] {
+      std::smatch m;
+      std::regex_search(svg, m, std::regex("<svg [^>]*height=\"([0-9.]+)\" viewBox=\"0 0 800 ([0-9.]+)\""));
+      return m;
+    }();
+    ASSERT_EQ(size.size(), 3u);
+    EXPECT_NEAR(std::stod(size[1]), groundY + 130, tolerance);
+    EXPECT_EQ(size[1], size[2]);
+    EXPECT_NEAR(number(element(svg, prefix + "scale-bar"), "y1"), groundY + 104, tolerance);
+
     const auto mast = element(svg, prefix + "mast");
     EXPECT_NEAR(number(mast, "x1"), mastX, tolerance);
     EXPECT_NEAR(number(mast, "y1"), groundY, tolerance);
@@ -159,6 +176,7 @@ TEST(SideViewSvg, DrawnToScale) {
 TEST(SideViewSvg, ViewStaysInsideTheBox) {
   for (const Drawn& d : drawnCameras) {
     const std::string svg = drawn(d.camera, d.name, d.unit);
+    const double groundY = number(element(svg, "ground"), "y1");
     const std::string points = element(svg, "view")["points"];
     const std::regex pair("(-?[0-9.]+),(-?[0-9.]+)");
     int count = 0;
@@ -179,8 +197,8 @@ TEST(SideViewSvg, ViewStaysInsideTheBox) {
 TEST(SideViewSvg, LabelsRoundTheSafeWay) {
   // Blind 8.3910 m, farthest 11.9175 m, slant 11.3137 m.
   const std::string steep = drawn(camera(10, 8, 2, std::nullopt, 10), "s", "m");
-  for (const char* label : {">blind zone 8.40 m<", ">ground seen to 11.91 m<", ">slant 11.31 m<",
-                            ">height 10.00 m<", ">distance 8.00 m<", ">person 1.80 m<", ">target 2.00 m<"})
+  for (const char* label : {">blind zone 8.40 m<", ">ground seen to 11.91 m<", ">slant 11.31 m<", ">10.00 m<",
+                            ">distance 8.00 m<", ">person 1.80 m<", ">target 2.00 m<"})
     EXPECT_NE(steep.find(label), std::string::npos) << label;
   // 4 / tan 45° is 4.000000000000001: still 4.00.
   const std::string edge = drawn(camera(4, 4, 1.6, 30.0, 30), "e", "m");

@@ -14,12 +14,15 @@ namespace cli {
 namespace {
 
 constexpr double canvasWidth = 800;
-constexpr double canvasHeight = 600;
 // The drawing's box: the view is clipped to it, the ground is its bottom.
 constexpr double boxLeft = 20;
 constexpr double boxRight = 780;
 constexpr double boxTop = 84;
-constexpr double groundY = 470;
+// The ground is at most this far down: the picture is as tall as a scene
+// that fills the width needs, below the title lines, and no taller.
+constexpr double lowestGroundY = 470;
+// Below the ground: the labels, the dimension line, the scale bar.
+constexpr double belowGround = 130;
 constexpr double mastX = 120;
 // Room kept right of the farthest thing drawn, and above the tallest.
 constexpr double marginAcross = 1.12;
@@ -27,7 +30,7 @@ constexpr double marginUp = 1.12;
 // The farthest ground seen is drawn when it is at most this many times the
 // rest of the picture; farther, it is only named.
 constexpr double farthestGroundShownUpTo = 2;
-constexpr double scaleBarY = 574;
+constexpr double scaleBarBelowGround = 104;
 constexpr double scaleBarLongestPx = 160;
 
 constexpr std::string_view backgroundColour = "#ffffff";
@@ -49,6 +52,7 @@ struct Point {
 // coordinates.
 struct Scale {
   double pixelsPerUnit;
+  double groundY;
   double x(double across) const { return mastX + across * pixelsPerUnit; }
   double y(double up) const { return groundY - up * pixelsPerUnit; }
   Point at(double across, double up) const { return {x(across), y(up)}; }
@@ -67,7 +71,8 @@ Scale scaleFor(const optics::MountingGeometry& g) {
   const double up = std::max({c.mountingHeight, c.targetHeight, c.personHeight}) * marginUp;
   // Directly below with nothing beyond: as wide as half the height.
   across = std::max(across * marginAcross, up / 2);
-  return Scale{std::min((boxRight - mastX) / across, (groundY - boxTop) / up)};
+  const double pixelsPerUnit = std::min((boxRight - mastX) / across, (lowestGroundY - boxTop) / up);
+  return Scale{pixelsPerUnit, boxTop + up * pixelsPerUnit};
 }
 
 Point direction(double degreesBelowHorizontal) {
@@ -76,7 +81,7 @@ Point direction(double degreesBelowHorizontal) {
 }
 
 // How far along `step` a ray from `from` runs before it leaves the box.
-double exitParameter(Point from, Point step) {
+double exitParameter(Point from, Point step, double groundY) {
   double t = 1e9;
   if (step.x > 0) t = std::min(t, (boxRight - from.x) / step.x);
   if (step.x < 0) t = std::min(t, (boxLeft - from.x) / step.x);
@@ -85,9 +90,9 @@ double exitParameter(Point from, Point step) {
   return std::max(t, 0.0);
 }
 
-Point rayEnd(Point from, double degreesBelowHorizontal) {
+Point rayEnd(Point from, double degreesBelowHorizontal, double groundY) {
   const Point step = direction(degreesBelowHorizontal);
-  const double t = exitParameter(from, step);
+  const double t = exitParameter(from, step, groundY);
   return {from.x + step.x * t, from.y + step.y * t};
 }
 
@@ -106,7 +111,7 @@ std::vector<Point> clippedBy(const std::vector<Point>& polygon, Inside inside, C
 
 // The view as a polygon inside the box: the wedge between the two edges, out
 // to an arc well beyond the box, cut by each side of the box in turn.
-std::vector<Point> viewPolygon(Point lens, double upperDeg, double lowerDeg) {
+std::vector<Point> viewPolygon(Point lens, double upperDeg, double lowerDeg, double groundY) {
   constexpr int arcSteps = 24;
   constexpr double arcRadius = 4 * canvasWidth;
   std::vector<Point> polygon{lens};
@@ -127,7 +132,7 @@ std::vector<Point> viewPolygon(Point lens, double upperDeg, double lowerDeg) {
   polygon = clippedBy(
       polygon, [](Point p) { return p.y >= boxTop; }, atY(boxTop));
   return clippedBy(
-      polygon, [](Point p) { return p.y <= groundY; }, atY(groundY));
+      polygon, [groundY](Point p) { return p.y <= groundY; }, atY(groundY));
 }
 
 void appendLine(std::string& svg, std::string_view id, Point a, Point b, std::string_view attributes) {
@@ -169,32 +174,33 @@ double roundBarLength(double longest) {
 
 void appendScaleBar(std::string& svg, const std::string& ids, const Scale& scale, const std::string& unit) {
   const double bar = roundBarLength(scaleBarLongestPx / scale.pixelsPerUnit);
-  const Point left{boxLeft, scaleBarY};
-  const Point right{boxLeft + bar * scale.pixelsPerUnit, scaleBarY};
+  const double y = scale.groundY + scaleBarBelowGround;
+  const Point left{boxLeft, y};
+  const Point right{boxLeft + bar * scale.pixelsPerUnit, y};
   append(svg, "<g stroke=\"", inkColour, "\" stroke-width=\"2\">");
   appendLine(svg, ids + "scale-bar", left, right, {});
   for (const Point end : {left, right}) appendLine(svg, {}, {end.x, end.y - 5}, {end.x, end.y + 5}, {});
   append(svg, "</g>\n");
-  appendText(svg, {right.x + 8, scaleBarY + 4.5}, "start", fixedNumber(bar, 12) + " " + unit);
+  appendText(svg, {right.x + 8, y + 4.5}, "start", fixedNumber(bar, 12) + " " + unit);
 }
 
 void appendGround(std::string& svg, const std::string& ids, const optics::MountingGeometry& g,
                   const Scale& scale, const std::string& unit) {
-  append(svg, "<rect x=\"", coordinate(boxLeft), "\" y=\"", coordinate(groundY), "\" width=\"",
+  append(svg, "<rect x=\"", coordinate(boxLeft), "\" y=\"", coordinate(scale.groundY), "\" width=\"",
          coordinate(boxRight - boxLeft), "\" height=\"8\" fill=\"#efe9df\"/>\n");
-  appendLine(svg, ids + "ground", {boxLeft, groundY}, {boxRight, groundY},
+  appendLine(svg, ids + "ground", {boxLeft, scale.groundY}, {boxRight, scale.groundY},
              "stroke=\"" + std::string(groundColour) + "\" stroke-width=\"2\"");
   const double blindEnd = g.ground ? std::min(scale.x(g.ground->nearest), boxRight) : boxRight;
   if (blindEnd > mastX) {
     append(svg, "<rect id=\"", ids, "blind-zone\" x=\"", coordinate(mastX), "\" y=\"",
-           coordinate(groundY - 3), "\" width=\"", coordinate(blindEnd - mastX), "\" height=\"6\" fill=\"",
-           blindColour, "\"/>\n");
+           coordinate(scale.groundY - 3), "\" width=\"", coordinate(blindEnd - mastX),
+           "\" height=\"6\" fill=\"", blindColour, "\"/>\n");
   }
   const std::string blindText = !g.ground ? std::string("no ground seen")
                                 : g.ground->nearest > 0
                                     ? "blind zone " + length(g.ground->nearest, Rounding::Up) + " " + unit
                                     : std::string("no blind zone");
-  appendText(svg, {mastX + 4, groundY + 24}, "start", blindText, " fill=\"#b03a3c\"");
+  appendText(svg, {mastX + 4, scale.groundY + 24}, "start", blindText, " fill=\"#b03a3c\"");
   if (!g.ground) return;
   const std::optional<double>& farthest = g.ground->farthest;
   const std::string seen = farthest ? "ground seen to " + length(*farthest, Rounding::Down) + " " + unit
@@ -204,9 +210,10 @@ void appendGround(std::string& svg, const std::string& ids, const optics::Mounti
   const bool drawn = farthest && scale.x(*farthest) <= boxRight;
   if (drawn) {
     const double x = scale.x(*farthest);
-    appendLine(svg, {}, {x, groundY - 7}, {x, groundY + 7}, "stroke=\"" + std::string(edgeColour) + "\"");
+    appendLine(svg, {}, {x, scale.groundY - 7}, {x, scale.groundY + 7},
+               "stroke=\"" + std::string(edgeColour) + "\"");
   }
-  appendText(svg, {boxRight, groundY + 24}, "end", drawn ? seen : seen + " &#8594;");
+  appendText(svg, {boxRight, scale.groundY + 24}, "end", drawn ? seen : seen + " &#8594;");
 }
 
 void appendPerson(std::string& svg, const std::string& ids, const optics::MountingGeometry& g,
@@ -216,20 +223,40 @@ void appendPerson(std::string& svg, const std::string& ids, const optics::Mounti
   const double tall = c.personHeight * scale.pixelsPerUnit;
   const double width = std::clamp(tall * 0.16, 3.0, 18.0);
   if (tall > 0) {
-    append(svg, "<line id=\"", ids, "person\" x1=\"", coordinate(x), "\" y1=\"", coordinate(groundY),
-           "\" x2=\"", coordinate(x), "\" y2=\"", coordinate(groundY - tall), "\" stroke=\"", personColour,
-           "\" stroke-opacity=\"0.75\" stroke-width=\"", coordinate(width), "\"/>\n");
-    append(svg, "<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(groundY - tall + width * 0.7),
+    append(svg, "<line id=\"", ids, "person\" x1=\"", coordinate(x), "\" y1=\"", coordinate(scale.groundY),
+           "\" x2=\"", coordinate(x), "\" y2=\"", coordinate(scale.groundY - tall), "\" stroke=\"",
+           personColour, "\" stroke-opacity=\"0.75\" stroke-width=\"", coordinate(width), "\"/>\n");
+    append(svg, "<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(scale.groundY - tall + width * 0.7),
            "\" r=\"", coordinate(width * 0.7), "\" fill=\"", personColour, "\"/>\n");
   }
   const Point target = scale.at(c.groundDistance, c.targetHeight);
   append(svg, "<circle id=\"", ids, "target\" cx=\"", coordinate(target.x), "\" cy=\"", coordinate(target.y),
          "\" r=\"5\" fill=\"", targetColour, "\" stroke=\"", inkColour, "\" stroke-width=\"1\"/>\n");
+  // Right of the person where there is room, the person's label beside the
+  // head; else left, on the side of the target away from the slant line,
+  // which comes in from the left, and above the ground.
+  constexpr double lineSpacing = 17;
   const bool roomRight = target.x + 150 < boxRight;
   const double labelX = roomRight ? x + width + 6 : x - width - 6;
   const std::string_view anchor = roomRight ? "start" : "end";
-  appendText(svg, {labelX, target.y + 4.5}, anchor, "target " + length(c.targetHeight) + " " + unit);
-  appendText(svg, {labelX, std::min(groundY - tall, target.y - 14) - 4}, anchor,
+  double targetLabelY = target.y + 4.5;
+  double personLabelY = 0;
+  if (roomRight) {
+    const double headLabelY = scale.groundY - tall + 4.5;
+    personLabelY = headLabelY <= targetLabelY ? std::min(headLabelY, targetLabelY - lineSpacing)
+                                              : std::max(headLabelY, targetLabelY + lineSpacing);
+  } else {
+    const double away = target.y >= scale.y(c.mountingHeight) ? 1 : -1;
+    targetLabelY += away * lineSpacing;
+    personLabelY = targetLabelY + away * lineSpacing;
+    const double sinking = std::max(targetLabelY, personLabelY) - (scale.groundY - 6);
+    if (sinking > 0) {
+      targetLabelY -= sinking;
+      personLabelY -= sinking;
+    }
+  }
+  appendText(svg, {labelX, targetLabelY}, anchor, "target " + length(c.targetHeight) + " " + unit);
+  appendText(svg, {labelX, personLabelY}, anchor,
              std::string(g.personInView ? "whole person " : "person ") + length(c.personHeight) + " " + unit);
 }
 
@@ -256,7 +283,7 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   const std::string ids = escapedMarkup(picture.idPrefix);
   const std::string unit = escapedMarkup(picture.unitName);
   const std::string width = fixedNumber(canvasWidth, 0);
-  const std::string height = fixedNumber(canvasHeight, 0);
+  const std::string height = fixedNumber(scale.groundY + belowGround, 2);
   const Point lens = scale.at(0, c.mountingHeight);
   const Point target = scale.at(c.groundDistance, c.targetHeight);
   const double upperDeg = g.tiltDeg - c.verticalAngleDeg / 2;
@@ -270,18 +297,19 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   append(svg, "<rect width=\"", width, "\" height=\"", height, "\" fill=\"", backgroundColour, "\"/>\n");
 
   append(svg, "<polygon id=\"", ids, "view\" points=\"");
-  for (const Point p : viewPolygon(lens, upperDeg, lowerDeg))
+  for (const Point p : viewPolygon(lens, upperDeg, lowerDeg, scale.groundY))
     append(svg, coordinate(p.x), ',', coordinate(p.y), ' ');
   append(svg, "\" fill=\"", viewColour, "\"/>\n");
   const std::string edge = "stroke=\"" + std::string(edgeColour) + "\" stroke-width=\"1.5\"";
-  appendLine(svg, ids + "upper-edge", lens, rayEnd(lens, upperDeg), edge);
-  appendLine(svg, ids + "lower-edge", lens, rayEnd(lens, lowerDeg), edge);
-  appendLine(svg, ids + "axis", lens, rayEnd(lens, g.tiltDeg), edge + " stroke-dasharray=\"8 5\"");
+  appendLine(svg, ids + "upper-edge", lens, rayEnd(lens, upperDeg, scale.groundY), edge);
+  appendLine(svg, ids + "lower-edge", lens, rayEnd(lens, lowerDeg, scale.groundY), edge);
+  appendLine(svg, ids + "axis", lens, rayEnd(lens, g.tiltDeg, scale.groundY),
+             edge + " stroke-dasharray=\"8 5\"");
 
   appendGround(svg, ids, g, scale, unit);
   appendPerson(svg, ids, g, scale, unit);
 
-  appendLine(svg, ids + "mast", {mastX, groundY}, lens, "stroke=\"#5a5a5a\" stroke-width=\"5\"");
+  appendLine(svg, ids + "mast", {mastX, scale.groundY}, lens, "stroke=\"#5a5a5a\" stroke-width=\"5\"");
   append(svg, "<rect id=\"", ids, "camera\" x=\"-7\" y=\"-6\" width=\"24\" height=\"12\" rx=\"2\" fill=\"",
          inkColour, "\" transform=\"translate(", coordinate(lens.x), ' ', coordinate(lens.y), ") rotate(",
          coordinate(g.tiltDeg), ")\"/>\n");
@@ -292,12 +320,14 @@ std::string sideViewSvg(const SideViewPicture& picture) {
              " fill=\"#2d5a8a\"");
   appendText(svg, {lens.x + 22, lens.y - 12}, "start", "tilt " + downOrUp(g.tiltDeg));
 
-  appendDimension(svg, {mastX - 12, groundY}, {mastX - 12, lens.y});
-  appendText(svg, {mastX - 18, (groundY + lens.y) / 2 + 4.5}, "end",
-             "height " + length(c.mountingHeight) + " " + unit);
+  appendDimension(svg, {mastX - 12, scale.groundY}, {mastX - 12, lens.y});
+  // Two lines: the room left of the mast is narrow.
+  const double middleY = (scale.groundY + lens.y) / 2;
+  appendText(svg, {mastX - 18, middleY - 4}, "end", "height");
+  appendText(svg, {mastX - 18, middleY + 12}, "end", length(c.mountingHeight) + " " + unit);
   if (c.groundDistance > 0) {
-    appendDimension(svg, {mastX, groundY + 40}, {target.x, groundY + 40});
-    appendText(svg, {(mastX + target.x) / 2, groundY + 56}, "middle",
+    appendDimension(svg, {mastX, scale.groundY + 40}, {target.x, scale.groundY + 40});
+    appendText(svg, {(mastX + target.x) / 2, scale.groundY + 56}, "middle",
                "distance " + length(c.groundDistance) + " " + unit);
   }
   appendScaleBar(svg, ids, scale, unit);

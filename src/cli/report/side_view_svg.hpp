@@ -16,17 +16,20 @@ struct SideViewPicture {
   std::string idPrefix;
 };
 
-// Writes an 800 x 600 SVG side view, drawn to one scale across and up: the
-// ground at y = 470 from x = 20 to 780, the mast's foot at x = 120, the
-// camera on top of it, the view between its upper and lower edges clipped
-// to the box from (20, 84) to (780, 470), the axis dashed, the blind zone
-// on the ground, the person at the target's distance with the target point
-// on it, the slant line from the lens to the target, the distance and the
-// height as dimension lines, a scale bar and the title above. The scale fits
-// the mast, the target, the person and the blind zone with room to spare,
-// and the farthest ground seen when it is not much farther. Figures are
-// shown to two decimals, the blind zone rounded up and the farthest ground
-// down, so that neither promises more than the camera gives.
+// Writes an SVG side view 800 wide, drawn to one scale across and up: the
+// title lines at the top, the mast's foot at x = 120 on the ground line,
+// which runs from x = 20 to 780, the camera on top of the mast, the view
+// between its upper and lower edges clipped to the box from (20, 84) down
+// to the ground, the axis dashed, the blind zone on the ground, the person
+// at the target's distance with the target point on it, the slant line from
+// the lens to the target, the distance and the height as dimension lines,
+// and a scale bar 104 below the ground. The scale fits the mast, the target,
+// the person and the blind zone with room to spare, and the farthest ground
+// seen when it is not much farther; the ground lies at most at y = 470, and
+// higher when the width sets the scale, so that a long low scene does not
+// leave the top of the picture empty: the picture ends 130 below the ground.
+// Figures are shown to two decimals, the blind zone rounded up and the
+// farthest ground down, so that neither promises more than the camera gives.
 // Elements that a reader may want to measure carry ids (after idPrefix):
 // mast, camera, axis, upper-edge, lower-edge, view, ground, blind-zone,
 // person, target, slant, scale-bar.
