@@ -98,7 +98,7 @@ std::vector<cli::ReportCamera> sampleCameras() {
   const std::vector<Site> sites = {
       {"till-4",
        "Shop floor, till 4",
-       {3, 4, 1.6, 1.8, std::nullopt, 60, 34, 1920, std::nullopt},
+       {3, 4, 1.6, 1.8, std::nullopt, 60, 45, 1920, std::nullopt},
        250,
        "identify"},
       {"gate-2",
