@@ -21,6 +21,7 @@ constexpr double boxTop = 84;
 // The ground is at most this far down: the picture is as tall as a scene
 // that fills the width needs, below the title lines, and no taller.
 constexpr double lowestGroundY = 470;
+constexpr double lowestDrawingHeight = 120;
 // Below the ground: the labels, the dimension line, the scale bar.
 constexpr double belowGround = 130;
 constexpr double mastX = 120;
@@ -72,7 +73,8 @@ Scale scaleFor(const optics::MountingGeometry& g) {
   // Directly below with nothing beyond: as wide as half the height.
   across = std::max(across * marginAcross, up / 2);
   const double pixelsPerUnit = std::min((boxRight - mastX) / across, (lowestGroundY - boxTop) / up);
-  return Scale{pixelsPerUnit, boxTop + up * pixelsPerUnit};
+  // A far target under a low mast still leaves room for the height's label.
+  return Scale{pixelsPerUnit, boxTop + std::max(up * pixelsPerUnit, lowestDrawingHeight)};
 }
 
 Point direction(double degreesBelowHorizontal) {

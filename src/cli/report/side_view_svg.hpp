@@ -26,8 +26,9 @@ struct SideViewPicture {
 // and a scale bar 104 below the ground. The scale fits the mast, the target,
 // the person and the blind zone with room to spare, and the farthest ground
 // seen when it is not much farther; the ground lies at most at y = 470, and
-// higher when the width sets the scale, so that a long low scene does not
-// leave the top of the picture empty: the picture ends 130 below the ground.
+// higher (down to y = 204) when the width sets the scale, so that a long low
+// scene does not leave the top of the picture empty: the picture ends 130
+// below the ground.
 // Figures are shown to two decimals, the blind zone rounded up and the
 // farthest ground down, so that neither promises more than the camera gives.
 // Elements that a reader may want to measure carry ids (after idPrefix):
