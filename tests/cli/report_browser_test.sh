@@ -78,7 +78,7 @@ for index in 0 1 2 3; do
   id=${expected[index]%=*}
   verdict=${expected[index]#*=}
   heading=$(grep -m 1 -v '^[[:space:]]*$' "$page" 2>/dev/null)
-  [[ $heading =~ ^[[:space:]]*$id[[:space:]]+$verdict[[:space:]]*$ ]] || fail "page $((index + 2)) opens with '$heading', not $id $verdict"
+  [[ $heading =~ ^[[:space:]]*${id}[[:space:]]+${verdict}[[:space:]]*$ ]] || fail "page $((index + 2)) opens with '$heading', not $id $verdict"
   for other in gate-2 yard-1 dock-3 till-4; do
     [[ $other == "$id" ]] && continue
     grep -q "$other" "$page" && fail "page $((index + 2)), $id's, names $other"
