@@ -48,6 +48,10 @@ figure { margin: 0 0 1.5mm; break-inside: avoid; }
 figcaption { font-weight: bold; margin: 0 0 0.5mm; }
 figure svg { display: block; height: 84mm; width: auto; max-width: 100%; margin: 0 auto;
   border: 0.25mm solid #d0d4da; }
+@media screen {
+  body { padding: 8mm 4mm; }
+  section.camera { margin-top: 10mm; padding-top: 6mm; border-top: 0.5mm solid #8a93a0; }
+}
 )";
 
 struct VerdictText {
