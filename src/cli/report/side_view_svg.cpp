@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/report/markup_text.hpp"
+#include "cli/report/scale_bar.hpp"
 
 namespace cli {
 namespace {
@@ -162,20 +163,8 @@ void appendDimension(std::string& svg, Point a, Point b) {
   }
 }
 
-// The longest 1, 2 or 5 times a power of ten that fits the bar.
-double roundBarLength(double longest) {
-  const int exponent = static_cast<int>(std::floor(std::log10(longest)));
-  for (const double mantissa : {5.0, 2.0, 1.0}) {
-    // Dividing by an exact power of ten keeps 0.2 as the double nearest 0.2.
-    const double bar =
-        exponent >= 0 ? mantissa * std::pow(10.0, exponent) : mantissa / std::pow(10.0, -exponent);
-    if (bar <= longest) return bar;
-  }
-  return std::pow(10.0, exponent);
-}
-
 void appendScaleBar(std::string& svg, const std::string& ids, const Scale& scale, const std::string& unit) {
-  const double bar = roundBarLength(scaleBarLongestPx / scale.pixelsPerUnit);
+  const double bar = scaleBarLength(scaleBarLongestPx / scale.pixelsPerUnit);
   const double y = scale.groundY + scaleBarBelowGround;
   const Point left{boxLeft, y};
   const Point right{boxLeft + bar * scale.pixelsPerUnit, y};
