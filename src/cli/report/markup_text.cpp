@@ -1,0 +1,68 @@
+#include "cli/report/markup_text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+namespace cli {
+namespace {
+
+std::string toFixed(double x, int decimals) {
+  std::array<char, 400> buffer{};
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, decimals);
+  if (error != std::errc{}) return "0";
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+bool negativeZero(std::string_view text) { return text.find_first_not_of("-0.") == std::string_view::npos; }
+
+}  // namespace
+
+std::string fixedNumber(double x, int decimals) {
+  std::string text = toFixed(x, decimals);
+  if (text.find('.') != std::string::npos) {
+    const std::size_t last = text.find_last_not_of('0');
+    text.erase(text[last] == '.' ? last : last + 1);
+  }
+  return negativeZero(text) ? std::string("0") : text;
+}
+
+std::string figureText(double x, int decimals, Rounding rounding) {
+  double shown = x;
+  if (rounding != Rounding::Nearest) {
+    const double scale = std::pow(10.0, decimals);
+    const double steps = x * scale;
+    const double nearest = std::round(steps);
+    if (std::abs(steps - nearest) <= std::abs(steps) * 1e-9) {
+      shown = nearest / scale;
+    } else {
+      shown = (rounding == Rounding::Up ? std::ceil(steps) : std::floor(steps)) / scale;
+    }
+  }
+  std::string text = toFixed(shown, decimals);
+  if (text.front() == '-' && negativeZero(text)) text.erase(0, 1);
+  return text;
+}
+
+std::string escapedMarkup(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': result += "&amp;"; break;
+      case '<': result += "&lt;"; break;
+      case '>': result += "&gt;"; break;
+      case '"': result += "&quot;"; break;
+      // &apos; is not HTML 4; the number is read the same everywhere.
+      case '\'': result += "&#39;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') result += c;
+    }
+  }
+  return result;
+}
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Fixed notation with at most `decimals` decimals, in the C locale whatever
+// the stream or the process says, trailing zeros dropped, never "-0": for
+// coordinates and plain figures. Callers pass finite values.
+std::string fixedNumber(double x, int decimals);
+
+enum class Rounding { Nearest, Up, Down };
+
+// A figure shown to a reader: exactly `decimals` decimals, rounded as asked.
+// Up and Down take a value within one part in 10^9 of a printed step as that
+// step, so that 4.000000000000001 is not shown as 4.01.
+std::string figureText(double x, int decimals, Rounding rounding);
+
+// Text for element content and attribute values of SVG and HTML alike. The
+// control characters XML 1.0 does not allow (all but tab and line ends) go.
+std::string escapedMarkup(std::string_view text);
+
+// Pieces of text one after the other, without the temporaries of a + b + c.
+template <typename... Pieces>
+void append(std::string& text, const Pieces&... pieces) {
+  (text += ... += pieces);
+}
+
+}  // namespace cli
