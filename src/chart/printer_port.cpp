@@ -95,39 +95,61 @@ int writeBefore(int fd, std::string_view bytes, sys::Deadline deadline) {
 }
 
 // A device or a file; a file takes every copy after the ones before it.
+// A file the copy created and could not complete is removed again.
 class DevicePrinter final : public PrinterPort {
  public:
-  DevicePrinter(sys::FileDescriptor device, std::string name, double timeoutSeconds)
-      : device_(std::move(device)), name_(std::move(name)), timeoutSeconds_(timeoutSeconds) {}
+  DevicePrinter(sys::FileDescriptor device, std::string name, double timeoutSeconds, bool created)
+      : device_(std::move(device)),
+        name_(std::move(name)),
+        timeoutSeconds_(timeoutSeconds),
+        created_(created) {}
 
   void send(std::string_view bytes) override {
     const int error = writeBefore(device_.get(), bytes, deadlineAfter(timeoutSeconds_));
-    if (error != 0) fail("cannot print on " + name_, error);
+    if (error != 0) failAndRemove(error);
   }
 
   void finish() override {
-    if (!device_.close()) fail("cannot print on " + name_, errno);
+    if (!device_.close()) failAndRemove(errno);
+  }
+
+ private:
+  [[noreturn]] void failAndRemove(int error) {
+    device_.close();
+    if (created_) ::unlink(name_.c_str());
+    fail("cannot print on " + name_, error);
   }
 
  private:
   sys::FileDescriptor device_;
   std::string name_;
   double timeoutSeconds_;
+  bool created_;
 };
 
 std::unique_ptr<PrinterPort> openDevice(const std::string& name, bool mayCreate, double timeoutSeconds) {
   // Never truncated: a device must not be, and a file keeps earlier copies.
   // Non-blocking, so a device that does not answer is timed out.
-  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT : 0);
-  sys::FileDescriptor device(::open(name.c_str(), flags, 0666));
+  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  sys::FileDescriptor device(::open(name.c_str(), flags));
+  bool created = false;
+  if (!device.isOpen() && errno == ENOENT && mayCreate) {
+    // Exclusive, so that only a file this copy made is ever removed.
+    device = sys::FileDescriptor(::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666));
+    created = device.isOpen();
+    // A link to a file yet to be made: created there as before, never removed.
+    if (!device.isOpen() && errno == EEXIST)
+      device = sys::FileDescriptor(::open(name.c_str(), flags | O_CREAT, 0666));
+  }
   if (!device.isOpen()) fail("cannot open the printer " + name, errno);
-  return std::make_unique<DevicePrinter>(std::move(device), name, timeoutSeconds);
+  return std::make_unique<DevicePrinter>(std::move(device), name, timeoutSeconds, created);
 }
 
 // The lines piped to a command such as lp. The command comes from the
 // environment, never from what the operator types, so /bin/sh runs it as
 // written there, arguments and quoting included. It runs in a process group
-// of its own, so that however the copy ends nothing it started lives on.
+// of its own, and what it moves to a session of its own is inherited and
+// ended with it, so that however the copy ends nothing it started lives on.
 class CommandPrinter final : public PrinterPort {
  public:
   CommandPrinter(const std::string& command, double timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
@@ -140,7 +162,8 @@ class CommandPrinter final : public PrinterPort {
       fail("cannot start the printer command", errno);
     }
     // Its messages ("request id is ...") would scribble over the screen.
-    const sys::ChildOptions options{.input = output.get(), .discardOutput = true, .ownGroup = true};
+    const sys::ChildOptions options{
+        .input = output.get(), .discardOutput = true, .ownGroup = true, .endEscapees = true};
     try {
       command_.emplace("/bin/sh", std::vector<std::string>{"sh", "-c", command}, options);
     } catch (const std::system_error& failure) {
@@ -229,7 +252,14 @@ std::unique_ptr<PrinterPort> openConfiguredPrinter() {
   const char* named = std::getenv("TELEOPT_PRINTER");
   // The default port is never created: without a printer the copy fails.
   if (named == nullptr || *named == '\0') return openDevice(defaultPrinter, false, timeout);
-  if (named[0] == '|') return std::make_unique<CommandPrinter>(named + 1, timeout);
+  if (named[0] == '|') {
+    const std::string_view command(named + 1);
+    // An empty command would "print" into a shell that reads nothing.
+    if (command.find_first_not_of(" \t") == std::string_view::npos) {
+      throw console::PrinterFailure("no printer command");
+    }
+    return std::make_unique<CommandPrinter>(std::string(command), timeout);
+  }
   return openDevice(named, true, timeout);
 }
 

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,9 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
       "|cat > /dev/null; exit 3",       // exits with a failure status
       "|no-such-printer-command-here",  // cannot start
       "|kill -9 $$",                    // killed
+      "|",                              // no command at all
+      "| \t ",                          // nothing but blanks
+      "/dev/full",                      // a device that takes nothing
   };
   for (const char* name : printers) {
     const EnvironmentVariable printer("TELEOPT_PRINTER", name);
@@ -188,6 +192,33 @@ TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
   // A build that creates it must not leave a plain file in /dev behind.
   if (std::filesystem::is_regular_file("/dev/lp0")) std::filesystem::remove("/dev/lp0");
+}
+
+// A new printer file that fills the file-size limit is removed; a file that
+// was there keeps what it held. In a child process, for the limit's sake.
+TEST_F(PrinterCopyTest, ANewPrinterFileThatCannotBeWrittenIsRemoved) {
+  chart_testing::writeBytes("old.txt", "earlier\r\n");
+  for (const char* name : {"new.txt", "old.txt"}) {
+    const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / name).string());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit small{100, 100};
+      ::signal(SIGXFSZ, SIG_IGN);
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      try {
+        chart::openConfiguredPrinter()->send(std::string(300, 'x'));
+      } catch (const console::PrinterFailure&) {
+        _exit(0);
+      }
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": the copy did not fail";
+  }
+  EXPECT_FALSE(std::filesystem::exists("new.txt"));
+  EXPECT_TRUE(fileBytes("old.txt").starts_with("earlier\r\n"));
 }
 
 // Takes the time a failing copy needs.
@@ -246,6 +277,11 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
       {"|trap '' TERM; sleep 1000", false},
       {"|cat >/dev/null; sleep 1000 & exit 3", false},
       {"|cat >/dev/null; sleep 1000 &", true},
+      // A session or group of its own escapes the group: it is inherited and ended.
+      {"|setsid sleep 1000", false},
+      {"|cat >/dev/null; setsid sleep 1000 &", true},
+      {"|cat >/dev/null; setsid sh -c 'sleep 1000 & setsid sleep 1000 & sleep 1000' & exit 3", false},
+      {"|setsid sh -c 'trap \"\" TERM; sleep 1000' & setsid sleep 1000", false},
   };
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   for (const auto& c : cases) {
