@@ -35,6 +35,12 @@ struct CfgCase {
 };
 
 const std::string longText(300, 'x');
+// 300 times e acute, two bytes each.
+const std::string twoByteText = [] {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "\xC3\xA9";
+  return text;
+}();
 
 const CfgCase cfgCases[] = {
     {"the 10 bytes the directory page writes", "\"c:\\wp\\\"\r\n", "c:\\wp\\"},
@@ -46,12 +52,18 @@ const CfgCase cfgCases[] = {
     {"the quoted form needs no line end", "\"c:\\wp\\\"", "c:\\wp\\"},
     {"the quoted form may run over a line end", "\"a\r\nb\"", "a\r\nb"},
     {"unquoted up to a comma", "c:\\wp\\,other\r\n", "c:\\wp\\"},
-    {"unquoted keeps inner and trailing blanks", "  my dir/  \r\n", "my dir/  "},
+    {"unquoted keeps inner blanks, not trailing ones", "  my dir/ \t \r\n", "my dir/"},
+    {"unquoted needs no line end", "out/", "out/"},
+    {"unquoted with a trailing blank and no line end", "out/ ", "out/"},
+    {"a byte-order mark before an unquoted value", "\xEF\xBB\xBFout/", "out/"},
+    {"a byte-order mark before a quoted value", "\xEF\xBB\xBF  \"out/\"\r\n", "out/"},
+    {"a byte-order mark only", "\xEF\xBB\xBF", std::nullopt},
+    {"blanks only before a line end are an empty value", "   \r\n", ""},
     {"unquoted up to a lone LF", "d/\nmore", "d/"},
     {"a line end at once is an empty value", "\r\n\"d/\"\r\n", ""},
     {"Ctrl-Z after a complete value", "\"d/\"\x1a\r\n", "d/"},
     {"Ctrl-Z before the closing quote", "\"d/\x1a\"\r\n", std::nullopt},
-    {"Ctrl-Z before the comma", "d/\x1a,\r\n", std::nullopt},
+    {"Ctrl-Z ends an unquoted value", "d/\x1a,\r\n", "d/"},
     {"Ctrl-Z first", "\x1a\"d/\"\r\n", std::nullopt},
     {"300 quoted characters", "\"" + longText + "\"\r\n", std::string(255, 'x')},
     {"300 unquoted characters", longText + "\r\n", std::string(255, 'x')},
@@ -59,7 +71,11 @@ const CfgCase cfgCases[] = {
     {"an empty file", "", std::nullopt},
     {"blanks only", "     ", std::nullopt},
     {"a missing closing quote", "\"c:\\wp\\\r\n", std::nullopt},
-    {"unquoted without a line end", "c:\\wp\\", std::nullopt},
+    {"255 characters, not bytes", "\"" + twoByteText + "\"\r\n", twoByteText.substr(0, 510)},
+    {"a character is never cut", "\"" + std::string(254, 'x') + "\xF0\x9F\x93\xB7yz\"",
+     std::string(254, 'x') + "\xF0\x9F\x93\xB7"},
+    {"255 characters unquoted", twoByteText + "\r\n", twoByteText.substr(0, 510)},
+    {"stray continuation bytes count one each", std::string(300, '\x80'), std::string(255, '\x80')},
 };
 
 TEST(ExportDirectoryReadingTest, TakesTheFirstItemOfTheFile) {
