@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <system_error>
 
 #include "chart/chart_files.hpp"
-#include "console/failure.hpp"
 #include "format/quoted_text.hpp"
-#include "sys/file_descriptor.hpp"
 #include "sys/regular_file.hpp"
+#include "sys/system_failure.hpp"
 
 namespace chart {
 
@@ -59,13 +57,14 @@ std::string_view firstCharacters(std::string_view text, bool& full) {
 std::string firstItemBytes() {
   const std::string name(exportDirectoryFile);
   try {
-    const sys::FileDescriptor file = sys::openRegularFile(name);
+    const sys::File file = sys::openRegularFile(name);
     std::string item;
     bool first = true;
     std::array<char, 4096> buffer{};
     for (;;) {
       const std::size_t wanted = item.empty() ? buffer.size() : longestItem - item.size();
-      const std::size_t got = sys::readSome(file.get(), std::span(buffer).first(wanted), name);
+      // Opened without blocking: a regular file always has its bytes at hand.
+      const std::size_t got = file.readSome(std::span(buffer).first(wanted)).value_or(0);
       if (got == 0) return item;
       std::string_view bytes(buffer.data(), got);
       if (first && bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
@@ -74,8 +73,8 @@ std::string firstItemBytes() {
       item.append(bytes.substr(0, longestItem - item.size()));
       if (item.size() == longestItem) return item;
     }
-  } catch (const std::system_error& failure) {
-    throw console::FileFailure(failure.what());
+  } catch (const sys::SystemFailure& failure) {
+    throw FileFailure(failure.what());
   }
 }
 
@@ -102,7 +101,7 @@ std::optional<std::string> readExportDirectory(std::string_view bytes) {
 
 std::string loadExportDirectory() {
   std::optional<std::string> directory = readExportDirectory(firstItemBytes());
-  if (!directory) throw console::FileFailure("lensdir.cfg holds no directory");
+  if (!directory) throw FileFailure("lensdir.cfg holds no directory");
   return *std::move(directory);
 }
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "sys/signal_action.hpp"
+#include "sys/system_failure.hpp"
 
 namespace sys {
 
@@ -38,7 +38,7 @@ std::vector<pid_t>& startedChildren() {
 }
 
 [[noreturn]] void fail(int error, const std::string& program) {
-  throw std::system_error(error, std::generic_category(), "cannot start " + program);
+  throw SystemFailure(error, "start", program);
 }
 
 bool isChildDefault(int signal) {

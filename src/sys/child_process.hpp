@@ -36,7 +36,7 @@ class ChildProcess {
   enum class Wait { Ended, TimedOut, Interrupted };
 
   // Starts program (looked up in PATH when it has no slash) with these
-  // arguments, the first being its name. Throws std::system_error when it
+  // arguments, the first being its name. Throws SystemFailure when it
   // cannot be started, a failed exec included.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const ChildOptions& options);

@@ -53,7 +53,7 @@ TEST(ShellScreen, AnInterpreterThatCannotStartFailsThePage) {
   console::Console console(terminal);
   InterpreterDouble interpreter;
   interpreter.failToStart = true;
-  EXPECT_THROW(app::runShellScreen(console, interpreter), console::ShellFailure);
+  EXPECT_THROW(app::runShellScreen(console, interpreter), app::ShellFailure);
 }
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(SystemInterpreter, AProgramThatCannotBeStartedFailsAndTheTerminalComesBac
   for (const std::string& path : cases) {
     terminal.clearCalls();
     comspec.set(path.c_str());
-    EXPECT_THROW(run(), console::ShellFailure) << path;
+    EXPECT_THROW(run(), app::ShellFailure) << path;
     EXPECT_EQ(terminal.calls(), lentAndGivenBack) << path;
     EXPECT_FALSE(terminal.suspended()) << path;
   }

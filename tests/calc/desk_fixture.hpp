@@ -8,6 +8,7 @@
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
+#include "optics/failure.hpp"
 #include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
 

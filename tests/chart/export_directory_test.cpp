@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "chart/chart_files.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
@@ -127,16 +128,16 @@ TEST_F(DirectoryPageTest, AnInnerQuoteIsKeptButReadBackOnlyUpToIt) {
 }
 
 TEST_F(DirectoryPageTest, LoadingFailsWithoutACompleteValue) {
-  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure);  // no lensdir.cfg at all
+  EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure);  // no lensdir.cfg at all
   writeBytes("lensdir.cfg", "\"unfinished");
-  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure);
+  EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure);
 }
 
 TEST_F(DirectoryPageTest, ALensdirThatCannotBeReplacedFailsAndStaysAsItWas) {
   // A directory in the way: the new file cannot be renamed over it.
   std::filesystem::create_directory("lensdir.cfg");
   terminal.type("d/\r");
-  EXPECT_THROW(chart::askExportDirectory(console), console::FileFailure);
+  EXPECT_THROW(chart::askExportDirectory(console), chart::FileFailure);
   EXPECT_TRUE(std::filesystem::is_directory("lensdir.cfg"));
   // Nothing left behind beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
@@ -160,7 +161,7 @@ TEST_F(DirectoryPageTest, LoadingTakesTheFirstItemWhateverLiesAroundIt) {
     if (c.value) {
       EXPECT_EQ(chart::loadExportDirectory(), *c.value) << c.name << " (" << c.bytes.size() << " bytes)";
     } else {
-      EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << c.name;
+      EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure) << c.name;
     }
   }
 }
@@ -202,13 +203,13 @@ TEST_F(DirectoryPageTest, ALensdirThatIsNotAPlainFileFailsAtOnce) {
     std::filesystem::remove("lensdir.cfg");
     std::filesystem::create_symlink(target, "lensdir.cfg");
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << target;
+    EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure) << target;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << target;
   }
   std::filesystem::remove("lensdir.cfg");
   std::filesystem::rename("fifo", "lensdir.cfg");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << "a FIFO named lensdir.cfg";
+  EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure) << "a FIFO named lensdir.cfg";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a FIFO named lensdir.cfg";
   done = true;
   writer.join();

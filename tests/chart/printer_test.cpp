@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "chart/printer_copy.hpp"
-#include "chart/printer_port.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/scripted_terminal.hpp"
+#include "printer/printer_failure.hpp"
+#include "printer/printer_port.hpp"
 #include "support/environment.hpp"
 #include "support/processes.hpp"
 #include "support/screen_dump.hpp"
@@ -47,11 +48,11 @@ struct PrinterRecord {
   }
 };
 
-struct RecordingPrinter final : chart::PrinterPort {
+struct RecordingPrinter final : printer::PrinterPort {
   PrinterRecord& record;
   explicit RecordingPrinter(PrinterRecord& into) : record(into) {}
   void send(std::string_view bytes) override {
-    if (record.sends.size() + 1 == record.failingSend) throw console::PrinterFailure("out of paper");
+    if (record.sends.size() + 1 == record.failingSend) throw printer::PrinterFailure("out of paper");
     record.sends.emplace_back(bytes);
   }
   void finish() override { record.finished = true; }
@@ -60,7 +61,7 @@ struct RecordingPrinter final : chart::PrinterPort {
 std::string printed(const std::vector<std::string>& pieces) {
   PrinterRecord record;
   RecordingPrinter printer(record);
-  chart::printLine(printer, pieces);
+  printer::printLine(printer, pieces);
   return record.bytes();
 }
 
@@ -106,7 +107,7 @@ struct PrinterCopyTest : ::testing::Test {
   console::Console console{terminal};
   chart::CalculationChart chart = chart_testing::chartWith(4);
   PrinterRecord record;
-  chart::OpenPrinter recordingPrinter = [this] { return std::make_unique<RecordingPrinter>(record); };
+  printer::OpenPrinter recordingPrinter = [this] { return std::make_unique<RecordingPrinter>(record); };
 };
 
 TEST_F(PrinterCopyTest, SendsTenLinesThenWaitsForSpaceOnly) {
@@ -132,7 +133,7 @@ TEST_F(PrinterCopyTest, EachLineReachesThePrinterBeforeTheScreen) {
   // Out of paper at the first heading line: the two empty lines went out,
   // the heading never reached the screen.
   record.failingSend = 3;
-  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), console::PrinterFailure);
+  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), printer::PrinterFailure);
   EXPECT_EQ(record.bytes(), "\r\n\r\n");
   EXPECT_EQ(rowText(console.screen(), 3), "");
   EXPECT_EQ(console.cursorRow(), 3);
@@ -141,7 +142,7 @@ TEST_F(PrinterCopyTest, EachLineReachesThePrinterBeforeTheScreen) {
 TEST_F(PrinterCopyTest, APrinterThatFailsAtOnceShowsTheClearedScreen) {
   console.writeLine("the chart page");
   record.failingSend = 1;
-  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), console::PrinterFailure);
+  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), printer::PrinterFailure);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(terminal.presented(), row), "") << row;
 }
 
@@ -152,7 +153,7 @@ TEST_F(PrinterCopyTest, AFileNamedByTheEnvironmentGetsTheCopyAfterWhatItHeld) {
   chart_testing::writeBytes("printer.txt", "earlier\r\n");
   const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "printer.txt").string());
   terminal.type(" ");
-  chart::printChart(console, chart, chart::openConfiguredPrinter);
+  chart::printChart(console, chart, printer::openConfiguredPrinter);
   EXPECT_EQ(fileBytes("printer.txt"), "earlier\r\n" + fourRowCopy);
 }
 
@@ -160,7 +161,7 @@ TEST_F(PrinterCopyTest, ACommandGetsTheCopyOnItsInput) {
   const EnvironmentVariable printer("TELEOPT_PRINTER",
                                     "|cat > '" + (here.directory() / "piped.txt").string() + "'");
   terminal.type(" ");
-  chart::printChart(console, chart, chart::openConfiguredPrinter);
+  chart::printChart(console, chart, printer::openConfiguredPrinter);
   // The copy waits for the command to end, so the file is complete here.
   EXPECT_EQ(fileBytes("piped.txt"), fourRowCopy);
   EXPECT_TRUE(noChildLeft());
@@ -178,7 +179,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
   };
   for (const char* name : printers) {
     const EnvironmentVariable printer("TELEOPT_PRINTER", name);
-    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+    EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure)
         << name;
     EXPECT_TRUE(noChildLeft()) << name;
   }
@@ -188,7 +189,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
 TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
   if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
   const EnvironmentVariable printer("TELEOPT_PRINTER", std::nullopt);
-  EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+  EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure);
   EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
   // A build that creates it must not leave a plain file in /dev behind.
   if (std::filesystem::is_regular_file("/dev/lp0")) std::filesystem::remove("/dev/lp0");
@@ -207,8 +208,8 @@ TEST_F(PrinterCopyTest, ANewPrinterFileThatCannotBeWrittenIsRemoved) {
       ::signal(SIGXFSZ, SIG_IGN);
       ::setrlimit(RLIMIT_FSIZE, &small);
       try {
-        chart::openConfiguredPrinter()->send(std::string(300, 'x'));
-      } catch (const console::PrinterFailure&) {
+        printer::openConfiguredPrinter()->send(std::string(300, 'x'));
+      } catch (const printer::PrinterFailure&) {
         _exit(0);
       }
       _exit(1);
@@ -248,7 +249,7 @@ TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
   const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "stalled").string());
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
-    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+    EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure);
   });
   EXPECT_GE(took, 0.3s);
   EXPECT_LT(took, 3s);
@@ -259,7 +260,7 @@ TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
   const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec sleep 30");
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
-    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+    EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure);
   });
   EXPECT_LT(took, 3s);
   EXPECT_TRUE(noChildLeft());
@@ -289,9 +290,10 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
     terminal.type(" ");
     const auto took = timed([&] {
       if (c.prints) {
-        EXPECT_NO_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter)) << c.printer;
+        EXPECT_NO_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter)) << c.printer;
       } else {
-        EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+        EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter),
+                     printer::PrinterFailure)
             << c.printer;
       }
     });
@@ -320,7 +322,7 @@ TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
     });
     const auto took = timed([&] {
       try {
-        chart::printChart(console, chart, chart::openConfiguredPrinter);
+        chart::printChart(console, chart, printer::openConfiguredPrinter);
         ADD_FAILURE() << printer << ": the copy did not end";
       } catch (const console::ProgramEnd& end) {
         EXPECT_EQ(end.reason, console::ProgramEnd::Reason::Signal) << printer;
@@ -340,13 +342,13 @@ TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
   struct sigaction before {};
   ::sigaction(SIGPIPE, nullptr, &before);
   const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
-  const std::unique_ptr<chart::PrinterPort> port = chart::openConfiguredPrinter();
+  const std::unique_ptr<printer::PrinterPort> port = printer::openConfiguredPrinter();
   bool failed = false;
   // The first lines may land in the pipe before the command has closed it.
   for (int i = 0; i < 400 && !failed; ++i) {
     try {
       port->send("a line\r\n");
-    } catch (const console::PrinterFailure&) {
+    } catch (const printer::PrinterFailure&) {
       failed = true;
     }
     ::usleep(5000);

@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, TheLineTakesAt255Characters) {
 
 TEST_F(ConsoleTest, ANumberBeyondTheFloatRangeFailsAfterEnter) {
   terminal.type("1e40\r");
-  EXPECT_THROW(console.askNumber("Q"), optics::ArithmeticFailure);
+  EXPECT_THROW(console.askNumber("Q"), console::EntryFailure);
 }
 
 TEST_F(ConsoleTest, AskTextTakesTheAnswer) {
