@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/chart_export.hpp"
+#include "chart/export_file.hpp"
 #include "chart/chart_files.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
