@@ -111,7 +111,7 @@ void keepExportDirectory(std::string_view directory) {
 
 void askExportDirectory(console::Console& console) {
   console.clearScreen();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
   console.writeLine();
   keepExportDirectory(console.askText(directoryQuestion));

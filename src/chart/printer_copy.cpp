@@ -35,20 +35,20 @@ void printChart(console::Console& console, const CalculationChart& chart,
   console.present();
   const std::unique_ptr<printer::PrinterPort> port = openPrinter();
   copyLine(console, *port, "");
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   copyLine(console, *port, "");
   copyLine(console, *port, listingHeading[0]);
   copyLine(console, *port, listingHeading[1]);
-  console.setColour(12);
+  console.setColour(console::LightRed);
   copyLine(console, *port, listingHeading[2]);
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
     copyLine(console, *port, filledRow(format::chartRowLine, chart.chartRow(row)));
   }
   console.present();
   printLine(*port, {});
   port->finish();
-  console.setColour(10);
+  console.setColour(console::LightGreen);
   console.writeLine();
   console.writeLine(spacebarHint);
   console::waitForSpace(console);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/palette.hpp"
+
 namespace console {
 
 constexpr int screenRows = 25;
@@ -14,7 +16,7 @@ constexpr int scrollingRows = 24;
 // One character a cell, beyond ASCII too: a typed line may hold any.
 struct Cell {
   char32_t character = U' ';
-  std::uint8_t colour = 7;  // 0-15 the text palette, 16-31 the same blinking
+  std::uint8_t colour = LightGrey;  // 0-15 the text palette, 16-31 the same blinking
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -79,7 +81,7 @@ class Screen {
   std::array<Cell, cellCount> cells_{};
   std::array<RowText, screenRows> text_{};
   CursorState cursor_{};
-  int colour_ = 7;
+  int colour_ = LightGrey;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
 };
