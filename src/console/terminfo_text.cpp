@@ -8,7 +8,7 @@
 #include <climits>
 #include <cwchar>
 
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses_parts.hpp"
 #include "sys/file.hpp"
 #include "sys/system_failure.hpp"
 
