@@ -10,7 +10,7 @@
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
 
 using console::KeyCode;

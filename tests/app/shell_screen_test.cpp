@@ -14,7 +14,7 @@
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/environment.hpp"
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"

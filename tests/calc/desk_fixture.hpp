@@ -9,7 +9,7 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "optics/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
 
 namespace calc_test {

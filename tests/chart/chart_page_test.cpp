@@ -7,7 +7,7 @@
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
 
 using chart::Next;

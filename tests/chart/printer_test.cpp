@@ -18,7 +18,7 @@
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 #include "printer/printer_failure.hpp"
 #include "printer/printer_port.hpp"
 #include "support/environment.hpp"

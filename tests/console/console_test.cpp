@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
 
 using console::Console;

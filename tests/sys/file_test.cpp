@@ -14,7 +14,7 @@
 
 namespace {
 
-struct FileTest : sys_testing::InTemporaryDirectory {};
+struct FileTest : sys_testing::DirectoryTest {};
 
 // Both ends of a pipe, as Files.
 struct Pipe {

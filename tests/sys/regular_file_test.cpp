@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RegularFileTest : sys_testing::InTemporaryDirectory {};
+struct RegularFileTest : sys_testing::DirectoryTest {};
 
 TEST_F(RegularFileTest, OpensOnlyARegularFileAndNeverWaitsToRefuse) {
   ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
