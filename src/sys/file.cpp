@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "sys/system_failure.hpp"
 
@@ -31,6 +32,16 @@ File File::borrowed(int fd, std::string name) {
   File file(FileDescriptor(fd), std::move(name));
   file.borrowed_ = true;
   return file;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    reset();  // a borrowed descriptor is let go, not closed
+    fd_ = std::move(other.fd_);
+    name_ = std::move(other.name_);
+    borrowed_ = std::exchange(other.borrowed_, false);
+  }
+  return *this;
 }
 
 File::~File() {

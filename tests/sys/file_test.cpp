@@ -87,6 +87,11 @@ TEST_F(FileTest, ClosesWhatItOwnsAndNotWhatItBorrows) {
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
   { const sys::File borrowed = sys::File::borrowed(ends[1], "borrowed"); }
   EXPECT_EQ(::fcntl(ends[1], F_GETFD), FD_CLOEXEC);  // still open
+  {
+    sys::File replaced = sys::File::borrowed(ends[1], "borrowed");
+    replaced = sys::File(sys::FileDescriptor(), "none");
+  }
+  EXPECT_EQ(::fcntl(ends[1], F_GETFD), FD_CLOEXEC);  // let go, not closed, when replaced
   { const sys::File owned(sys::FileDescriptor(ends[1]), "owned"); }
   EXPECT_EQ(::fcntl(ends[1], F_GETFD), -1);
   ::close(ends[0]);
