@@ -14,10 +14,10 @@
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "support/scripted_terminal.hpp"
 #include "support/environment.hpp"
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"
 
 using testing_support::colourRow;

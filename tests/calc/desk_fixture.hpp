@@ -9,8 +9,8 @@
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "optics/failure.hpp"
-#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace calc_test {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/export_file.hpp"
 #include "chart/chart_files.hpp"
+#include "chart/export_file.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
 #include "support/temporary_directory.hpp"

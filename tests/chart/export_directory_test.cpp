@@ -18,8 +18,8 @@
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"
 
 using chart::readExportDirectory;

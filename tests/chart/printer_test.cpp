@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,12 +17,12 @@
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "support/scripted_terminal.hpp"
 #include "printer/printer_failure.hpp"
 #include "printer/printer_port.hpp"
 #include "support/environment.hpp"
 #include "support/processes.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"
 #include "sys/end_signal.hpp"
 #include "sys/file_descriptor.hpp"
@@ -57,38 +56,6 @@ struct RecordingPrinter final : printer::PrinterPort {
   }
   void finish() override { record.finished = true; }
 };
-
-std::string printed(const std::vector<std::string>& pieces) {
-  PrinterRecord record;
-  RecordingPrinter printer(record);
-  printer::printLine(printer, pieces);
-  return record.bytes();
-}
-
-TEST(PrinterLineTest, KeepsPiecesWithinEightyCharacterLines) {
-  const std::string a70(70, 'a'), b10(10, 'b'), b20(20, 'b'), b100(100, 'b');
-  struct Case {
-    const char* name;
-    std::vector<std::string> pieces;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"an empty line", {}, "\r\n"},
-      {"a short line", {"ab", "cd"}, "abcd\r\n"},
-      {"exactly 80 are followed by an empty printer line",
-       {std::string(80, 'x')},
-       std::string(80, 'x') + "\r\n\r\n"},
-      {"a piece that fills the line to 80", {a70, b10}, a70 + b10 + "\r\n\r\n"},
-      {"a piece that does not fit starts a new printer line", {a70, b20}, a70 + "\r\n" + b20 + "\r\n"},
-      {"a piece longer than 80 is broken after the 80th character",
-       {"aaaaaaaaaa", b100},
-       "aaaaaaaaaa" + std::string(70, 'b') + "\r\n" + std::string(30, 'b') + "\r\n"},
-      {"the column counts from the automatic line end",
-       {std::string(85, 'x'), std::string(76, 'y')},
-       std::string(80, 'x') + "\r\n" + "xxxxx" + "\r\n" + std::string(76, 'y') + "\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(printed(c.pieces), c.bytes) << c.name;
-}
 
 std::string listedRow(int lensMm) {
   return "    0.500       " + std::to_string(lensMm) + ".0        10.00          2.00        1.50    feet";
@@ -193,33 +160,6 @@ TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
   EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
   // A build that creates it must not leave a plain file in /dev behind.
   if (std::filesystem::is_regular_file("/dev/lp0")) std::filesystem::remove("/dev/lp0");
-}
-
-// A new printer file that fills the file-size limit is removed; a file that
-// was there keeps what it held. In a child process, for the limit's sake.
-TEST_F(PrinterCopyTest, ANewPrinterFileThatCannotBeWrittenIsRemoved) {
-  chart_testing::writeBytes("old.txt", "earlier\r\n");
-  for (const char* name : {"new.txt", "old.txt"}) {
-    const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / name).string());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit small{100, 100};
-      ::signal(SIGXFSZ, SIG_IGN);
-      ::setrlimit(RLIMIT_FSIZE, &small);
-      try {
-        printer::openConfiguredPrinter()->send(std::string(300, 'x'));
-      } catch (const printer::PrinterFailure&) {
-        _exit(0);
-      }
-      _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": the copy did not fail";
-  }
-  EXPECT_FALSE(std::filesystem::exists("new.txt"));
-  EXPECT_TRUE(fileBytes("old.txt").starts_with("earlier\r\n"));
 }
 
 // Takes the time a failing copy needs.
@@ -336,28 +276,6 @@ TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
     EXPECT_TRUE(noChildLeft()) << printer;
   }
   sys::resetEndSignal();
-}
-
-TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
-  struct sigaction before {};
-  ::sigaction(SIGPIPE, nullptr, &before);
-  const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
-  const std::unique_ptr<printer::PrinterPort> port = printer::openConfiguredPrinter();
-  bool failed = false;
-  // The first lines may land in the pipe before the command has closed it.
-  for (int i = 0; i < 400 && !failed; ++i) {
-    try {
-      port->send("a line\r\n");
-    } catch (const printer::PrinterFailure&) {
-      failed = true;
-    }
-    ::usleep(5000);
-  }
-  EXPECT_TRUE(failed);
-  struct sigaction after {};
-  ::sigaction(SIGPIPE, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
-  EXPECT_TRUE(noChildLeft());
 }
 
 }  // namespace

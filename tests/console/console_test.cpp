@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/failure.hpp"
-#include "support/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 using console::Console;
 using console::KeyCode;
