@@ -1,10 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "console/console.hpp"
 
 namespace app {
+
+// The command interpreter cannot be started.
+class ShellFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The operating system's command interpreter, run in the program's terminal.
 class CommandInterpreter {

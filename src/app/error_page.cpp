@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 5> errorText{
 
 void showErrorPage(console::Console& console) {
   console.clearScreen();
-  console.setColour(7);
+  console.setColour(console::LightGrey);
   console.writeLine();
   console.writeLine();
   for (std::string_view line : errorText) {

@@ -68,16 +68,16 @@ void showDefinitions(console::Console& console) {
   console.clearScreen();
   console.writeLine();
   console.writeLine();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine(console::boxBorder(definitionsFrame));
   console.writeLine(console::boxLine("Definitions", 34, definitionsFrame));
   console.writeLine(console::boxLine(std::string(72, '-'), 6, definitionsFrame));
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   for (const BoxText& line : definitions) console.writeLine(console::boxLine(line, definitionsFrame));
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine(console::boxBorder(definitionsFrame));
   console.moveCursor(23, 27);
-  console.setColour(3);
+  console.setColour(console::Cyan);
   console.writeText("Hit Spacebar to Continue");
   console::waitForSpace(console);
 }

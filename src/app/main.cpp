@@ -4,10 +4,10 @@
 #include "app/command_interpreter.hpp"
 #include "app/command_tail.hpp"
 #include "app/program.hpp"
-#include "chart/printer_port.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 #include "console/ncurses_terminal.hpp"
+#include "printer/printer_port.hpp"
 #include "sys/signal_action.hpp"
 
 int main(int argc, char** argv) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     console::NcursesTerminal terminal;
     console::Console console(terminal);
     auto interpreter = app::systemCommandInterpreter();
-    app::Services services{*interpreter, chart::openConfiguredPrinter};
+    app::Services services{*interpreter, printer::openConfiguredPrinter};
     try {
       app::Session session{console, services};
       app::runProgram(session, tail);

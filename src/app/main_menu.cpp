@@ -49,29 +49,29 @@ constexpr std::array<console::KeyChoice<MenuChoice>, 12> menuKeys{{
 
 MenuChoice showMainMenu(console::Console& console) {
   console.clearScreen();
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine();
   console.writeLine(console::boxBorder());
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   for (const BoxText& line : menuLines) console.writeLine(console::boxLine(line));
   console.writeText("   |                       (I)");
-  console.setColour(25);
+  console.setColour(console::blinking(console::LightBlue));
   console.writeText(" INFORMATION");
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine(" about our Camvigilantor PLUS     |");
   console.writeLine(console::boxLine("CCTV Surveillance and Control System", 34));
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine(console::boxLine());
   console.writeLine(console::boxLine());
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine(console::boxBorder());
   console.writeLine(std::string(31, ' ') + std::string(makerName));
-  console.setColour(10);
+  console.setColour(console::LightGreen);
   console.writeLine(std::string(18, ' ') + std::string(makerContactLine));
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine(std::string(29, ' ') + std::string(makerTollFreeLine));
   console.moveCursor(19, 28);
-  console.setColour(3);
+  console.setColour(console::Cyan);
   console.writeLine("Enter your Selection (H for Help):");
   return console::waitForChoice(console, menuKeys);
 }

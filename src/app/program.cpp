@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "app/command_tail.hpp"
 #include "app/pages.hpp"
@@ -12,8 +13,6 @@
 #include "chart/chart_page.hpp"
 #include "chart/export_directory.hpp"
 #include "chart/printer_copy.hpp"
-#include "console/failure.hpp"
-#include "optics/failure.hpp"
 
 namespace app {
 
@@ -82,13 +81,6 @@ Page afterChart(chart::Next next) {
   return Page::MainMenu;
 }
 
-// The failures a page may end in at run time; any other exception is a
-// fault of the program.
-bool isRuntimeFailure(const std::exception& failure) {
-  return dynamic_cast<const console::RuntimeFailure*>(&failure) != nullptr ||
-         dynamic_cast<const optics::Failure*>(&failure) != nullptr;
-}
-
 // Shows one page and says where to go next.
 Page show(Page page, Session& session) {
   console::Console& console = session.console;
@@ -140,15 +132,18 @@ Ending runProgram(Session& session, std::string_view commandTail) {
       return Ending::Cleared;
     }
     if (page == Page::EndQuitScreen) return Ending::QuitScreen;
+    // Every failure ends here; what it was is not shown. One of the run (the
+    // data, a formula, a file, the printer, the shell) is a
+    // std::runtime_error; any other exception is a fault of the program.
     try {
       page = show(page, session);
-    } catch (const std::exception& failure) {
-      // Every failure ends here; what it was is not shown.
-      const auto& report = session.services.reportProgrammingError;
-      if (!isRuntimeFailure(failure) && report) report(failure);
-      showErrorPage(console);
-      page = Page::MainMenu;
+      continue;
+    } catch (const std::runtime_error&) {
+    } catch (const std::exception& fault) {
+      if (const auto& report = session.services.reportProgrammingError) report(fault);
     }
+    showErrorPage(console);
+    page = Page::MainMenu;
   }
 }
 

@@ -8,16 +8,16 @@
 #include "app/command_interpreter.hpp"
 #include "calc/calculation_context.hpp"
 #include "chart/calculation_chart.hpp"
-#include "chart/printer_port.hpp"
 #include "console/console.hpp"
 #include "optics/units.hpp"
+#include "printer/printer_port.hpp"
 
 namespace app {
 
 // What the program uses of the world outside the terminal.
 struct Services {
   CommandInterpreter& commandInterpreter;
-  std::function<std::unique_ptr<chart::PrinterPort>()> openPrinter;
+  std::function<std::unique_ptr<printer::PrinterPort>()> openPrinter;
   // Told of an exception that is none of the program's run-time failures: a
   // fault in the program itself. The operator still sees only the error
   // page; the tests make it fail.

@@ -21,7 +21,7 @@ std::string blanks(int count) { return std::string(static_cast<std::size_t>(coun
 // No key is read here: whatever the operator types meanwhile stays unread.
 void showQuitScreen(console::Console& console) {
   console.clearScreen();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
   console.writeLine();
   console.writeLine(dealerCredit);
@@ -33,14 +33,14 @@ void showQuitScreen(console::Console& console) {
   for (int row = 7; row <= 11; ++row) console.writeLine();
   console.writeLine(blanks(17) + std::string(makerName) + std::string(manufacturerOf));
   console.writeLine();
-  console.setColour(25);
+  console.setColour(console::blinking(console::LightBlue));
   console.writeLine(blanks(31) + std::string(systemName));
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
   console.writeLine(blanks(18) + std::string(systemDescription));
   console.pause(1.5);
 
-  console.setColour(13);
+  console.setColour(console::LightMagenta);
   for (int row = 17; row <= 20; ++row) console.writeLine();
   console.writeLine(blanks(16) + std::string(makerContactLine));
   console.writeLine(blanks(29) + std::string(makerTollFreeLine));

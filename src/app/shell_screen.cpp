@@ -14,12 +14,12 @@ constexpr int headerRows = 4;
 
 void runShellScreen(console::Console& console, CommandInterpreter& interpreter) {
   console.clearScreen();
-  console.setColour(29);
+  console.setColour(console::blinking(console::LightMagenta));
   console.writeLine();
   console.writeLine("    Type 'exit' to return to Teleoptimetrics");
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine("    " + std::string(makerName) + std::string(makerContactLine));
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine("    " + std::string(makerSlogan));
   interpreter.run(console, headerRows);
   console.clearScreen();

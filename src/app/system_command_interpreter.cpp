@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "app/command_interpreter.hpp"
 #include "console/failure.hpp"
 #include "console/run_end.hpp"
 #include "sys/child_process.hpp"
 #include "sys/signal_action.hpp"
+#include "sys/system_failure.hpp"
 
 namespace app {
 
@@ -71,8 +71,8 @@ class SystemCommandInterpreter final : public CommandInterpreter {
         interpreter.end();
         throw console::endOfRun();
       }
-    } catch (const std::system_error& failure) {
-      throw console::ShellFailure(failure.what());
+    } catch (const sys::SystemFailure& failure) {
+      throw ShellFailure(failure.what());
     }
     lent.giveBack();
   }

@@ -15,7 +15,7 @@ constexpr std::array<console::KeyChoice<optics::UnitsMode>, 2> unitsKeys{{
 }  // namespace
 
 optics::UnitsMode askUnits(console::Console& console) {
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.clearScreen();
   console.writeLine();
   console.writeLine();

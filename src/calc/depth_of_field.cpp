@@ -55,22 +55,22 @@ constexpr std::array<console::KeyChoice<Next>, 2> resultKeys{{
 
 float askFStop(console::Console& console) {
   console.clearScreen();
-  console.setColour(3);
+  console.setColour(console::Cyan);
   console.writeLine();
   console.writeLine();
   console.writeLine("            Select the lens F-Stop:");
   console.writeLine();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine("            (a)  f/1.4 ");
   console.writeLine("            (b)  f/1.8  ");
   console.writeLine("            (c)  Select your own value for F-Stop");
   console.writeLine();
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeText("            Enter Choice :");
   if (const std::optional<float> fStop = console::waitForChoice(console, fStopKeys)) return *fStop;
   console.writeLine();
   console.writeLine();
-  console.setColour(3);
+  console.setColour(console::Cyan);
   // Any value is taken; one that divides by zero fails in the formulas.
   return console.askNumber("            Enter F-Stop Value");
 }
@@ -81,7 +81,7 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   const std::string_view unit = c.unitWord;
 
   console.clearScreen();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
   console.writeLine();
   console.writePieces(format::fillTemplate(format::focusLine, {c.lensMm, c.distance, unit}));
@@ -93,10 +93,10 @@ Next showResult(Desk& desk, float fStop, const optics::DepthOfField& depth) {
   } else {
     console.writePieces(format::fillTemplate(format::farLimitLine, {depth.farLimit, unit}));
   }
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine();
   console.writeLine("      (F)ield of View is available");
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine();
   console.writeLine("      Hit Spacebar to continue ");
   return console::waitForChoice(console, resultKeys);

@@ -41,12 +41,12 @@ Next showFieldResult(Desk& desk, FieldResult page) {
   console.writeLine();
   console.writeLine();
   if (focalLength) {
-    console.setColour(3);
+    console.setColour(console::Cyan);
     console.writePieces(format::fillTemplate(format::proposedLensLine, {c.lensMm}));
     console.writeLine();
     console.writeLine();
   }
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writePieces(format::fillTemplate(format::lensAtDistanceLine, {c.lensMm, c.distance, unit}));
   console.writeLine();
   if (focalLength) {
@@ -57,7 +57,7 @@ Next showFieldResult(Desk& desk, FieldResult page) {
     console.writePieces(format::fillTemplate(format::areaLine, {c.fieldWidth, unit, c.fieldHeight, unit}));
   }
   console.writeLine();
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   // Recorded before any key is read, whatever key leaves the page.
   desk.chart.recordCalculation({.formatInches = c.formatInches,
                                 .lensMm = c.lensMm,
@@ -70,7 +70,7 @@ Next showFieldResult(Desk& desk, FieldResult page) {
   console.writeLine(focalLength ? "           (D)epth of Field is available  "
                                 : "           (D)epth of Field is available");
   console.writeLine("           (M)onitor View is available ");
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine();
   console.writeLine("           Hit Spacebar to continue ");
 

@@ -45,7 +45,7 @@ constexpr std::array<console::KeyChoice<KnownSide>, 2> knownSideKeys{{
 
 KnownSide askKnownSide(console::Console& console) {
   console.clearScreen();
-  console.setColour(3);
+  console.setColour(console::Cyan);
   console.writeLine();
   console.writeLine();
   console.writeLine("            Do you know (W)idth or (H)eight of object ");
@@ -57,7 +57,7 @@ float askObjectSize(console::Console& console, KnownSide side, std::string_view 
   const std::string question = std::string("            Enter ") +
                                (side == KnownSide::Width ? "width" : "height") +
                                " of object to be viewed in " + std::string(unit);
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   for (;;) {
     console.writeLine();
     console.writeLine();

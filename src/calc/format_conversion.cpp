@@ -45,7 +45,7 @@ constexpr std::array<console::KeyChoice<optics::OriginatingFormat>, 3> originati
 
 optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
   console.clearScreen();
-  console.setColour(10);
+  console.setColour(console::LightGreen);
   console.writeLine();
   console.writeLine();
   console.writeLine("      Select ORIGINAL image format (a) 1/2 inch (6.4mm * 4.8mm)");
@@ -57,20 +57,20 @@ optics::OriginatingFormat askOriginatingFormat(console::Console& console) {
 void showResult(console::Console& console, const optics::EquivalentLenses& lenses) {
   console.clearScreen();
   console.writeLine();
-  console.setColour(3);
+  console.setColour(console::Cyan);
   console.writeLine();
   console.writeLine("      The equivalent lenses for the different format sizes are");
   console.writeLine();
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine(format::conversionHeadingLine);
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine(format::conversionRuleLine);
-  console.setColour(10);
+  console.setColour(console::LightGreen);
   console.writeLine();
   console.writePieces(format::fillTemplate(format::equivalentLensesLine,
                                            {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm}));
   console.writeLine();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
   console.writeLine("       Hit Spacebar to continue ");
   console::waitForSpace(console);

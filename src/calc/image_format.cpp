@@ -32,7 +32,7 @@ constexpr std::array<console::KeyChoice<char>, 5> formatKeys{{
 const optics::ImageFormat& selectImageFormat(console::Console& console, CalculationContext& context,
                                              FormatPage page) {
   console.clearScreen();
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine();
   console.writeLine();
   for (std::string_view choice : formatChoices) console.writeLine(choice);

@@ -29,7 +29,7 @@ const optics::Monitor& chooseMonitor(console::Console& console, int listColour) 
   console.writeLine();
   for (std::string_view line : monitorLines) console.writeLine(line);
   console.writeLine();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   return *console::waitForChoice(console, monitorKeys);
 }
 

@@ -13,14 +13,14 @@ void runMonitorMagnification(Desk& desk) {
 
   console.clearScreen();
   console.writeLine();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
   console.writeLine("Magnification is calculated by measuring the field of view");
   console.writeLine("and the monitor size. The ratio of monitor / field of view");
   console.writeLine("is the magnification factor.");
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine();
-  const optics::Monitor& monitor = chooseMonitor(console, 12);
+  const optics::Monitor& monitor = chooseMonitor(console, console::LightRed);
   const float times =
       optics::magnification(monitor.monitorInches, c.lastFieldWidthMm, c.lastFieldHeightMm).magnification;
 

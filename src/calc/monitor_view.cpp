@@ -17,9 +17,9 @@ void runMonitorView(Desk& desk) {
 
   console.clearScreen();
   console.writeLine();
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   console.writeLine();
-  const optics::Monitor& monitor = chooseMonitor(console, 9);
+  const optics::Monitor& monitor = chooseMonitor(console, console::LightBlue);
   const optics::MonitorView view = optics::monitorView(c.fieldHeight, monitor.pictureHeightCm, desk.units);
 
   console.writePieces(
@@ -37,7 +37,7 @@ void runMonitorView(Desk& desk) {
                       format::plainNumberText(monitor.monitorInches) + std::string(format::monitorSizeAfter));
   }
   console.writeLine();
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine();
   console.writeLine("  Hit Spacebar to continue ");
   console::waitForSpace(console);

@@ -19,7 +19,7 @@ void askDistance(Desk& desk) {
   const std::string question = std::string(distanceQuestion) + context.unitWord;
   float distance = 0;
   while (distance <= 0) {
-    desk.console.setColour(10);
+    desk.console.setColour(console::LightGreen);
     desk.console.clearScreen();
     desk.console.writeLine();
     desk.console.writeLine();
@@ -32,7 +32,7 @@ void askDistance(Desk& desk) {
 float askLensMm(console::Console& console) {
   for (;;) {
     console.clearScreen();
-    console.setColour(9);
+    console.setColour(console::LightBlue);
     console.writeLine();
     console.writeLine();
     const float lensMm = console.askNumber(lensQuestion);

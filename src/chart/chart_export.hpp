@@ -1,21 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "chart/calculation_chart.hpp"
 
 namespace chart {
 
-// The export file's name after the export directory, which is its front as
-// typed: no separator is put in between.
-constexpr std::string_view exportFileName = "lenses.dat";
-
-// The export file, byte for byte: an empty line, the heading and one line a
-// listed row, each ended by CR LF.
-std::string exportFileBytes(const CalculationChart& chart);
-
-// Writes the listing to the export file; the chart page follows.
+// F on the chart page: writes the export file into the directory that
+// lensdir.cfg names; the chart page follows.
 void exportChart(const CalculationChart& chart);
 
 }  // namespace chart

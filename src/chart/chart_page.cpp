@@ -29,20 +29,20 @@ constexpr std::array<console::KeyChoice<Next>, 4> chartPageKeys{{
 Next showChartPage(console::Console& console, const CalculationChart& chart) {
   console.clearScreen();
   console.writeLine();
-  console.setColour(9);
+  console.setColour(console::LightBlue);
   console.writeLine();
   console.writeLine(listingHeading[0]);
   console.writeLine(listingHeading[1]);
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine(listingHeading[2]);
-  console.setColour(11);
+  console.setColour(console::LightCyan);
   for (int row = 1; row <= chart.listedRowCount(); ++row) {
     console.writePieces(filledRow(format::chartRowLine, chart.chartRow(row)));
   }
-  console.setColour(12);
+  console.setColour(console::LightRed);
   console.writeLine();
   for (std::string_view hint : chartPageHints) console.writeLine(hint);
-  console.setColour(10);
+  console.setColour(console::LightGreen);
   console.writeLine();
   console.writeLine(spacebarHint);
   return console::waitForChoice(console, chartPageKeys);

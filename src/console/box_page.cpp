@@ -35,12 +35,12 @@ void drawBox(Console& console, std::span<const BoxText> lines, BoxFrame frame, i
 
 void drawBoxedPage(Console& console, std::span<const BoxText> lines, BoxFrame frame, const KeyHint& hint) {
   console.clearScreen();
-  console.setColour(9);
+  console.setColour(LightBlue);
   console.writeLine();
   console.writeLine();
   drawBox(console, lines, frame);
   console.moveCursor(hint.row, hint.column);
-  console.setColour(3);
+  console.setColour(Cyan);
   console.writeText(hint.text);
   if (hint.endsLine) console.writeLine();
 }

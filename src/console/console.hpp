@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/key_code.hpp"
+#include "console/palette.hpp"
 #include "console/screen.hpp"
 #include "console/terminal.hpp"
 
@@ -18,6 +19,7 @@ class Console {
   explicit Console(Terminal& terminal) : terminal_(terminal) {}
 
   void clearScreen() { screen_.clear(); }
+  // A colour of the palette, or one blinking.
   void setColour(int colour) { screen_.setColour(colour); }
   void moveCursor(int row, int column) { screen_.moveCursor(row, column); }
   void writeText(std::string_view text) { screen_.write(text); }

@@ -1,34 +1,18 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
-
-#include "optics/failure.hpp"
 
 namespace console {
 
-// Every run-time failure ends on the error page; the kind is never shown to
-// the operator, so these classes exist for the code and the tests only. The
-// formulas' own failures (optics::DataError, optics::ArithmeticFailure) end
-// there too.
-class RuntimeFailure : public std::runtime_error {
+// Every run-time failure of the program is a std::runtime_error, each kind
+// beside the code that throws it: the formulas' (optics), system calls'
+// (sys::SystemFailure), files' (chart), the printer's (printer) and the
+// command interpreter's (app). They all end on the error page and none is
+// shown with its kind. This is the terminal layer's own: a typed number that
+// no float holds.
+class EntryFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-class FileFailure : public RuntimeFailure {
- public:
-  using RuntimeFailure::RuntimeFailure;
-};
-
-class PrinterFailure : public RuntimeFailure {
- public:
-  using RuntimeFailure::RuntimeFailure;
-};
-
-class ShellFailure : public RuntimeFailure {
- public:
-  using RuntimeFailure::RuntimeFailure;
 };
 
 // Not a failure: the run is over (end of input, a terminating signal). It is

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/key_decoder.hpp"
+#include "console/ncurses_parts.hpp"
 #include "console/ncurses_terminal.hpp"
 #include "console/terminal_signals.hpp"
 

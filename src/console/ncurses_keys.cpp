@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses_parts.hpp"
 
 // Last: curses defines many short macros.
 #include <curses.h>

@@ -1,14 +1,18 @@
 #include "console/number_reading.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
-#include "optics/narrowing.hpp"
+#include "console/failure.hpp"
 
 namespace console {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Half a unit beyond the largest float rounds to infinity.
+constexpr double floatLimit = 0x1.ffffffp+127;
 
 }  // namespace
 
@@ -43,7 +47,9 @@ float readNumber(std::string_view line) {
     if (j > firstDigit) number += exponent;  // an exponent letter without digits is ignored
   }
 
-  return optics::narrowToFiniteFloat(std::strtod(number.c_str(), nullptr));
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (!(std::fabs(value) < floatLimit)) throw EntryFailure("a number beyond the 32-bit range");
+  return static_cast<float>(value);
 }
 
 std::string readText(std::string_view line) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/palette.hpp"
+
 namespace console {
 
 constexpr int screenRows = 25;
@@ -21,7 +23,7 @@ constexpr char32_t rightHalf = 0x110000;
 // there is no room for it, it takes one and is shown as a stand-in.
 struct Cell {
   char32_t character = U' ';
-  std::uint8_t colour = 7;  // 0-15 the text palette, 16-31 the same blinking
+  std::uint8_t colour = LightGrey;  // 0-15 the text palette, 16-31 the same blinking
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -89,7 +91,7 @@ class Screen {
   std::array<Cell, cellCount> cells_{};
   std::array<RowText, screenRows> text_{};
   CursorState cursor_{};
-  int colour_ = 7;
+  int colour_ = LightGrey;
   std::uint64_t version_ = 0;
   std::uint64_t scrolls_ = 0;
 };

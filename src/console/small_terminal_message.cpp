@@ -1,7 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses_parts.hpp"
+#include "console/screen.hpp"
 
 namespace console {
 

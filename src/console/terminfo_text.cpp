@@ -8,7 +8,9 @@
 #include <climits>
 #include <cwchar>
 
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses_parts.hpp"
+#include "sys/file.hpp"
+#include "sys/system_failure.hpp"
 
 // Last: curses defines many short macros.
 #include <curses.h>
@@ -142,16 +144,15 @@ std::string keptPageText(const Screen& page, int terminalColours) {
 }
 
 void writeAll(std::string_view bytes) {
-  int stalls = 0;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++stalls < 100) {
-      continue;
-    } else {
-      return;  // a terminal that is gone takes nothing more
+  const sys::File terminal = sys::File::borrowed(STDOUT_FILENO, "the terminal");
+  try {
+    for (int stalls = 0; !bytes.empty() && stalls < 100;) {
+      const std::size_t written = terminal.writeSome(bytes);
+      bytes.remove_prefix(written);
+      if (written == 0) ++stalls;
     }
+  } catch (const sys::SystemFailure&) {
+    // A terminal that is gone takes nothing more.
   }
 }
 

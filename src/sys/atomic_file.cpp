@@ -9,16 +9,16 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <system_error>
 
-#include "sys/file_descriptor.hpp"
+#include "sys/file.hpp"
+#include "sys/system_failure.hpp"
 
 namespace sys {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-  throw std::system_error(error, std::generic_category(), what + " " + path);
+[[noreturn]] void fail(const std::string& operation, const std::string& path, int error) {
+  throw SystemFailure(error, operation, path);
 }
 
 // As many links as the system itself follows in one name.
@@ -43,18 +43,18 @@ std::string resolvedTarget(const std::string& path) {
     struct stat status {};
     if (::lstat(target.c_str(), &status) != 0) {
       if (errno == ENOENT) return target;
-      fail("cannot replace", path, errno);
+      fail("replace", path, errno);
     }
     if (!S_ISLNK(status.st_mode)) return target;
     std::array<char, PATH_MAX> text{};
     const ssize_t length = ::readlink(target.c_str(), text.data(), text.size());
-    if (length < 0) fail("cannot follow", path, errno);
-    if (static_cast<std::size_t>(length) == text.size()) fail("cannot follow", path, ENAMETOOLONG);
+    if (length < 0) fail("follow", path, errno);
+    if (static_cast<std::size_t>(length) == text.size()) fail("follow", path, ENAMETOOLONG);
     const std::string_view next(text.data(), static_cast<std::size_t>(length));
     target = next.starts_with('/') ? std::string() : directoryPart(target);
     target += next;
   }
-  fail("cannot follow", path, ELOOP);
+  fail("follow", path, ELOOP);
 }
 
 // A hidden name no longer than the target's own name, so that any name that
@@ -86,59 +86,51 @@ class TemporaryFile {
     const std::string directory = directoryPart(target);
     const std::string name = target.substr(directory.size());
     // Nothing to take a name from: a name ending in a slash is a directory.
-    if (name.empty()) fail("cannot create", path, EISDIR);
+    if (name.empty()) fail("create", path, EISDIR);
     for (int tries = 0; tries < mostNameTries && !file_.isOpen(); ++tries) {
       // Beside the target, so the rename stays on one file system.
       name_ = directory + temporaryName(name);
-      file_ = FileDescriptor(::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
-      if (!file_.isOpen() && errno != EEXIST) fail("cannot create", path, errno);
+      try {
+        file_ = File::open(name_, O_WRONLY | O_CREAT | O_EXCL, mode);
+      } catch (const SystemFailure& failure) {
+        if (failure.error() != EEXIST) fail("create", path, failure.error());
+      }
     }
-    if (!file_.isOpen()) fail("cannot create", path, EEXIST);
+    if (!file_.isOpen()) fail("create", path, EEXIST);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    file_.close();
     if (!renamed_) ::unlink(name_.c_str());
   }
 
-  int fd() const { return file_.get(); }
-  bool close() { return file_.close(); }
+  const File& file() const { return file_; }
+  int fd() const { return file_.fd(); }
+  void close() { file_.close(); }
   const std::string& name() const { return name_; }
   void renamed() { renamed_ = true; }
 
  private:
   std::string name_;
-  FileDescriptor file_;
+  File file_{FileDescriptor(), std::string()};
   bool renamed_ = false;
 };
-
-void writeAll(int fd, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail("cannot write", path, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 }  // namespace
 
 void replaceFile(const std::string& path, std::string_view bytes) {
   // The C calls would stop the name at a NUL and write somewhere else.
   if (path.find('\0') != std::string::npos) {
-    throw std::system_error(EINVAL, std::generic_category(), "a file name with a NUL in it");
+    throw SystemFailure(EINVAL, "replace", "a file name with a NUL in it");
   }
   const std::string target = resolvedTarget(path);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) fail("cannot replace", path, errno);
+  if (!exists && errno != ENOENT) fail("replace", path, errno);
   if (exists) {
-    if (!S_ISREG(old.st_mode)) fail("cannot replace", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    if (!S_ISREG(old.st_mode)) fail("replace", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     // The rename would go through whatever the file's mode says.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) fail("cannot write", path, errno);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) fail("write", path, errno);
   }
   // A new file gets 0666 less the umask from the system itself.
   TemporaryFile temporary(target, path, exists ? S_IRUSR | S_IWUSR : 0666);
@@ -148,12 +140,17 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     if (::fchown(temporary.fd(), old.st_uid, old.st_gid) != 0) {
       [[maybe_unused]] const int groupOnly = ::fchown(temporary.fd(), static_cast<uid_t>(-1), old.st_gid);
     }
-    if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) fail("cannot set the mode of", path, errno);
+    if (::fchmod(temporary.fd(), old.st_mode & 07777) != 0) fail("set the mode of", path, errno);
   }
-  writeAll(temporary.fd(), bytes, path);
-  if (::fsync(temporary.fd()) != 0) fail("cannot flush", path, errno);
-  if (!temporary.close()) fail("cannot close", path, errno);
-  if (::rename(temporary.name().c_str(), target.c_str()) != 0) fail("cannot replace", path, errno);
+  // Failures name the target, not the hidden name beside it.
+  try {
+    temporary.file().writeAll(bytes);
+    temporary.file().sync();
+    temporary.close();
+  } catch (const SystemFailure& failure) {
+    fail(failure.operation(), path, failure.error());
+  }
+  if (::rename(temporary.name().c_str(), target.c_str()) != 0) fail("replace", path, errno);
   temporary.renamed();
 }
 

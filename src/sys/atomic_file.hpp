@@ -13,7 +13,7 @@ namespace sys {
 // flushed to the disk, get the old file's mode (and its owner and group where
 // that is allowed) and are then renamed over it; a new file gets the ordinary
 // mode, 0666 less the umask. On any failure the new file is removed again and
-// std::system_error is thrown. The name is used as given: nothing is added or
+// SystemFailure is thrown. The name is used as given: nothing is added or
 // interpreted.
 void replaceFile(const std::string& path, std::string_view bytes);
 

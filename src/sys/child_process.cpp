@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "sys/signal_action.hpp"
+#include "sys/system_failure.hpp"
 
 namespace sys {
 
@@ -29,8 +30,15 @@ constexpr auto exitPollPause = 10ms;
 // How soon a child that stopped itself is continued.
 constexpr auto stopLookPause = 500ms;
 
+// The children ChildProcess started and has not yet let go: never taken for
+// inherited ones. The program starts and waits for them on one thread.
+std::vector<pid_t>& startedChildren() {
+  static std::vector<pid_t> started;
+  return started;
+}
+
 [[noreturn]] void fail(int error, const std::string& program) {
-  throw std::system_error(error, std::generic_category(), "cannot start " + program);
+  throw SystemFailure(error, "start", program);
 }
 
 bool isChildDefault(int signal) {
@@ -123,6 +131,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   const ChildSetup setup{program.c_str(), argv.data(), options.input,   options.discardOutput,
                          ownGroup_,       foreground_, errorWrite.get()};
 
+  if (options.endEscapees) subreaper_ = std::make_unique<ScopedSubreaper>();
   sigset_t all;
   sigset_t saved;
   sigfillset(&all);
@@ -132,17 +141,22 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   const int forkError = errno;
   ::sigprocmask(SIG_SETMASK, &saved, nullptr);
   if (pid_ < 0) fail(forkError, program);
+  startedChildren().push_back(pid_);
 
   errorWrite.close();
   if (const int error = execError(errorRead.get()); error != 0) {
     reap();
+    std::erase(startedChildren(), pid_);
     fail(error, program);
   }
   // Without one (an old kernel) the exit is looked for every few milliseconds.
   exitNotice_ = FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0)));
 }
 
-ChildProcess::~ChildProcess() { end(); }
+ChildProcess::~ChildProcess() {
+  end();
+  std::erase(startedChildren(), pid_);
+}
 
 bool ChildProcess::hasExited() {
   if (exited_) return true;
@@ -185,11 +199,22 @@ void ChildProcess::endRestOfGroup() {
   // While the child is unreaped its group id cannot pass to anyone else.
   if (ownGroup_ && !reaped_) signalAll(SIGTERM);
   reap();
-  if (!ownGroup_) return;
+  if (!ownGroup_) {
+    endEscapees();
+    return;
+  }
   // Whatever is left holds the group id, so signalling it stays safe.
   const Clock::time_point giveUp = Clock::now() + endGrace;
   while (::kill(-pid_, 0) == 0 && Clock::now() < giveUp) std::this_thread::sleep_for(exitPollPause);
   if (::kill(-pid_, 0) == 0) ::kill(-pid_, SIGKILL);
+  endEscapees();
+}
+
+void ChildProcess::endEscapees() {
+  if (!subreaper_) return;
+  std::erase(startedChildren(), pid_);
+  endInheritedChildren(startedChildren());
+  subreaper_.reset();
 }
 
 ChildProcess::Wait ChildProcess::waitUntil(Deadline deadline, std::span<const pollfd> interruptions) {

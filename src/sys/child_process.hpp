@@ -4,11 +4,13 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "sys/file_descriptor.hpp"
+#include "sys/inherited_children.hpp"
 #include "sys/ready_wait.hpp"
 
 namespace sys {
@@ -18,6 +20,9 @@ struct ChildOptions {
   bool discardOutput = false;  // standard output and error go to /dev/null
   bool ownGroup = false;       // a process group of its own, ended as a whole
   bool foreground = false;     // that group holds the terminal on standard input while it runs
+  // What it starts in a session or group of its own is ended with it too:
+  // this process inherits it as a subreaper until the child has ended.
+  bool endEscapees = false;
 };
 
 // True when our process group is the foreground of the terminal on
@@ -31,7 +36,7 @@ class ChildProcess {
   enum class Wait { Ended, TimedOut, Interrupted };
 
   // Starts program (looked up in PATH when it has no slash) with these
-  // arguments, the first being its name. Throws std::system_error when it
+  // arguments, the first being its name. Throws SystemFailure when it
   // cannot be started, a failed exec included.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                const ChildOptions& options);
@@ -64,6 +69,7 @@ class ChildProcess {
   bool hasExited();
   void reap();
   void endRestOfGroup();
+  void endEscapees();
   void signalAll(int signal) const;
   void takeBackTerminal();
 
@@ -74,6 +80,7 @@ class ChildProcess {
   bool exited_ = false;
   bool reaped_ = false;
   bool succeeded_ = false;
+  std::unique_ptr<ScopedSubreaper> subreaper_;  // set while escapees are to be ended
 };
 
 }  // namespace sys

@@ -26,6 +26,8 @@ class FileDescriptor {
 
   // Closes now, for callers that must know whether the close succeeded.
   bool close();
+  // Lets go of the descriptor without closing it.
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   void reset();

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 #include <vector>
+
+#include "sys/system_failure.hpp"
 
 namespace sys {
 
@@ -20,7 +21,7 @@ Readiness waitReady(pollfd target, Deadline deadline, std::span<const pollfd> in
     for (pollfd& fd : fds) fd.revents = 0;
     const int ready = ::poll(fds.data(), fds.size(), millisecondsUntil(deadline));
     if (ready < 0 && errno != EINTR && errno != EAGAIN)
-      throw std::system_error(errno, std::generic_category(), "poll");
+      throw SystemFailure(errno, "wait for", "a descriptor");
     if (ready > 0) {
       for (std::size_t i = 0; i + 1 < fds.size(); ++i) {
         if (fds[i].revents != 0) return Readiness::Interrupted;

@@ -6,8 +6,8 @@
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 using console::KeyCode;
 using testing_support::colourRow;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "printer/printer_failure.hpp"
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
 #include "support/temporary_directory.hpp"
@@ -112,9 +113,9 @@ TEST(Recovery, AFaultOfTheProgramShowsTheErrorPageAndIsReported) {
   // A printer that breaks as a broken table lookup would, then one that
   // fails as printers do.
   bool broken = true;
-  flow.services.openPrinter = [&]() -> std::unique_ptr<chart::PrinterPort> {
+  flow.services.openPrinter = [&]() -> std::unique_ptr<printer::PrinterPort> {
     if (broken) throw std::out_of_range("no such row");
-    throw console::PrinterFailure("out of paper");
+    throw printer::PrinterFailure("out of paper");
   };
   flow.terminal.type("cd");
   EXPECT_FALSE(flow.run("/m"));

@@ -14,10 +14,10 @@
 #include "app/pages.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
 #include "support/environment.hpp"
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"
 
 using testing_support::colourRow;
@@ -53,7 +53,7 @@ TEST(ShellScreen, AnInterpreterThatCannotStartFailsThePage) {
   console::Console console(terminal);
   InterpreterDouble interpreter;
   interpreter.failToStart = true;
-  EXPECT_THROW(app::runShellScreen(console, interpreter), console::ShellFailure);
+  EXPECT_THROW(app::runShellScreen(console, interpreter), app::ShellFailure);
 }
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(SystemInterpreter, AProgramThatCannotBeStartedFailsAndTheTerminalComesBac
   for (const std::string& path : cases) {
     terminal.clearCalls();
     comspec.set(path.c_str());
-    EXPECT_THROW(run(), console::ShellFailure) << path;
+    EXPECT_THROW(run(), app::ShellFailure) << path;
     EXPECT_EQ(terminal.calls(), lentAndGivenBack) << path;
     EXPECT_FALSE(terminal.suspended()) << path;
   }

@@ -8,8 +8,9 @@
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "optics/failure.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace calc_test {
 

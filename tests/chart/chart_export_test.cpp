@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/chart_export.hpp"
+#include "chart/chart_files.hpp"
+#include "chart/export_file.hpp"
 #include "chart_fixture.hpp"
 #include "console/failure.hpp"
 #include "support/temporary_directory.hpp"
@@ -96,19 +97,19 @@ TEST_F(ExportTest, ANewFileGetsOrdinaryPermissionsAndAnEarlierOneIsReplacedInFul
 }
 
 TEST_F(ExportTest, WithoutLensdirNothingIsCreated) {
-  EXPECT_THROW(chart::exportChart(chart), console::FileFailure);
+  EXPECT_THROW(chart::exportChart(chart), chart::FileFailure);
   EXPECT_EQ(entriesIn("."), 0);
 }
 
 TEST_F(ExportTest, ACfgThatEndsTooEarlyFails) {
   writeBytes("lensdir.cfg", "\"out/");
-  EXPECT_THROW(chart::exportChart(chart), console::FileFailure);
+  EXPECT_THROW(chart::exportChart(chart), chart::FileFailure);
   EXPECT_EQ(entriesIn("."), 1);
 }
 
 TEST_F(ExportTest, ADirectoryThatDoesNotExistFailsAndCreatesNothing) {
   writeBytes("lensdir.cfg", "\"missing/\"\r\n");
-  EXPECT_THROW(chart::exportChart(chart), console::FileFailure);
+  EXPECT_THROW(chart::exportChart(chart), chart::FileFailure);
   EXPECT_EQ(entriesIn("."), 1);
 }
 
@@ -140,7 +141,7 @@ TEST_F(ExportTest, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
   writeBytes("lenses.dat", "earlier");
   {
     const FileSizeLimit full(16);
-    EXPECT_THROW(chart::exportChart(chart), console::FileFailure);
+    EXPECT_THROW(chart::exportChart(chart), chart::FileFailure);
   }
   EXPECT_EQ(fileBytes("lenses.dat"), "earlier");
   EXPECT_EQ(entriesIn("."), 2);  // the half-written copy is gone
@@ -148,7 +149,7 @@ TEST_F(ExportTest, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
 
 TEST_F(ExportTest, ANameWithANulInsideIsRefused) {
   writeBytes("lensdir.cfg", std::string("\"x\0/\"\r\n", 7));
-  EXPECT_THROW(chart::exportChart(chart), console::FileFailure);
+  EXPECT_THROW(chart::exportChart(chart), chart::FileFailure);
   EXPECT_EQ(entriesIn("."), 1);
 }
 

@@ -7,8 +7,8 @@
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 using chart::Next;
 using console::KeyCode;

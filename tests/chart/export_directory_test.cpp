@@ -14,11 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "chart/chart_files.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"
 
 using chart::readExportDirectory;
@@ -35,6 +36,12 @@ struct CfgCase {
 };
 
 const std::string longText(300, 'x');
+// 300 times e acute, two bytes each.
+const std::string twoByteText = [] {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "\xC3\xA9";
+  return text;
+}();
 
 const CfgCase cfgCases[] = {
     {"the 10 bytes the directory page writes", "\"c:\\wp\\\"\r\n", "c:\\wp\\"},
@@ -46,12 +53,18 @@ const CfgCase cfgCases[] = {
     {"the quoted form needs no line end", "\"c:\\wp\\\"", "c:\\wp\\"},
     {"the quoted form may run over a line end", "\"a\r\nb\"", "a\r\nb"},
     {"unquoted up to a comma", "c:\\wp\\,other\r\n", "c:\\wp\\"},
-    {"unquoted keeps inner and trailing blanks", "  my dir/  \r\n", "my dir/  "},
+    {"unquoted keeps inner blanks, not trailing ones", "  my dir/ \t \r\n", "my dir/"},
+    {"unquoted needs no line end", "out/", "out/"},
+    {"unquoted with a trailing blank and no line end", "out/ ", "out/"},
+    {"a byte-order mark before an unquoted value", "\xEF\xBB\xBFout/", "out/"},
+    {"a byte-order mark before a quoted value", "\xEF\xBB\xBF  \"out/\"\r\n", "out/"},
+    {"a byte-order mark only", "\xEF\xBB\xBF", std::nullopt},
+    {"blanks only before a line end are an empty value", "   \r\n", ""},
     {"unquoted up to a lone LF", "d/\nmore", "d/"},
     {"a line end at once is an empty value", "\r\n\"d/\"\r\n", ""},
     {"Ctrl-Z after a complete value", "\"d/\"\x1a\r\n", "d/"},
     {"Ctrl-Z before the closing quote", "\"d/\x1a\"\r\n", std::nullopt},
-    {"Ctrl-Z before the comma", "d/\x1a,\r\n", std::nullopt},
+    {"Ctrl-Z ends an unquoted value", "d/\x1a,\r\n", "d/"},
     {"Ctrl-Z first", "\x1a\"d/\"\r\n", std::nullopt},
     {"300 quoted characters", "\"" + longText + "\"\r\n", std::string(255, 'x')},
     {"300 unquoted characters", longText + "\r\n", std::string(255, 'x')},
@@ -59,7 +72,11 @@ const CfgCase cfgCases[] = {
     {"an empty file", "", std::nullopt},
     {"blanks only", "     ", std::nullopt},
     {"a missing closing quote", "\"c:\\wp\\\r\n", std::nullopt},
-    {"unquoted without a line end", "c:\\wp\\", std::nullopt},
+    {"255 characters, not bytes", "\"" + twoByteText + "\"\r\n", twoByteText.substr(0, 510)},
+    {"a character is never cut", "\"" + std::string(254, 'x') + "\xF0\x9F\x93\xB7yz\"",
+     std::string(254, 'x') + "\xF0\x9F\x93\xB7"},
+    {"255 characters unquoted", twoByteText + "\r\n", twoByteText.substr(0, 510)},
+    {"stray continuation bytes count one each", std::string(300, '\x80'), std::string(255, '\x80')},
 };
 
 TEST(ExportDirectoryReadingTest, TakesTheFirstItemOfTheFile) {
@@ -111,16 +128,16 @@ TEST_F(DirectoryPageTest, AnInnerQuoteIsKeptButReadBackOnlyUpToIt) {
 }
 
 TEST_F(DirectoryPageTest, LoadingFailsWithoutACompleteValue) {
-  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure);  // no lensdir.cfg at all
+  EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure);  // no lensdir.cfg at all
   writeBytes("lensdir.cfg", "\"unfinished");
-  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure);
+  EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure);
 }
 
 TEST_F(DirectoryPageTest, ALensdirThatCannotBeReplacedFailsAndStaysAsItWas) {
   // A directory in the way: the new file cannot be renamed over it.
   std::filesystem::create_directory("lensdir.cfg");
   terminal.type("d/\r");
-  EXPECT_THROW(chart::askExportDirectory(console), console::FileFailure);
+  EXPECT_THROW(chart::askExportDirectory(console), chart::FileFailure);
   EXPECT_TRUE(std::filesystem::is_directory("lensdir.cfg"));
   // Nothing left behind beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
@@ -144,7 +161,7 @@ TEST_F(DirectoryPageTest, LoadingTakesTheFirstItemWhateverLiesAroundIt) {
     if (c.value) {
       EXPECT_EQ(chart::loadExportDirectory(), *c.value) << c.name << " (" << c.bytes.size() << " bytes)";
     } else {
-      EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << c.name;
+      EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure) << c.name;
     }
   }
 }
@@ -186,13 +203,13 @@ TEST_F(DirectoryPageTest, ALensdirThatIsNotAPlainFileFailsAtOnce) {
     std::filesystem::remove("lensdir.cfg");
     std::filesystem::create_symlink(target, "lensdir.cfg");
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << target;
+    EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure) << target;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << target;
   }
   std::filesystem::remove("lensdir.cfg");
   std::filesystem::rename("fifo", "lensdir.cfg");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(chart::loadExportDirectory(), console::FileFailure) << "a FIFO named lensdir.cfg";
+  EXPECT_THROW(chart::loadExportDirectory(), chart::FileFailure) << "a FIFO named lensdir.cfg";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a FIFO named lensdir.cfg";
   done = true;
   writer.join();

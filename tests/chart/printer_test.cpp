@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "chart/printer_copy.hpp"
-#include "chart/printer_port.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "printer/printer_failure.hpp"
+#include "printer/printer_port.hpp"
 #include "support/environment.hpp"
 #include "support/processes.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"
 #include "sys/end_signal.hpp"
 #include "sys/file_descriptor.hpp"
@@ -46,47 +47,15 @@ struct PrinterRecord {
   }
 };
 
-struct RecordingPrinter final : chart::PrinterPort {
+struct RecordingPrinter final : printer::PrinterPort {
   PrinterRecord& record;
   explicit RecordingPrinter(PrinterRecord& into) : record(into) {}
   void send(std::string_view bytes) override {
-    if (record.sends.size() + 1 == record.failingSend) throw console::PrinterFailure("out of paper");
+    if (record.sends.size() + 1 == record.failingSend) throw printer::PrinterFailure("out of paper");
     record.sends.emplace_back(bytes);
   }
   void finish() override { record.finished = true; }
 };
-
-std::string printed(const std::vector<std::string>& pieces) {
-  PrinterRecord record;
-  RecordingPrinter printer(record);
-  chart::printLine(printer, pieces);
-  return record.bytes();
-}
-
-TEST(PrinterLineTest, KeepsPiecesWithinEightyCharacterLines) {
-  const std::string a70(70, 'a'), b10(10, 'b'), b20(20, 'b'), b100(100, 'b');
-  struct Case {
-    const char* name;
-    std::vector<std::string> pieces;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"an empty line", {}, "\r\n"},
-      {"a short line", {"ab", "cd"}, "abcd\r\n"},
-      {"exactly 80 are followed by an empty printer line",
-       {std::string(80, 'x')},
-       std::string(80, 'x') + "\r\n\r\n"},
-      {"a piece that fills the line to 80", {a70, b10}, a70 + b10 + "\r\n\r\n"},
-      {"a piece that does not fit starts a new printer line", {a70, b20}, a70 + "\r\n" + b20 + "\r\n"},
-      {"a piece longer than 80 is broken after the 80th character",
-       {"aaaaaaaaaa", b100},
-       "aaaaaaaaaa" + std::string(70, 'b') + "\r\n" + std::string(30, 'b') + "\r\n"},
-      {"the column counts from the automatic line end",
-       {std::string(85, 'x'), std::string(76, 'y')},
-       std::string(80, 'x') + "\r\n" + "xxxxx" + "\r\n" + std::string(76, 'y') + "\r\n"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(printed(c.pieces), c.bytes) << c.name;
-}
 
 std::string listedRow(int lensMm) {
   return "    0.500       " + std::to_string(lensMm) + ".0        10.00          2.00        1.50    feet";
@@ -105,7 +74,7 @@ struct PrinterCopyTest : ::testing::Test {
   console::Console console{terminal};
   chart::CalculationChart chart = chart_testing::chartWith(4);
   PrinterRecord record;
-  chart::OpenPrinter recordingPrinter = [this] { return std::make_unique<RecordingPrinter>(record); };
+  printer::OpenPrinter recordingPrinter = [this] { return std::make_unique<RecordingPrinter>(record); };
 };
 
 TEST_F(PrinterCopyTest, SendsTenLinesThenWaitsForSpaceOnly) {
@@ -131,7 +100,7 @@ TEST_F(PrinterCopyTest, EachLineReachesThePrinterBeforeTheScreen) {
   // Out of paper at the first heading line: the two empty lines went out,
   // the heading never reached the screen.
   record.failingSend = 3;
-  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), console::PrinterFailure);
+  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), printer::PrinterFailure);
   EXPECT_EQ(record.bytes(), "\r\n\r\n");
   EXPECT_EQ(rowText(console.screen(), 3), "");
   EXPECT_EQ(console.cursorRow(), 3);
@@ -140,7 +109,7 @@ TEST_F(PrinterCopyTest, EachLineReachesThePrinterBeforeTheScreen) {
 TEST_F(PrinterCopyTest, APrinterThatFailsAtOnceShowsTheClearedScreen) {
   console.writeLine("the chart page");
   record.failingSend = 1;
-  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), console::PrinterFailure);
+  EXPECT_THROW(chart::printChart(console, chart, recordingPrinter), printer::PrinterFailure);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(terminal.presented(), row), "") << row;
 }
 
@@ -151,7 +120,7 @@ TEST_F(PrinterCopyTest, AFileNamedByTheEnvironmentGetsTheCopyAfterWhatItHeld) {
   chart_testing::writeBytes("printer.txt", "earlier\r\n");
   const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "printer.txt").string());
   terminal.type(" ");
-  chart::printChart(console, chart, chart::openConfiguredPrinter);
+  chart::printChart(console, chart, printer::openConfiguredPrinter);
   EXPECT_EQ(fileBytes("printer.txt"), "earlier\r\n" + fourRowCopy);
 }
 
@@ -159,7 +128,7 @@ TEST_F(PrinterCopyTest, ACommandGetsTheCopyOnItsInput) {
   const EnvironmentVariable printer("TELEOPT_PRINTER",
                                     "|cat > '" + (here.directory() / "piped.txt").string() + "'");
   terminal.type(" ");
-  chart::printChart(console, chart, chart::openConfiguredPrinter);
+  chart::printChart(console, chart, printer::openConfiguredPrinter);
   // The copy waits for the command to end, so the file is complete here.
   EXPECT_EQ(fileBytes("piped.txt"), fourRowCopy);
   EXPECT_TRUE(noChildLeft());
@@ -171,10 +140,13 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
       "|cat > /dev/null; exit 3",       // exits with a failure status
       "|no-such-printer-command-here",  // cannot start
       "|kill -9 $$",                    // killed
+      "|",                              // no command at all
+      "| \t ",                          // nothing but blanks
+      "/dev/full",                      // a device that takes nothing
   };
   for (const char* name : printers) {
     const EnvironmentVariable printer("TELEOPT_PRINTER", name);
-    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+    EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure)
         << name;
     EXPECT_TRUE(noChildLeft()) << name;
   }
@@ -184,7 +156,7 @@ TEST_F(PrinterCopyTest, PrintersThatCannotPrintFail) {
 TEST_F(PrinterCopyTest, NoPrinterPortFailsAndIsNotCreated) {
   if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
   const EnvironmentVariable printer("TELEOPT_PRINTER", std::nullopt);
-  EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+  EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure);
   EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
   // A build that creates it must not leave a plain file in /dev behind.
   if (std::filesystem::is_regular_file("/dev/lp0")) std::filesystem::remove("/dev/lp0");
@@ -217,7 +189,7 @@ TEST_F(PrinterCopyTest, APrinterThatTakesNothingTimesOut) {
   const EnvironmentVariable printer("TELEOPT_PRINTER", (here.directory() / "stalled").string());
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
-    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+    EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure);
   });
   EXPECT_GE(took, 0.3s);
   EXPECT_LT(took, 3s);
@@ -228,7 +200,7 @@ TEST_F(PrinterCopyTest, ACommandThatDoesNotEndInTimeIsKilledAndReaped) {
   const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec sleep 30");
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   const auto took = timed([&] {
-    EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure);
+    EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter), printer::PrinterFailure);
   });
   EXPECT_LT(took, 3s);
   EXPECT_TRUE(noChildLeft());
@@ -246,6 +218,11 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
       {"|trap '' TERM; sleep 1000", false},
       {"|cat >/dev/null; sleep 1000 & exit 3", false},
       {"|cat >/dev/null; sleep 1000 &", true},
+      // A session or group of its own escapes the group: it is inherited and ended.
+      {"|setsid sleep 1000", false},
+      {"|cat >/dev/null; setsid sleep 1000 &", true},
+      {"|cat >/dev/null; setsid sh -c 'sleep 1000 & setsid sleep 1000 & sleep 1000' & exit 3", false},
+      {"|setsid sh -c 'trap \"\" TERM; sleep 1000' & setsid sleep 1000", false},
   };
   const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   for (const auto& c : cases) {
@@ -253,9 +230,10 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
     terminal.type(" ");
     const auto took = timed([&] {
       if (c.prints) {
-        EXPECT_NO_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter)) << c.printer;
+        EXPECT_NO_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter)) << c.printer;
       } else {
-        EXPECT_THROW(chart::printChart(console, chart, chart::openConfiguredPrinter), console::PrinterFailure)
+        EXPECT_THROW(chart::printChart(console, chart, printer::openConfiguredPrinter),
+                     printer::PrinterFailure)
             << c.printer;
       }
     });
@@ -284,7 +262,7 @@ TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
     });
     const auto took = timed([&] {
       try {
-        chart::printChart(console, chart, chart::openConfiguredPrinter);
+        chart::printChart(console, chart, printer::openConfiguredPrinter);
         ADD_FAILURE() << printer << ": the copy did not end";
       } catch (const console::ProgramEnd& end) {
         EXPECT_EQ(end.reason, console::ProgramEnd::Reason::Signal) << printer;
@@ -298,28 +276,6 @@ TEST_F(PrinterCopyTest, AnEndSignalEndsAPrinterWaitAtOnce) {
     EXPECT_TRUE(noChildLeft()) << printer;
   }
   sys::resetEndSignal();
-}
-
-TEST(PrinterPortTest, ACommandThatStopsReadingIsAFailureNotTheEndOfTheProgram) {
-  struct sigaction before {};
-  ::sigaction(SIGPIPE, nullptr, &before);
-  const EnvironmentVariable printer("TELEOPT_PRINTER", "|exec 0<&-; exit 0");
-  const std::unique_ptr<chart::PrinterPort> port = chart::openConfiguredPrinter();
-  bool failed = false;
-  // The first lines may land in the pipe before the command has closed it.
-  for (int i = 0; i < 400 && !failed; ++i) {
-    try {
-      port->send("a line\r\n");
-    } catch (const console::PrinterFailure&) {
-      failed = true;
-    }
-    ::usleep(5000);
-  }
-  EXPECT_TRUE(failed);
-  struct sigaction after {};
-  ::sigaction(SIGPIPE, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
-  EXPECT_TRUE(noChildLeft());
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
 #include "format/number_text.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 using optics::UnitsMode;
 

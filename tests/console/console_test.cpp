@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 using console::Console;
 using console::KeyCode;
@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, TheLineTakesAt255Characters) {
 
 TEST_F(ConsoleTest, ANumberBeyondTheFloatRangeFailsAfterEnter) {
   terminal.type("1e40\r");
-  EXPECT_THROW(console.askNumber("Q"), optics::ArithmeticFailure);
+  EXPECT_THROW(console.askNumber("Q"), console::EntryFailure);
 }
 
 TEST_F(ConsoleTest, AskTextTakesTheAnswer) {

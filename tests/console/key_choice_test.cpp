@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "support/scripted_terminal.hpp"
 
 using console::Case;
 using console::KeyChoice;

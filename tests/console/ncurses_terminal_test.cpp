@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "console/ncurses_parts.hpp"
+
 // For the KEY_ and COLOR_ numbers only; nothing here starts curses.
 #include <curses.h>
 

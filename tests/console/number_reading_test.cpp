@@ -27,7 +27,7 @@ TEST(NumberReading, ReadsLeniently) {
 TEST(NumberReading, BeyondTheFloatRangeIsAFailure) {
   for (const char* line :
        {"1e39", "-1e39", "3.5e38", "1e99999", "999999999999999999999999999999999999999999"}) {
-    EXPECT_THROW(readNumber(line), optics::ArithmeticFailure) << line;
+    EXPECT_THROW(readNumber(line), console::EntryFailure) << line;
   }
   EXPECT_EQ(readNumber("3.4028235e38"), FLT_MAX);  // rounds down to the largest
 }

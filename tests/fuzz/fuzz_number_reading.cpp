@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const float value = console::readNumber(line);
     if (!std::isfinite(value)) std::abort();
-  } catch (const optics::ArithmeticFailure&) {
+  } catch (const console::EntryFailure&) {
   }
   const std::string text = console::readText(line);
   if (text.size() > line.size()) std::abort();

@@ -10,11 +10,11 @@
 
 #include "app/command_interpreter.hpp"
 #include "app/program.hpp"
-#include "chart/printer_port.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/scripted_terminal.hpp"
+#include "printer/printer_port.hpp"
 #include "support/screen_dump.hpp"
+#include "support/scripted_terminal.hpp"
 
 namespace testing_support {
 
@@ -29,12 +29,12 @@ struct InterpreterDouble : app::CommandInterpreter {
     ++runs;
     keptRows = rows;
     screenAtStart = console.screen();
-    if (failToStart) throw console::ShellFailure("cannot start");
+    if (failToStart) throw app::ShellFailure("cannot start");
   }
 };
 
 // A printer that keeps what it was sent.
-struct PrinterDouble : chart::PrinterPort {
+struct PrinterDouble : printer::PrinterPort {
   std::string* bytes;
   explicit PrinterDouble(std::string* into) : bytes(into) {}
   void send(std::string_view data) override { bytes->append(data); }

@@ -25,7 +25,7 @@ namespace {
 
 const std::string newBytes = "\"new/\"\r\n";
 
-struct ReplaceFileTest : sys_testing::InTemporaryDirectory {};
+struct ReplaceFileTest : sys_testing::DirectoryTest {};
 
 TEST_F(ReplaceFileTest, ReplacesTheFileANameLeadsToAndKeepsTheLinks) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ std::vector<std::string> shell(const std::string& command) { return {"sh", "-c",
 bool noChildLeft() { return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
 const sys::ChildOptions inItsOwnGroup{.ownGroup = true};
+
+struct ChildProcessDirectoryTest : sys_testing::DirectoryTest {};
 
 TEST(ChildProcessTest, WaitsForTheEndUntilTheDeadline) {
   const struct {
@@ -78,6 +81,35 @@ TEST(ChildProcessTest, EndingEndsTheWholeGroupPromptly) {
     EXPECT_TRUE(testing_support::noneLeft([group] { return runningInGroup(group); })) << c.command;
     EXPECT_TRUE(noChildLeft()) << c.command;
   }
+}
+
+// What leaves the group for a session or group of its own is inherited while
+// the child lives and ended with it; other children of ours are left alone,
+// and the program stops inheriting orphans afterwards.
+TEST_F(ChildProcessDirectoryTest, WhatEscapesTheGroupIsEndedWithIt) {
+  const char* const commands[] = {
+      "setsid sleep 1000 & exit 0",
+      "setsid sh -c 'trap \"\" TERM; sleep 1000 & setsid sleep 1000 & sleep 1000' & exit 0",
+      "(setsid sleep 1000 &); sleep 1000",
+  };
+  ChildProcess other("/bin/sh", shell("exec sleep 1000"), inItsOwnGroup);
+  for (const char* command : commands) {
+    {
+      ChildProcess child("/bin/sh", shell(command), sys::ChildOptions{.ownGroup = true, .endEscapees = true});
+      std::this_thread::sleep_for(200ms);  // for it to start what it starts
+      (void)child.waitUntil(Clock::now() + 100ms, {});
+      child.end();
+    }
+    EXPECT_TRUE(testing_support::noneLeft([this, &other] {
+      std::vector<pid_t> left = testing_support::runningIn(directory());
+      std::erase(left, other.pid());
+      return left;
+    })) << command;
+    int subreaper = -1;
+    ::prctl(PR_GET_CHILD_SUBREAPER, &subreaper);
+    EXPECT_EQ(subreaper, 0) << command;
+  }
+  EXPECT_EQ(::kill(other.pid(), 0), 0);  // not ours to end
 }
 
 TEST(ChildProcessTest, AnInterruptionEndsTheWaitAtOnce) {

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RegularFileTest : sys_testing::InTemporaryDirectory {};
+struct RegularFileTest : sys_testing::DirectoryTest {};
 
 TEST_F(RegularFileTest, OpensOnlyARegularFileAndNeverWaitsToRefuse) {
   ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
@@ -34,9 +34,9 @@ TEST_F(RegularFileTest, OpensOnlyARegularFileAndNeverWaitsToRefuse) {
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
     if (c.opens) {
-      const sys::FileDescriptor file = sys::openRegularFile(at(c.name).string());
+      const sys::File file = sys::openRegularFile(at(c.name).string());
       std::array<char, 64> buffer{};
-      EXPECT_EQ(sys::readSome(file.get(), buffer, c.name), 6U) << c.name;
+      EXPECT_EQ(file.readSome(buffer), 6U) << c.name;
       EXPECT_EQ(std::string(buffer.data(), 6), "\"d/\"\r\n") << c.name;
     } else {
       EXPECT_THROW(sys::openRegularFile(at(c.name).string()), std::system_error) << c.name;

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "support/temporary_directory.hpp"
+
 namespace sys_testing {
 
 inline std::string fileBytes(const std::filesystem::path& path) {
@@ -24,18 +26,11 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A fresh directory for one test, removed with all it holds afterwards.
-class InTemporaryDirectory : public ::testing::Test {
+// A test in a fresh directory of its own, the current one while it runs.
+class DirectoryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "teleopt-sys-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    directory_ = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  std::filesystem::path at(const std::string& name) const { return directory_ / name; }
-  const std::filesystem::path& directory() const { return directory_; }
+  std::filesystem::path at(const std::string& name) const { return here_.directory() / name; }
+  const std::filesystem::path& directory() const { return here_.directory(); }
 
   // The names in a directory, hidden ones included.
   static std::set<std::string> entriesIn(const std::filesystem::path& where) {
@@ -47,7 +42,7 @@ class InTemporaryDirectory : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path directory_;
+  testing_support::InTemporaryDirectory here_;
 };
 
 // Runs check in a child process and gives its exit status, so that what it

@@ -1,4 +1,4 @@
-#include "chart/printer_port.hpp"
+#include "printer/printer_port.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,16 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <system_error>
 
-#include "console/failure.hpp"
 #include "console/run_end.hpp"
+#include "printer/printer_failure.hpp"
 #include "sys/child_process.hpp"
-#include "sys/file_descriptor.hpp"
+#include "sys/file.hpp"
 #include "sys/ready_wait.hpp"
 #include "sys/signal_action.hpp"
+#include "sys/system_failure.hpp"
 
-namespace chart {
+namespace printer {
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr double longestTimeoutSeconds = 24 * 60 * 60;
 constexpr auto retryPause = std::chrono::milliseconds(10);
 
 [[noreturn]] void fail(const std::string& what, int error) {
-  throw console::PrinterFailure(what + ": " + std::strerror(error));
+  throw PrinterFailure(what + ": " + std::strerror(error));
 }
 
 double timeoutSeconds() {
@@ -63,88 +63,114 @@ void waitReady(pollfd target, sys::Deadline deadline) {
     throw console::endOfRun();
 }
 
-// Writes all of bytes to a non-blocking descriptor before the deadline.
-// 0 when done, ETIMEDOUT when the deadline passed, else the write's error;
-// ProgramEnd when the run ends meanwhile.
-int writeBefore(int fd, std::string_view bytes, sys::Deadline deadline) {
+// Writes all of bytes to a non-blocking file before the deadline.
+// SystemFailure (ETIMEDOUT once the deadline has passed); ProgramEnd when the
+// run ends meanwhile.
+void writeBefore(const sys::File& file, std::string_view bytes, sys::Deadline deadline) {
   // A printer command that has gone away would end the whole program with
   // SIGPIPE; while we write it is ignored, so the write fails with EPIPE.
   const sys::ScopedSignalAction brokenPipeIgnored(SIGPIPE, SIG_IGN);
   bool refused = false;
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const std::size_t written = file.writeSome(bytes);
     if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+      bytes.remove_prefix(written);
       refused = false;
       continue;
     }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    if (Clock::now() >= deadline) return ETIMEDOUT;
+    if (Clock::now() >= deadline) throw sys::SystemFailure(ETIMEDOUT, "write", file.name());
     // Some devices report that they are ready and still take nothing: do not
     // spin on them.
-    try {
-      if (refused) waitReady(pollfd{-1, 0, 0}, std::min(deadline, Clock::now() + retryPause));
-      refused = true;
-      waitReady(pollfd{fd, POLLOUT, 0}, deadline);
-    } catch (const std::system_error& failure) {
-      return failure.code().value();
-    }
+    if (refused) waitReady(pollfd{-1, 0, 0}, std::min(deadline, Clock::now() + retryPause));
+    refused = true;
+    waitReady(pollfd{file.fd(), POLLOUT, 0}, deadline);
   }
-  return 0;
 }
 
 // A device or a file; a file takes every copy after the ones before it.
+// A file the copy created and could not complete is removed again.
 class DevicePrinter final : public PrinterPort {
  public:
-  DevicePrinter(sys::FileDescriptor device, std::string name, double timeoutSeconds)
-      : device_(std::move(device)), name_(std::move(name)), timeoutSeconds_(timeoutSeconds) {}
+  DevicePrinter(sys::File device, double timeoutSeconds, bool created)
+      : device_(std::move(device)), timeoutSeconds_(timeoutSeconds), created_(created) {}
 
   void send(std::string_view bytes) override {
-    const int error = writeBefore(device_.get(), bytes, deadlineAfter(timeoutSeconds_));
-    if (error != 0) fail("cannot print on " + name_, error);
+    try {
+      writeBefore(device_, bytes, deadlineAfter(timeoutSeconds_));
+    } catch (const sys::SystemFailure& failure) {
+      failAndRemove(failure.error());
+    }
   }
 
   void finish() override {
-    if (!device_.close()) fail("cannot print on " + name_, errno);
+    try {
+      device_.close();
+    } catch (const sys::SystemFailure& failure) {
+      failAndRemove(failure.error());
+    }
   }
 
  private:
-  sys::FileDescriptor device_;
-  std::string name_;
+  [[noreturn]] void failAndRemove(int error) {
+    const std::string name = device_.name();
+    device_.reset();
+    if (created_) ::unlink(name.c_str());
+    fail("cannot print on " + name, error);
+  }
+
+  sys::File device_;
   double timeoutSeconds_;
+  bool created_;
 };
 
 std::unique_ptr<PrinterPort> openDevice(const std::string& name, bool mayCreate, double timeoutSeconds) {
   // Never truncated: a device must not be, and a file keeps earlier copies.
   // Non-blocking, so a device that does not answer is timed out.
-  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT : 0);
-  sys::FileDescriptor device(::open(name.c_str(), flags, 0666));
-  if (!device.isOpen()) fail("cannot open the printer " + name, errno);
-  return std::make_unique<DevicePrinter>(std::move(device), name, timeoutSeconds);
+  constexpr int flags = O_WRONLY | O_APPEND | O_NONBLOCK;
+  const auto opened = [&](int more) -> std::optional<sys::File> {
+    try {
+      return sys::File::open(name, flags | more);
+    } catch (const sys::SystemFailure& failure) {
+      errno = failure.error();
+      return std::nullopt;
+    }
+  };
+  std::optional<sys::File> device = opened(0);
+  bool created = false;
+  if (!device && errno == ENOENT && mayCreate) {
+    // Exclusive, so that only a file this copy made is ever removed.
+    device = opened(O_CREAT | O_EXCL);
+    created = device.has_value();
+    // A link to a file yet to be made: created there as before, never removed.
+    if (!device && errno == EEXIST) device = opened(O_CREAT);
+  }
+  if (!device) fail("cannot open the printer " + name, errno);
+  return std::make_unique<DevicePrinter>(*std::move(device), timeoutSeconds, created);
 }
 
 // The lines piped to a command such as lp. The command comes from the
 // environment, never from what the operator types, so /bin/sh runs it as
 // written there, arguments and quoting included. It runs in a process group
-// of its own, so that however the copy ends nothing it started lives on.
+// of its own, and what it moves to a session of its own is inherited and
+// ended with it, so that however the copy ends nothing it started lives on.
 class CommandPrinter final : public PrinterPort {
  public:
   CommandPrinter(const std::string& command, double timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) fail("cannot start the printer command", errno);
     const sys::FileDescriptor output(ends[0]);
-    input_ = sys::FileDescriptor(ends[1]);
+    input_ = sys::File(sys::FileDescriptor(ends[1]), "the printer command");
     // Only our end is non-blocking, so a command that stops reading is timed out.
-    if (::fcntl(input_.get(), F_SETFL, ::fcntl(input_.get(), F_GETFL) | O_NONBLOCK) != 0) {
+    if (::fcntl(input_.fd(), F_SETFL, ::fcntl(input_.fd(), F_GETFL) | O_NONBLOCK) != 0) {
       fail("cannot start the printer command", errno);
     }
     // Its messages ("request id is ...") would scribble over the screen.
-    const sys::ChildOptions options{.input = output.get(), .discardOutput = true, .ownGroup = true};
+    const sys::ChildOptions options{
+        .input = output.get(), .discardOutput = true, .ownGroup = true, .endEscapees = true};
     try {
       command_.emplace("/bin/sh", std::vector<std::string>{"sh", "-c", command}, options);
-    } catch (const std::system_error& failure) {
-      fail("cannot start the printer command", failure.code().value());
+    } catch (const sys::SystemFailure& failure) {
+      fail("cannot start the printer command", failure.error());
     }
   }
 
@@ -156,26 +182,28 @@ class CommandPrinter final : public PrinterPort {
   void send(std::string_view bytes) override {
     int error = 0;
     try {
-      error = writeBefore(input_.get(), bytes, deadlineAfter(timeoutSeconds_));
+      writeBefore(input_, bytes, deadlineAfter(timeoutSeconds_));
+      return;
     } catch (const console::ProgramEnd&) {
       command_->end();
       throw;
+    } catch (const sys::SystemFailure& failure) {
+      error = failure.error();
     }
-    if (error == 0) return;
     // Mostly EPIPE: the command ended before it had read everything.
-    input_.close();
+    input_.reset();
     if (error == ETIMEDOUT || !endedInTime()) command_->end();
     fail("cannot print through the printer command", error);
   }
 
   void finish() override {
     // The end of its input tells the command that the copy is complete.
-    input_.close();
+    input_.reset();
     if (!endedInTime()) {
       command_->end();
-      throw console::PrinterFailure("the printer command did not end in time");
+      throw PrinterFailure("the printer command did not end in time");
     }
-    if (!command_->succeeded()) throw console::PrinterFailure("the printer command failed");
+    if (!command_->succeeded()) throw PrinterFailure("the printer command failed");
   }
 
  private:
@@ -185,9 +213,9 @@ class CommandPrinter final : public PrinterPort {
     sys::ChildProcess::Wait wait = sys::ChildProcess::Wait::TimedOut;
     try {
       wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), console::runEndDescriptors());
-    } catch (const std::system_error& failure) {
+    } catch (const sys::SystemFailure& failure) {
       command_->end();
-      fail("cannot wait for the printer command", failure.code().value());
+      fail("cannot wait for the printer command", failure.error());
     }
     if (wait == sys::ChildProcess::Wait::Interrupted) {
       command_->end();
@@ -198,7 +226,7 @@ class CommandPrinter final : public PrinterPort {
 
   // Declared first, so that its input is closed before it is ended.
   std::optional<sys::ChildProcess> command_;
-  sys::FileDescriptor input_;
+  sys::File input_{sys::FileDescriptor(), "the printer command"};
   double timeoutSeconds_;
 };
 
@@ -229,8 +257,15 @@ std::unique_ptr<PrinterPort> openConfiguredPrinter() {
   const char* named = std::getenv("TELEOPT_PRINTER");
   // The default port is never created: without a printer the copy fails.
   if (named == nullptr || *named == '\0') return openDevice(defaultPrinter, false, timeout);
-  if (named[0] == '|') return std::make_unique<CommandPrinter>(named + 1, timeout);
+  if (named[0] == '|') {
+    const std::string_view command(named + 1);
+    // An empty command would "print" into a shell that reads nothing.
+    if (command.find_first_not_of(" \t") == std::string_view::npos) {
+      throw PrinterFailure("no printer command");
+    }
+    return std::make_unique<CommandPrinter>(std::string(command), timeout);
+  }
   return openDevice(named, true, timeout);
 }
 
-}  // namespace chart
+}  // namespace printer

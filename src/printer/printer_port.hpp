@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace chart {
+namespace printer {
 
 // The printer, written a line at a time. A device that cannot take the
 // bytes throws PrinterFailure; what was sent before stays sent.
@@ -31,4 +31,4 @@ void printLine(PrinterPort& printer, const std::vector<std::string>& pieces);
 // (10 when unset) for every line sent and for a command to end.
 std::unique_ptr<PrinterPort> openConfiguredPrinter();
 
-}  // namespace chart
+}  // namespace printer

@@ -1,0 +1,104 @@
+#include "sys/inherited_children.hpp"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sys {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto endGrace = 200ms;
+constexpr auto exitPollPause = 10ms;
+// Each round ends what the one before left orphaned; a tree that forks
+// faster than it is killed is not followed for ever.
+constexpr int mostRounds = 50;
+
+// The parent named in /proc/PID/stat, or 0 once it is gone.
+pid_t parentOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The name in parentheses may hold anything, blanks and ')' included.
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 4 >= stat.size()) return 0;
+  const std::size_t start = stat.find(' ', nameEnd + 2);
+  if (start == std::string::npos) return 0;
+  pid_t parent = 0;
+  std::from_chars(stat.data() + start + 1, stat.data() + stat.size(), parent);
+  return parent;
+}
+
+std::vector<pid_t> childrenOfOurs(std::span<const pid_t> kept) {
+  std::vector<pid_t> found;
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return found;
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(proc)) {
+    pid_t pid = 0;
+    const std::string_view name(entry->d_name);
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+    if (std::find(kept.begin(), kept.end(), pid) != kept.end()) continue;
+    if (parentOf(pid) == self) found.push_back(pid);
+  }
+  ::closedir(proc);
+  return found;
+}
+
+void signalWithGroup(pid_t pid, int signal) {
+  // An unreaped child holds its group id, so the group cannot be another's.
+  if (::getpgid(pid) == pid) ::kill(-pid, signal);
+  ::kill(pid, signal);
+  if (signal != SIGKILL) ::kill(pid, SIGCONT);
+}
+
+bool reaped(pid_t pid) {
+  int status = 0;
+  const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+  return ended == pid || (ended < 0 && errno == ECHILD);
+}
+
+}  // namespace
+
+ScopedSubreaper::ScopedSubreaper() {
+  (void)::prctl(PR_GET_CHILD_SUBREAPER, &saved_);
+  (void)::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+ScopedSubreaper::~ScopedSubreaper() { (void)::prctl(PR_SET_CHILD_SUBREAPER, saved_); }
+
+void endInheritedChildren(std::span<const pid_t> kept) {
+  for (int round = 0; round < mostRounds; ++round) {
+    std::vector<pid_t> left = childrenOfOurs(kept);
+    if (left.empty()) return;
+    for (const pid_t pid : left) signalWithGroup(pid, SIGTERM);
+    const Clock::time_point giveUp = Clock::now() + endGrace;
+    for (;;) {
+      std::erase_if(left, reaped);
+      if (left.empty() || Clock::now() >= giveUp) break;
+      std::this_thread::sleep_for(exitPollPause);
+    }
+    for (const pid_t pid : left) {
+      signalWithGroup(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+}
+
+}  // namespace sys
