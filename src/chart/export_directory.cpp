@@ -20,13 +20,9 @@ constexpr char endOfFileMark = 26;
 constexpr std::size_t longestValue = 255;    // characters
 constexpr std::size_t longestCharacter = 4;  // bytes of UTF-8
 constexpr std::string_view lineEnd = "\r\n";
-// Some editors start a UTF-8 file with one.
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view trailingBlanks = " \t";
 
-// What the first item can need once the byte-order mark and the leading
-// blanks are skipped: a quote and the longest value. Nothing after that
-// changes the value, so nothing after it is read.
+// What the first item can need once the leading blanks are skipped: a quote and the longest value. Nothing
+// after that changes the value, so nothing after it is read.
 constexpr std::size_t longestItem = 1 + longestValue * longestCharacter;
 
 // The bytes of the first character of text: a UTF-8 lead byte with the
@@ -51,15 +47,14 @@ std::string_view firstCharacters(std::string_view text, bool& full) {
   return text.substr(0, bytes);
 }
 
-// The front of lensdir.cfg that decides its first item, the byte-order mark
-// and leading blanks skipped as they come: a FIFO, a device or a huge file
+// The front of lensdir.cfg that decides its first item, leading blanks
+// skipped as they come: a FIFO, a device or a huge file
 // cannot hold the program up or fill its memory.
 std::string firstItemBytes() {
   const std::string name(exportDirectoryFile);
   try {
     const sys::File file = sys::openRegularFile(name);
     std::string item;
-    bool first = true;
     std::array<char, 4096> buffer{};
     for (;;) {
       const std::size_t wanted = item.empty() ? buffer.size() : longestItem - item.size();
@@ -67,8 +62,6 @@ std::string firstItemBytes() {
       const std::size_t got = file.readSome(std::span(buffer).first(wanted)).value_or(0);
       if (got == 0) return item;
       std::string_view bytes(buffer.data(), got);
-      if (first && bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
-      first = false;
       if (item.empty()) bytes.remove_prefix(std::min(bytes.find_first_not_of(' '), bytes.size()));
       item.append(bytes.substr(0, longestItem - item.size()));
       if (item.size() == longestItem) return item;
@@ -81,7 +74,6 @@ std::string firstItemBytes() {
 }  // namespace
 
 std::optional<std::string> readExportDirectory(std::string_view bytes) {
-  if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
   bytes = bytes.substr(0, bytes.find(endOfFileMark));
   const std::size_t start = bytes.find_first_not_of(' ');
   if (start == std::string_view::npos) return std::nullopt;
@@ -89,13 +81,9 @@ std::optional<std::string> readExportDirectory(std::string_view bytes) {
   const std::string_view rest = bytes.substr(quoted ? start + 1 : start);
   const std::size_t end = rest.find_first_of(quoted ? "\"" : ",\r\n");
   bool full = false;
-  std::string_view value = firstCharacters(rest.substr(0, end), full);
-  // A quoted value is complete at its closing quote or at its 255th
-  // character; one without either is not a directory line.
-  if (quoted && end == std::string_view::npos && !full) return std::nullopt;
-  // Unquoted, the value ends where the line or the file does, and blanks an
-  // editor left at its end are not part of it.
-  if (!quoted) value = value.substr(0, value.find_last_not_of(trailingBlanks) + 1);
+  const std::string_view value = firstCharacters(rest.substr(0, end), full);
+  // A value is complete at its end mark or at its 255th character.
+  if (end == std::string_view::npos && !full) return std::nullopt;
   return std::string(value);
 }
 

@@ -11,11 +11,10 @@ namespace chart {
 // Kept in the current directory from one run to the next.
 constexpr std::string_view exportDirectoryFile = "lensdir.cfg";
 
-// The first item of lensdir.cfg: a UTF-8 byte-order mark and blanks skipped,
-// then either the text between double quotes or the text up to a comma, CR,
-// LF or the end of the file less its trailing blanks; at most 255 characters,
-// each whole; byte 26 ends the file. Nothing for a file empty but for blanks,
-// or a quoted value without its closing quote.
+// The first item of lensdir.cfg: blanks skipped, then either the text between
+// double quotes or the text up to a comma, CR or LF, at most 255 characters,
+// each whole; byte 26 ends the file. Nothing when the file ends before the
+// value does.
 std::optional<std::string> readExportDirectory(std::string_view bytes);
 
 // The export directory from lensdir.cfg; FileFailure when the file is
