@@ -1,5 +1,3 @@
-#include "optics/depth_of_field.hpp"
-
 #include <array>
 #include <optional>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/depth_of_field.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {

@@ -1,5 +1,3 @@
-#include "optics/focal_length.hpp"
-
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
+#include "optics/focal_length.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
