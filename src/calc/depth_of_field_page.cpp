@@ -9,7 +9,7 @@
 #include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
-#include "optics/depth_of_field.hpp"
+#include "optics/calculator_cases.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
@@ -115,7 +115,7 @@ Next runDepthOfFieldCalculator(Desk& desk, Entry entry) {
   const CalculationContext& c = desk.context;
   const float circleOfConfusionMm = optics::imageFormat(c.formatKey).circleOfConfusionMm;
   const optics::DepthOfField depth =
-      optics::depthOfField(c.lensMm, fStop, circleOfConfusionMm, c.distanceMm, desk.units);
+      optics::depthOfFieldCase(c.lensMm, fStop, circleOfConfusionMm, c.distanceMm, desk.units).depth;
   return showResult(desk, fStop, depth);
 }
 
