@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/case_failure.hpp"
+#include "cli/command_table.hpp"
 #include "cli/coverage_svg.hpp"
 #include "cli/fields.hpp"
 #include "cli/option.hpp"
@@ -24,22 +25,34 @@ struct OptionUse {
   std::string_view help;  // with an example
 };
 
+// What the help and the parser know of a command: constants, one table each.
+struct CommandInfo {
+  std::string_view name;
+  std::string_view summary;      // one line for the list of commands
+  std::string_view description;  // what the command's own help opens with
+  std::string_view examples;
+  std::span<const OptionUse> options;
+  bool usesStandard = false;
+};
+
 // One question the program answers. A case is the text of its options; the
 // command reads and checks them, computes, and gives the figures as fields
 // and, for the text output, as lines written through the program's
-// templates.
+// templates. Each run has its own command: it keeps the caches of its
+// readers and the result of its last case.
 class Command {
  public:
+  explicit Command(const CommandInfo& info) : info_(info) {}
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
   virtual ~Command() = default;
 
-  virtual std::string_view name() const = 0;
-  // One line for the list of commands.
-  virtual std::string_view summary() const = 0;
-  // What the command's own help opens with.
-  virtual std::string_view description() const = 0;
-  virtual std::string_view examples() const = 0;
-  virtual std::span<const OptionUse> options() const = 0;
-  virtual bool usesStandard() const { return false; }
+  std::string_view name() const { return info_.name; }
+  std::string_view summary() const { return info_.summary; }
+  std::string_view description() const { return info_.description; }
+  std::string_view examples() const { return info_.examples; }
+  std::span<const OptionUse> options() const { return info_.options; }
+  bool usesStandard() const { return info_.usesStandard; }
 
   // The field names for this run, the echoed inputs first.
   virtual void describe(const RunOptions& run, FieldNames& names) const = 0;
@@ -52,10 +65,59 @@ class Command {
   virtual void compute(const CaseValues& values, const RunOptions& run, Fields& fields,
                        std::string* text) = 0;
 
-  // Whether the case can be drawn as a coverage picture (--svg).
+  // Whether a case can be drawn as a coverage picture (--svg).
   virtual bool drawsCoverage() const { return false; }
-  // The picture of the case just computed from these values.
-  virtual CoveragePicture coverage(const CaseValues&, const RunOptions&) const { return {}; }
+  // The picture of the result of the case just computed.
+  virtual CoveragePicture coverage(const RunOptions&) const { return {}; }
+
+ private:
+  const CommandInfo& info_;
+};
+
+// A command made of its parts: Spec has the constant info, the table of its
+// fields over its Result, solve (the case's inputs read and computed into a
+// Result), text (the result lines) and, where it has them, picture, listing
+// and heading. Names and values both come from the one table.
+template <typename Spec>
+class TabledCommand final : public Command {
+ public:
+  using Result = typename Spec::Result;
+  static_assert(echoesFirst(Spec::fields), "the echoed inputs come before the results");
+
+  TabledCommand() : Command(Spec::info) {}
+
+  void describe(const RunOptions& run, FieldNames& names) const override {
+    describeFields<Result>(Spec::fields, run, names);
+  }
+  std::span<const std::string> listing() const override {
+    if constexpr (requires { spec_.listing(); }) {
+      return spec_.listing();
+    } else {
+      return {};
+    }
+  }
+  void textHeading(const RunOptions& run, std::string& text) const override {
+    if constexpr (requires { Spec::heading(run, text); }) Spec::heading(run, text);
+  }
+  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
+    spec_.solve(values, run, result_);
+    addFields<Result>(Spec::fields, result_, run, fields);
+    if (text != nullptr) Spec::text(result_, run, *text);
+  }
+  bool drawsCoverage() const override {
+    return requires { Spec::picture(result_, RunOptions{}); };
+  }
+  CoveragePicture coverage(const RunOptions& run) const override {
+    if constexpr (requires { Spec::picture(result_, run); }) {
+      return Spec::picture(result_, run);
+    } else {
+      return {};
+    }
+  }
+
+ private:
+  Spec spec_;
+  Result result_{};
 };
 
 // Raises CaseFailure when a required option is missing, or a choice group has

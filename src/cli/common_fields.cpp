@@ -12,28 +12,8 @@ constexpr std::string_view anglesLine =
 
 }  // namespace
 
-void describeFormat(FieldNames& names) {
-  names.echo("format");
-  names.echo("sensor_width_mm");
-  names.echo("sensor_height_mm");
-}
-
-void addFormat(Fields& fields, std::string_view formatText, const FormatChoice& choice) {
-  fields.text(trimmed(formatText));
-  fields.number(choice.sensor.widthMm);
-  fields.number(choice.sensor.heightMm);
-}
-
-void describeAngles(FieldNames& names) {
-  names.result("angle_h_deg");
-  names.result("angle_v_deg");
-  names.result("angle_d_deg");
-}
-
-void addAngles(Fields& fields, const optics::AnglesOfView& angles) {
-  fields.number(angles.horizontalDeg);
-  fields.number(angles.verticalDeg);
-  fields.number(angles.diagonalDeg);
+FormatEcho echoFormat(std::string_view formatText, const FormatChoice& choice) {
+  return {trimmed(formatText), choice};
 }
 
 void appendAnglesLine(std::string& text, const optics::AnglesOfView& angles) {

@@ -1,19 +1,45 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
-#include "cli/fields.hpp"
+#include "cli/command_table.hpp"
 #include "cli/format_reading.hpp"
 #include "optics/angle_of_view.hpp"
 
 namespace cli {
 
-// The format of a case, echoed: as typed, and the sensor it stands for.
-void describeFormat(FieldNames& names);
-void addFormat(Fields& fields, std::string_view formatText, const FormatChoice& choice);
+// The format of a case as typed, and the sensor it stands for.
+struct FormatEcho {
+  std::string_view text;
+  FormatChoice choice;
+};
 
-void describeAngles(FieldNames& names);
-void addAngles(Fields& fields, const optics::AnglesOfView& angles);
+FormatEcho echoFormat(std::string_view formatText, const FormatChoice& choice);
+
+// The rows of a Result with a FormatEcho `format`: echoed, as typed and as
+// the sensor's sizes.
+template <typename Result>
+inline constexpr std::array<FieldRow<Result>, 3> formatRows{{
+    {Role::Echo, "format", Unit::None,
+     [](const Result& r, std::size_t) { return FieldValue::of(r.format.text); }},
+    {Role::Echo, "sensor_width", Unit::Millimetre,
+     [](const Result& r, std::size_t) { return FieldValue::of(r.format.choice.sensor.widthMm); }},
+    {Role::Echo, "sensor_height", Unit::Millimetre,
+     [](const Result& r, std::size_t) { return FieldValue::of(r.format.choice.sensor.heightMm); }},
+}};
+
+// The rows of a Result with optics::AnglesOfView `angles`.
+template <typename Result>
+inline constexpr std::array<FieldRow<Result>, 3> angleRows{{
+    {Role::Result, "angle_h", Unit::Degree,
+     [](const Result& r, std::size_t) { return FieldValue::of(r.angles.horizontalDeg); }},
+    {Role::Result, "angle_v", Unit::Degree,
+     [](const Result& r, std::size_t) { return FieldValue::of(r.angles.verticalDeg); }},
+    {Role::Result, "angle_d", Unit::Degree,
+     [](const Result& r, std::size_t) { return FieldValue::of(r.angles.diagonalDeg); }},
+}};
 
 // The line the text output gives the angles of view.
 void appendAnglesLine(std::string& text, const optics::AnglesOfView& angles);

@@ -24,6 +24,19 @@ constexpr std::array<OptionUse, 5> densityOptions{{
     {Option::Distance, Need::Required, help::distance},
 }};
 
+constexpr CommandInfo densityInfo{
+    .name = "density",
+    .summary = "Pixel density and detail level at a distance",
+    .description =
+        "The pixel density across the field of a camera at a distance, and the highest detail "
+        "level it reaches in the 2014 and the 2025 set",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
+        "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet",
+    .options = densityOptions,
+};
+
 constexpr std::string_view perMetreLine = "           The density is #######.# pixels per metre";
 constexpr std::string_view perFootLine = "           or #######.# pixels per foot";
 constexpr std::string_view levelLine = "           The & detail level reached is &";
@@ -34,87 +47,89 @@ std::string reachedText(const optics::DetailStandard& standard, float pixelsPerM
   return "none, below " + levelText(standard.levels.front());
 }
 
-class DensityCommand : public Command {
- public:
-  std::string_view name() const override { return "density"; }
-  std::string_view summary() const override { return "Pixel density and detail level at a distance"; }
-  std::string_view description() const override {
-    return "The pixel density across the field of a camera at a distance, and the highest detail level it "
-           "reaches in the 2014 and the 2025 set";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
-           "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet";
-  }
-  std::span<const OptionUse> options() const override { return densityOptions; }
+struct DensityResult {
+  FormatEcho format;
+  std::string_view resolutionText;
+  float lensMm;
+  float distance;
+  optics::FieldOfView field;
+  float ppm;
+  float ppf;  // with feet only
+};
 
-  void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFormat(names);
-    names.echo("resolution");
-    names.echo("lens_mm");
-    names.echo(run.lengthField("distance"));
-    names.result(run.lengthField("field_width"));
-    names.result(run.lengthField("field_height"));
-    names.result("ppm");
-    if (run.units == optics::UnitsMode::Imperial) names.result("ppf");
-    for (const optics::DetailStandard& standard : optics::detailStandards)
-      names.result("level_" + std::string(standard.year));
-  }
+using DensityRow = FieldRow<DensityResult>;
 
-  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
+constexpr std::array<DensityRow, 8> densityOwnRows{{
+    {Role::Echo, "resolution", Unit::None,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.resolutionText); }},
+    {Role::Echo, "lens", Unit::Millimetre,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+    {Role::Echo, "distance", Unit::Length,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.distance); }},
+    {Role::Result, "field_width", Unit::Length,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.field.width); }},
+    {Role::Result, "field_height", Unit::Length,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
+    {Role::Result, "ppm", Unit::None,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
+    {Role::Result, "ppf", Unit::None,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppf); }, Repeat::Imperial},
+    {Role::Result, "level", Unit::None,
+     [](const DensityResult& r, std::size_t standard) {
+       const optics::DetailLevel* level =
+           optics::highestLevelReached(optics::detailStandards[standard], r.ppm);
+       return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
+     },
+     Repeat::PerStandard},
+}};
+
+struct Density {
+  using Result = DensityResult;
+  static constexpr const CommandInfo& info = densityInfo;
+  static constexpr auto fields = joinedRows(formatRows<Result>, densityOwnRows);
+
+  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const FormatChoice& format =
-        formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
-    const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
-    const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
+        formats.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
+    r.format = echoFormat(values[slot(Option::Format)], format);
+    const Resolution resolution = resolutions.read(values[slot(Option::Resolution)], Option::Resolution);
+    r.resolutionText = trimmed(values[slot(Option::Resolution)]);
+    r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
+    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
 
     const optics::SensorFormat& sensor = format.sensor;
     const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(distance, run.units); });
-    const optics::FieldOfView field = computed(Option::Distance, [&] {
-      return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, lensMm, run.units);
+        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
+    r.field = computed(Option::Distance, [&] {
+      return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, r.lensMm, run.units);
     });
-    const float ppm = computed(
-        Option::Distance, [&] { return optics::pixelsPerMetre(resolution.horizontalPixels, field.widthMm); });
-    const bool imperial = run.units == optics::UnitsMode::Imperial;
-    const float ppf =
-        imperial ? computed(Option::Distance,
-                            [&] { return optics::pixelsPerFoot(resolution.horizontalPixels, field.widthMm); })
-                 : 0;
+    r.ppm = computed(Option::Distance,
+                     [&] { return optics::pixelsPerMetre(resolution.horizontalPixels, r.field.widthMm); });
+    r.ppf =
+        run.units == optics::UnitsMode::Imperial
+            ? computed(Option::Distance,
+                       [&] { return optics::pixelsPerFoot(resolution.horizontalPixels, r.field.widthMm); })
+            : 0;
+  }
 
-    addFormat(fields, values[slot(Option::Format)], format);
-    fields.text(trimmed(values[slot(Option::Resolution)]));
-    fields.number(lensMm);
-    fields.number(distance);
-    fields.number(field.width);
-    fields.number(field.height);
-    fields.number(ppm);
-    if (imperial) fields.number(ppf);
-    for (const optics::DetailStandard& standard : optics::detailStandards) {
-      const optics::DetailLevel* level = optics::highestLevelReached(standard, ppm);
-      level != nullptr ? fields.text(level->name) : fields.null();
-    }
-
-    if (text == nullptr) return;
+  static void text(const Result& r, const RunOptions& run, std::string& text) {
     const std::string_view unit = run.unitWord();
-    appendLine(*text, format::lensAtDistanceLine, {lensMm, distance, unit});
-    appendLine(*text, format::areaLine, {field.width, unit, field.height, unit});
-    appendLine(*text, perMetreLine, {ppm});
-    if (imperial) appendLine(*text, perFootLine, {ppf});
+    appendLine(text, format::lensAtDistanceLine, {r.lensMm, r.distance, unit});
+    appendLine(text, format::areaLine, {r.field.width, unit, r.field.height, unit});
+    appendLine(text, perMetreLine, {r.ppm});
+    if (run.units == optics::UnitsMode::Imperial) appendLine(text, perFootLine, {r.ppf});
     for (const optics::DetailStandard& standard : optics::detailStandards) {
-      const std::string reached = reachedText(standard, ppm);
-      appendLine(*text, levelLine, {standard.year, std::string_view(reached)});
+      const std::string reached = reachedText(standard, r.ppm);
+      appendLine(text, levelLine, {standard.year, std::string_view(reached)});
     }
   }
 
- private:
-  FormatReader formats_;
-  ResolutionReader resolutions_;
+  FormatReader formats;
+  ResolutionReader resolutions;
 };
 
 }  // namespace
 
-std::unique_ptr<Command> makeDensityCommand() { return std::make_unique<DensityCommand>(); }
+std::unique_ptr<Command> makeDensityCommand() { return std::make_unique<TabledCommand<Density>>(); }
 
 }  // namespace cli

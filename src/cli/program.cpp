@@ -197,7 +197,7 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
-  writeCoverageSvg(svg, setup.command.coverage(setup.given, setup.options));
+  writeCoverageSvg(svg, setup.command.coverage(setup.options));
   if (svgPath == "-") {
     setup.out.put(svg.str());
   } else {

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/fields.hpp"
+#include "cli/run_options.hpp"
+#include "optics/detail_levels.hpp"
+
+namespace cli {
+
+// What a field repeats: an input of the case (JSON echoes it, CSV has the
+// input column itself) or a figure of the result.
+enum class Role { Echo, Result };
+
+// What a field name ends with: "distance" and Length is "distance_m" or
+// "distance_ft" as the run's units say.
+enum class Unit { None, Length, Millimetre, Degree, Inch, Centimetre };
+
+// How many fields one row of a table gives in a run.
+enum class Repeat {
+  Once,
+  Imperial,     // once with feet, not at all with metres
+  PerLevel,     // one a level of the run's set, named by the level and the unit
+  PerStandard,  // one a set of levels, the name and "_" and the set's year
+};
+
+// One row of a command's result table: the field's name, its unit and where
+// its value comes from, side by side, so that a name cannot lose its value.
+// index counts the fields of a repeated row.
+template <typename Result>
+struct FieldRow {
+  Role role;
+  std::string_view name;
+  Unit unit;
+  FieldValue (*value)(const Result& result, std::size_t index);
+  Repeat repeat = Repeat::Once;
+};
+
+// Tables of rows one after the other: the rows every command of a kind
+// shares, then its own.
+template <typename Row, std::size_t... Sizes>
+constexpr auto joinedRows(const std::array<Row, Sizes>&... tables) {
+  std::array<Row, (Sizes + ...)> rows{};
+  std::size_t at = 0;
+  ((std::copy(tables.begin(), tables.end(), rows.begin() + static_cast<std::ptrdiff_t>(at)),
+    at += tables.size()),
+   ...);
+  return rows;
+}
+
+// A table whose echoed inputs all come first, as the writers take them.
+template <typename Row, std::size_t Size>
+constexpr bool echoesFirst(const std::array<Row, Size>& rows) {
+  bool results = false;
+  for (const Row& row : rows) {
+    if (row.role == Role::Result) results = true;
+    if (row.role == Role::Echo && results) return false;
+  }
+  return true;
+}
+
+std::string_view unitSuffix(Unit unit, const RunOptions& run);
+std::size_t repeatCount(Repeat repeat, const RunOptions& run);
+std::string repeatedName(std::string_view name, Unit unit, Repeat repeat, std::size_t index,
+                         const RunOptions& run);
+
+// The names of a run's fields, from the table.
+template <typename Result>
+void describeFields(std::span<const FieldRow<Result>> rows, const RunOptions& run, FieldNames& names) {
+  for (const FieldRow<Result>& row : rows) {
+    for (std::size_t i = 0; i < repeatCount(row.repeat, run); ++i) {
+      std::string name = repeatedName(row.name, row.unit, row.repeat, i, run);
+      row.role == Role::Echo ? names.echo(std::move(name)) : names.result(std::move(name));
+    }
+  }
+}
+
+// The values of one case, in the order of those names.
+template <typename Result>
+void addFields(std::span<const FieldRow<Result>> rows, const Result& result, const RunOptions& run,
+               Fields& fields) {
+  for (const FieldRow<Result>& row : rows) {
+    for (std::size_t i = 0; i < repeatCount(row.repeat, run); ++i) fields.push(row.value(result, i));
+  }
+}
+
+}  // namespace cli
