@@ -16,7 +16,8 @@ namespace optics {
 template <typename Test>
 float lastFloatHolding(float closedForm, float beyond, Test holds, const char* failure) {
   constexpr int maxSteps = 64;
-  const float back = (beyond > closedForm ? -1 : 1) * std::numeric_limits<float>::infinity();
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  const float back = beyond > closedForm ? -infinity : infinity;
   float x = closedForm;
   for (int step = 0; !holds(x); ++step) {
     if (step == maxSteps || x <= 0) throw ArithmeticFailure(failure);
