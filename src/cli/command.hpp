@@ -10,7 +10,6 @@
 #include "cli/fields.hpp"
 #include "cli/option.hpp"
 #include "cli/run_options.hpp"
-#include "format/template.hpp"
 #include "optics/failure.hpp"
 
 namespace cli {
@@ -75,9 +74,9 @@ class Command {
 };
 
 // A command made of its parts: Spec has the constant info, the table of its
-// fields over its Result, solve (the case's inputs read and computed into a
-// Result), text (the result lines) and, where it has them, picture, listing
-// and heading. Names and values both come from the one table.
+// fields over its Result, the table of its text lines, solve (the case's
+// inputs read and computed into a Result) and, where it has them, picture,
+// listing and heading. Names and values both come from the one table.
 template <typename Spec>
 class TabledCommand final : public Command {
  public:
@@ -102,7 +101,7 @@ class TabledCommand final : public Command {
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     spec_.solve(values, run, result_);
     addFields<Result>(Spec::fields, result_, run, fields);
-    if (text != nullptr) Spec::text(result_, run, *text);
+    if (text != nullptr) writeLines<Result>(Spec::lines, result_, run, *text);
   }
   bool drawsCoverage() const override {
     return requires { Spec::picture(result_, RunOptions{}); };
@@ -125,10 +124,6 @@ class TabledCommand final : public Command {
 void checkPresence(const Command& command, const CaseValues& values);
 
 inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
-
-// A template filled and appended as one line.
-void appendLine(std::string& text, std::string_view templateText,
-                std::initializer_list<format::Value> values);
 
 [[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);
 

@@ -6,9 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/fields.hpp"
 #include "cli/run_options.hpp"
+#include "format/template.hpp"
 #include "optics/detail_levels.hpp"
 
 namespace cli {
@@ -40,6 +42,39 @@ struct FieldRow {
   FieldValue (*value)(const Result& result, std::size_t index);
   Repeat repeat = Repeat::Once;
 };
+
+// The values one line of text is filled with, and room for texts made for
+// it (a label, a level's name padded): the values may view them.
+struct LineValues {
+  std::vector<format::Value> values;
+
+  void set(std::initializer_list<format::Value> line) { values.assign(line); }
+  std::string_view keep(std::string text) {
+    std::string& kept = texts_.at(kept_++);
+    kept = std::move(text);
+    return kept;
+  }
+
+ private:
+  std::array<std::string, 2> texts_;
+  std::size_t kept_ = 0;
+};
+
+// One line of a command's text output: its template and where its values
+// come from; values says false for a line this case leaves out. index
+// counts the lines of a repeated row.
+template <typename Result>
+struct TextLine {
+  std::string_view templateText;
+  bool (*values)(const Result& result, const RunOptions& run, LineValues& line, std::size_t index);
+  Repeat repeat = Repeat::Once;
+};
+
+// A line whose template has no fields.
+template <typename Result>
+bool literalLine(const Result&, const RunOptions&, LineValues&, std::size_t) {
+  return true;
+}
 
 // Tables of rows one after the other: the rows every command of a kind
 // shares, then its own.
@@ -86,6 +121,20 @@ void addFields(std::span<const FieldRow<Result>> rows, const Result& result, con
                Fields& fields) {
   for (const FieldRow<Result>& row : rows) {
     for (std::size_t i = 0; i < repeatCount(row.repeat, run); ++i) fields.push(row.value(result, i));
+  }
+}
+
+// The text of one case, line by line from the table.
+template <typename Result>
+void writeLines(std::span<const TextLine<Result>> lines, const Result& result, const RunOptions& run,
+                std::string& text) {
+  for (const TextLine<Result>& line : lines) {
+    for (std::size_t i = 0; i < repeatCount(line.repeat, run); ++i) {
+      LineValues values;
+      if (!line.values(result, run, values, i)) continue;
+      for (const std::string& piece : format::fillTemplate(line.templateText, values.values)) text += piece;
+      text += '\n';
+    }
   }
 }
 

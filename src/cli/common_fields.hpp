@@ -41,7 +41,14 @@ inline constexpr std::array<FieldRow<Result>, 3> angleRows{{
      [](const Result& r, std::size_t) { return FieldValue::of(r.angles.diagonalDeg); }},
 }};
 
-// The line the text output gives the angles of view.
-void appendAnglesLine(std::string& text, const optics::AnglesOfView& angles);
+// The line the text output gives the angles of a Result's `angles`.
+template <typename Result>
+inline constexpr std::array<TextLine<Result>, 1> angleLines{{
+    {"           The angles of view are ###.# deg wide, ###.# deg high, ###.# deg diagonal",
+     [](const Result& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.angles.horizontalDeg, r.angles.verticalDeg, r.angles.diagonalDeg});
+       return true;
+     }},
+}};
 
 }  // namespace cli

@@ -34,9 +34,6 @@ constexpr CommandInfo convertInfo{
     .options = convertOptions,
 };
 
-constexpr std::string_view sameAngleLine =
-    "      A ####.## mm lens on & sees the horizontal angle of ####.## mm on &";
-
 constexpr char halfInchKey = 'b';
 constexpr char twoThirdsInchKey = 'c';
 constexpr std::string_view halfInchName = "1/2";
@@ -74,10 +71,30 @@ constexpr std::array<ConvertRow, 5> convertRows{{
      }},
 }};
 
+constexpr std::array<TextLine<ConvertResult>, 4> convertLines{{
+    {format::conversionHeadingLine,
+     [](const ConvertResult& r, const RunOptions&, LineValues&, std::size_t) { return r.byFactor; }},
+    {format::conversionRuleLine,
+     [](const ConvertResult& r, const RunOptions&, LineValues&, std::size_t) { return r.byFactor; }},
+    {format::equivalentLensesLine,
+     [](const ConvertResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.lenses.halfInchLensMm, r.lenses.twoThirdsInchLensMm});
+       return r.byFactor;
+     }},
+    {"      A ####.## mm lens on & sees the horizontal angle of ####.## mm on &",
+     [](const ConvertResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       if (r.byFactor) return false;
+       line.set({r.lensMm, line.keep(formatLabel(r.fromText, {}, r.from)), r.toLensMm,
+                 line.keep(formatLabel(r.toText, {}, r.to))});
+       return true;
+     }},
+}};
+
 struct Convert {
   using Result = ConvertResult;
   static constexpr const CommandInfo& info = convertInfo;
   static constexpr const auto& fields = convertRows;
+  static constexpr const auto& lines = convertLines;
 
   void solve(const CaseValues& values, const RunOptions&, Result& r) {
     r.fromText = trimmed(values[slot(Option::From)]);
@@ -111,21 +128,6 @@ struct Convert {
       r.toLensMm = computed(Option::Lens, [&] {
         return optics::sameAngleLensMm(r.lensMm, r.from.sensor.widthMm, r.to.sensor.widthMm);
       });
-    }
-  }
-
-  static void text(const Result& r, const RunOptions&, std::string& text) {
-    if (r.byFactor) {
-      text += format::conversionHeadingLine;
-      text += '\n';
-      text += format::conversionRuleLine;
-      text += '\n';
-      appendLine(text, format::equivalentLensesLine, {r.lenses.halfInchLensMm, r.lenses.twoThirdsInchLensMm});
-    } else {
-      const std::string fromLabel = formatLabel(r.fromText, {}, r.from);
-      const std::string toLabel = formatLabel(r.toText, {}, r.to);
-      appendLine(text, sameAngleLine,
-                 {r.lensMm, std::string_view(fromLabel), r.toLensMm, std::string_view(toLabel)});
     }
   }
 

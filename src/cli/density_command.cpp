@@ -37,10 +37,6 @@ constexpr CommandInfo densityInfo{
     .options = densityOptions,
 };
 
-constexpr std::string_view perMetreLine = "           The density is #######.# pixels per metre";
-constexpr std::string_view perFootLine = "           or #######.# pixels per foot";
-constexpr std::string_view levelLine = "           The & detail level reached is &";
-
 std::string reachedText(const optics::DetailStandard& standard, float pixelsPerMetre) {
   if (const optics::DetailLevel* level = optics::highestLevelReached(standard, pixelsPerMetre))
     return levelText(*level);
@@ -83,10 +79,42 @@ constexpr std::array<DensityRow, 8> densityOwnRows{{
      Repeat::PerStandard},
 }};
 
+constexpr std::array<TextLine<DensityResult>, 5> densityLines{{
+    {format::lensAtDistanceLine,
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::areaLine,
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.field.width, run.unitWord(), r.field.height, run.unitWord()});
+       return true;
+     }},
+    {"           The density is #######.# pixels per metre",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.ppm});
+       return true;
+     }},
+    {"           or #######.# pixels per foot",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.ppf});
+       return true;
+     },
+     Repeat::Imperial},
+    {"           The & detail level reached is &",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t standard) {
+       const optics::DetailStandard& set = optics::detailStandards[standard];
+       line.set({set.year, line.keep(reachedText(set, r.ppm))});
+       return true;
+     },
+     Repeat::PerStandard},
+}};
+
 struct Density {
   using Result = DensityResult;
   static constexpr const CommandInfo& info = densityInfo;
   static constexpr auto fields = joinedRows(formatRows<Result>, densityOwnRows);
+  static constexpr const auto& lines = densityLines;
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const FormatChoice& format =
@@ -110,18 +138,6 @@ struct Density {
             ? computed(Option::Distance,
                        [&] { return optics::pixelsPerFoot(resolution.horizontalPixels, r.field.widthMm); })
             : 0;
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    const std::string_view unit = run.unitWord();
-    appendLine(text, format::lensAtDistanceLine, {r.lensMm, r.distance, unit});
-    appendLine(text, format::areaLine, {r.field.width, unit, r.field.height, unit});
-    appendLine(text, perMetreLine, {r.ppm});
-    if (run.units == optics::UnitsMode::Imperial) appendLine(text, perFootLine, {r.ppf});
-    for (const optics::DetailStandard& standard : optics::detailStandards) {
-      const std::string reached = reachedText(standard, r.ppm);
-      appendLine(text, levelLine, {standard.year, std::string_view(reached)});
-    }
   }
 
   FormatReader formats;

@@ -38,8 +38,6 @@ constexpr CommandInfo dofInfo{
     .options = dofOptions,
 };
 
-constexpr std::string_view hyperfocalLine = "      The hyperfocal distance is #####.## &";
-
 struct DofResult {
   FormatEcho format;
   float distance;
@@ -72,10 +70,36 @@ constexpr std::array<DofRow, 8> dofOwnRows{{
      [](const DofResult& r, std::size_t) { return FieldValue::flagOf(r.depth.depth.reachesInfinity()); }},
 }};
 
+constexpr std::array<TextLine<DofResult>, 5> dofLines{{
+    {format::focusLine,
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::nearLimitLine,
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.fStop, r.depth.depth.nearLimit, run.unitWord()});
+       return true;
+     }},
+    {format::farLimitLine,
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.depth.depth.farLimit, run.unitWord()});
+       return !r.depth.depth.reachesInfinity();
+     }},
+    {format::infinityLine, [](const DofResult& r, const RunOptions&, LineValues&,
+                              std::size_t) { return r.depth.depth.reachesInfinity(); }},
+    {"      The hyperfocal distance is #####.## &",
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.depth.hyperfocal, run.unitWord()});
+       return true;
+     }},
+}};
+
 struct Dof {
   using Result = DofResult;
   static constexpr const CommandInfo& info = dofInfo;
   static constexpr auto fields = joinedRows(formatRows<Result>, dofOwnRows);
+  static constexpr const auto& lines = dofLines;
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const FormatChoice& format =
@@ -98,20 +122,6 @@ struct Dof {
     r.depth = computed(Option::Distance, [&] {
       return optics::depthOfFieldCase(r.lensMm, r.fStop, r.cocMm, distanceMm, run.units);
     });
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    const std::string_view unit = run.unitWord();
-    const optics::DepthOfField& depth = r.depth.depth;
-    appendLine(text, format::focusLine, {r.lensMm, r.distance, unit});
-    appendLine(text, format::nearLimitLine, {r.fStop, depth.nearLimit, unit});
-    if (depth.reachesInfinity()) {
-      text += format::infinityLine;
-      text += '\n';
-    } else {
-      appendLine(text, format::farLimitLine, {depth.farLimit, unit});
-    }
-    appendLine(text, hyperfocalLine, {r.depth.hyperfocal, unit});
   }
 
   FormatReader formats;

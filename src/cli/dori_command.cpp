@@ -36,8 +36,6 @@ constexpr CommandInfo doriInfo{
     .usesStandard = true,
 };
 
-constexpr std::string_view headingLine = "           A ###.# mm lens on & with & pixels across, & levels:";
-constexpr std::string_view distanceLine = "           & ######.# px/m up to #####.## &";
 // The longest level name and a blank.
 constexpr std::size_t nameWidth = 13;
 
@@ -69,10 +67,29 @@ constexpr std::array<DoriRow, 5> doriOwnRows{{
      Repeat::PerLevel},
 }};
 
+constexpr std::array<TextLine<DoriResult>, 2> doriLines{{
+    {"           A ###.# mm lens on & with & pixels across, & levels:",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, line.keep(formatLabel(r.format.text, r.aspectText, r.format.choice)),
+                 line.keep(shortestNumberText(r.horizontalPixels)), run.standard->year});
+       return true;
+     }},
+    {"           & ######.# px/m up to #####.## &",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t level) {
+       const optics::DetailLevel& detail = run.standard->levels[level];
+       std::string name(detail.name);
+       name.resize(std::max(nameWidth, name.size()), ' ');
+       line.set({line.keep(std::move(name)), detail.pixelsPerMetre, r.distances.at(level), run.unitWord()});
+       return true;
+     },
+     Repeat::PerLevel},
+}};
+
 struct Dori {
   using Result = DoriResult;
   static constexpr const CommandInfo& info = doriInfo;
   static constexpr auto fields = joinedRows(formatRows<Result>, doriOwnRows);
+  static constexpr const auto& lines = doriLines;
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const std::string_view formatText = values[slot(Option::Format)];
@@ -93,20 +110,6 @@ struct Dori {
         return optics::farthestDistanceFor(r.horizontalPixels, sensor.widthMm, r.lensMm, level.pixelsPerMetre,
                                            run.units);
       }));
-    }
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    const std::string label = formatLabel(r.format.text, r.aspectText, r.format.choice);
-    const std::string pixels = shortestNumberText(r.horizontalPixels);
-    appendLine(text, headingLine,
-               {r.lensMm, std::string_view(label), std::string_view(pixels), run.standard->year});
-    for (std::size_t i = 0; i < run.standard->levels.size(); ++i) {
-      const optics::DetailLevel& level = run.standard->levels[i];
-      std::string name(level.name);
-      name.resize(std::max(nameWidth, name.size()), ' ');
-      appendLine(text, distanceLine,
-                 {std::string_view(name), level.pixelsPerMetre, r.distances.at(i), run.unitWord()});
     }
   }
 

@@ -42,8 +42,6 @@ constexpr CommandInfo focalInfo{
     .options = focalOptions,
 };
 
-constexpr std::string_view exactLine = "           The exact focal length is ####.## mm";
-
 struct FocalResult {
   FormatEcho format;
   float distance;
@@ -77,10 +75,35 @@ constexpr std::array<FocalRow, 7> focalOwnRows{{
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
 }};
 
+constexpr std::array<TextLine<FocalResult>, 4> focalOwnLines{{
+    {format::proposedLensLine,
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm});
+       return true;
+     }},
+    {format::lensAtDistanceLine,
+     [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::proposedAreaLine,
+     [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.field.width, run.unitWord(), format::areaWideWord, r.field.height, run.unitWord(),
+                 format::areaHighWord});
+       return true;
+     }},
+    {"           The exact focal length is ####.## mm",
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.proposal.exactFocalLengthMm});
+       return true;
+     }},
+}};
+
 struct Focal {
   using Result = FocalResult;
   static constexpr const CommandInfo& info = focalInfo;
   static constexpr auto fields = joinedRows(formatRows<Result>, focalOwnRows, angleRows<Result>);
+  static constexpr auto lines = joinedRows(focalOwnLines, angleLines<Result>);
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const FormatChoice& format =
@@ -124,16 +147,6 @@ struct Focal {
     r.proposal = focal.proposal;
     r.field = focal.view.field;
     r.angles = focal.view.angles;
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    const std::string_view unit = run.unitWord();
-    appendLine(text, format::proposedLensLine, {r.proposal.lensMm});
-    appendLine(text, format::lensAtDistanceLine, {r.proposal.lensMm, r.distance, unit});
-    appendLine(text, format::proposedAreaLine,
-               {r.field.width, unit, format::areaWideWord, r.field.height, unit, format::areaHighWord});
-    appendLine(text, exactLine, {r.proposal.exactFocalLengthMm});
-    appendAnglesLine(text, r.angles);
   }
 
   FormatReader formats;

@@ -36,7 +36,6 @@ constexpr CommandInfo formatsInfo{
 
 constexpr std::string_view headingText =
     "  format                width mm  height mm  diagonal mm  aspect   coc mm\n";
-constexpr std::string_view rowLine = "  & ####.###   ####.###     ####.###  ##.###  &";
 constexpr std::size_t labelWidth = 20;
 
 // The program's four rows by their labels, then the common optical formats.
@@ -79,10 +78,27 @@ constexpr std::array<FormatsRow, 7> formatsRows{{
      }},
 }};
 
+constexpr std::array<TextLine<FormatsResult>, 1> formatsLines{{
+    {"  & ####.###   ####.###     ####.###  ##.###  &",
+     [](const FormatsResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       std::string label = r.label;
+       label.resize(std::max(labelWidth, label.size()), ' ');
+       std::string coc = "-";
+       if (r.sensor.classic != nullptr) {
+         coc.clear();
+         appendShortestNumber(coc, r.sensor.classic->circleOfConfusionMm);
+       }
+       line.set({line.keep(std::move(label)), r.sensor.widthMm, r.sensor.heightMm, r.sensor.diagonalMm,
+                 r.aspect, line.keep(std::move(coc))});
+       return true;
+     }},
+}};
+
 struct Formats {
   using Result = FormatsResult;
   static constexpr const CommandInfo& info = formatsInfo;
   static constexpr const auto& fields = formatsRows;
+  static constexpr const auto& lines = formatsLines;
 
   std::span<const std::string> listing() const { return known; }
   static void heading(const RunOptions&, std::string& text) { text += headingText; }
@@ -96,19 +112,6 @@ struct Formats {
     r.sensor = format.sensor;
     r.label = formatLabel(formatText, aspectText, format);
     r.aspect = computed(Option::Format, [&] { return optics::aspectRatio(r.sensor); });
-  }
-
-  static void text(const Result& r, const RunOptions&, std::string& text) {
-    std::string label = r.label;
-    label.resize(std::max(labelWidth, label.size()), ' ');
-    std::string coc = "-";
-    if (r.sensor.classic != nullptr) {
-      coc.clear();
-      appendShortestNumber(coc, r.sensor.classic->circleOfConfusionMm);
-    }
-    appendLine(text, rowLine,
-               {std::string_view(label), r.sensor.widthMm, r.sensor.heightMm, r.sensor.diagonalMm, r.aspect,
-                std::string_view(coc)});
   }
 
   FormatReader formats;

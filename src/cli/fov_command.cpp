@@ -56,10 +56,24 @@ constexpr std::array<FieldRow<FovResult>, 4> fovOwnRows{{
      [](const FovResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
 }};
 
+constexpr std::array<TextLine<FovResult>, 2> fovOwnLines{{
+    {format::lensAtDistanceLine,
+     [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::areaLine,
+     [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.field.width, run.unitWord(), r.field.height, run.unitWord()});
+       return true;
+     }},
+}};
+
 struct Fov {
   using Result = FovResult;
   static constexpr const CommandInfo& info = fovInfo;
   static constexpr auto fields = joinedRows(formatRows<Result>, fovOwnRows, angleRows<Result>);
+  static constexpr auto lines = joinedRows(fovOwnLines, angleLines<Result>);
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const std::string_view formatText = values[slot(Option::Format)];
@@ -77,13 +91,6 @@ struct Fov {
     });
     r.field = view.field;
     r.angles = view.angles;
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    const std::string_view unit = run.unitWord();
-    appendLine(text, format::lensAtDistanceLine, {r.lensMm, r.distance, unit});
-    appendLine(text, format::areaLine, {r.field.width, unit, r.field.height, unit});
-    appendAnglesLine(text, r.angles);
   }
 
   static CoveragePicture picture(const Result& r, const RunOptions& run) {

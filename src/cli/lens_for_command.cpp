@@ -48,14 +48,6 @@ constexpr CommandInfo lensForInfo{
     .usesStandard = true,
 };
 
-constexpr std::string_view neededLine =
-    "           For & at #####.## & the lens needs a focal length of ####.## mm";
-constexpr std::string_view standardLine =
-    "           The shortest standard lens that reaches it is ###.# mm, giving #######.# pixels per metre";
-constexpr std::string_view varifocalReachesLine = "           The varifocal lens reaches it at ###.## mm";
-constexpr std::string_view varifocalShortLine =
-    "           The varifocal lens does not reach it: at ###.# mm it gives #######.# pixels per metre";
-
 struct LensForResult {
   FormatEcho format;
   std::string_view resolutionText;
@@ -105,10 +97,37 @@ constexpr std::array<LensForRow, 10> lensForOwnRows{{
      }},
 }};
 
+constexpr std::array<TextLine<LensForResult>, 4> lensForLines{{
+    {"           For & at #####.## & the lens needs a focal length of ####.## mm",
+     [](const LensForResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       const std::string_view target = line.keep(
+           r.level != nullptr ? levelText(*r.level) : shortestNumberText(r.ppm) + " pixels per metre");
+       line.set({target, r.distance, run.unitWord(), r.neededMm});
+       return true;
+     }},
+    {"           The shortest standard lens that reaches it is ###.# mm, giving #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       if (r.lensMm == nullptr) return false;
+       line.set({*r.lensMm, r.lensPpm});
+       return true;
+     }},
+    {"           The varifocal lens reaches it at ###.## mm",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.reach.settingMm});
+       return r.withVarifocal && r.reach.reaches;
+     }},
+    {"           The varifocal lens does not reach it: at ###.# mm it gives #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.varifocal.longestMm, r.reach.longestPixelsPerMetre});
+       return r.withVarifocal && !r.reach.reaches;
+     }},
+}};
+
 struct LensFor {
   using Result = LensForResult;
   static constexpr const CommandInfo& info = lensForInfo;
   static constexpr auto fields = joinedRows(formatRows<Result>, lensForOwnRows);
+  static constexpr const auto& lines = lensForLines;
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     const FormatChoice& format =
@@ -162,16 +181,6 @@ struct LensFor {
                                       sensorWidthMm, distanceMm);
       });
     }
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    const std::string target =
-        r.level != nullptr ? levelText(*r.level) : shortestNumberText(r.ppm) + " pixels per metre";
-    appendLine(text, neededLine, {std::string_view(target), r.distance, run.unitWord(), r.neededMm});
-    if (r.lensMm != nullptr) appendLine(text, standardLine, {*r.lensMm, r.lensPpm});
-    if (r.withVarifocal && r.reach.reaches) appendLine(text, varifocalReachesLine, {r.reach.settingMm});
-    if (r.withVarifocal && !r.reach.reaches)
-      appendLine(text, varifocalShortLine, {r.varifocal.longestMm, r.reach.longestPixelsPerMetre});
   }
 
   FormatReader formats;

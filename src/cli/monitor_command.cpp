@@ -74,10 +74,46 @@ constexpr std::array<MonitorRow, 9> monitorRows{{
      [](const MonitorResult& r, std::size_t) { return FieldValue::of(r.view.percentSeen); }},
 }};
 
+// The monitor's size goes in as plain number text, between its words.
+constexpr std::array<TextLine<MonitorResult>, 6> monitorLines{{
+    {format::monitorViewLine,
+     [](const MonitorResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return r.withLens;
+     }},
+    {format::timesBiggerLine,
+     [](const MonitorResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.view.timesBigger});
+       return !r.view.personFits;
+     }},
+    {format::percentSeenLine,
+     [](const MonitorResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.view.percentSeen});
+       return !r.view.personFits;
+     }},
+    {format::personInchesLine,
+     [](const MonitorResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.view.personOnScreenInches});
+       return r.view.personFits && r.imperial;
+     }},
+    {format::personCentimetresLine,
+     [](const MonitorResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.view.personOnScreenCm});
+       return r.view.personFits && !r.imperial;
+     }},
+    {"&&&",
+     [](const MonitorResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({format::monitorSizeBefore, line.keep(format::plainNumberText(r.monitor->monitorInches)),
+                 format::monitorSizeAfter});
+       return r.view.personFits;
+     }},
+}};
+
 struct MonitorSpec {
   using Result = MonitorResult;
   static constexpr const CommandInfo& info = monitorInfo;
   static constexpr const auto& fields = monitorRows;
+  static constexpr const auto& lines = monitorLines;
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     r.fieldHeight = readPositive(values[slot(Option::FieldHeight)], Option::FieldHeight);
@@ -93,24 +129,6 @@ struct MonitorSpec {
       return optics::monitorView(r.fieldHeight, r.monitor->pictureHeightCm, run.units);
     });
     r.imperial = run.units == optics::UnitsMode::Imperial;
-  }
-
-  static void text(const Result& r, const RunOptions& run, std::string& text) {
-    if (r.withLens) appendLine(text, format::monitorViewLine, {r.lensMm, r.distance, run.unitWord()});
-    if (!r.view.personFits) {
-      appendLine(text, format::timesBiggerLine, {r.view.timesBigger});
-      appendLine(text, format::percentSeenLine, {r.view.percentSeen});
-      return;
-    }
-    if (r.imperial) {
-      appendLine(text, format::personInchesLine, {r.view.personOnScreenInches});
-    } else {
-      appendLine(text, format::personCentimetresLine, {r.view.personOnScreenCm});
-    }
-    text += format::monitorSizeBefore;
-    text += format::plainNumberText(r.monitor->monitorInches);
-    text += format::monitorSizeAfter;
-    text += '\n';
   }
 };
 
@@ -154,10 +172,19 @@ constexpr std::array<MagnifyRow, 6> magnifyRows{{
      [](const MagnifyResult& r, std::size_t) { return FieldValue::of(r.magnification.magnification); }},
 }};
 
+constexpr std::array<TextLine<MagnifyResult>, 1> magnifyLines{{
+    {format::magnificationLine,
+     [](const MagnifyResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.magnification.magnification, r.monitor->monitorInches});
+       return true;
+     }},
+}};
+
 struct Magnify {
   using Result = MagnifyResult;
   static constexpr const CommandInfo& info = magnifyInfo;
   static constexpr const auto& fields = magnifyRows;
+  static constexpr const auto& lines = magnifyLines;
 
   void solve(const CaseValues& values, const RunOptions& run, Result& r) {
     r.field = readSizePair(values[slot(Option::Field)], Option::Field);
@@ -167,10 +194,6 @@ struct Magnify {
                                    optics::lengthBackToMillimetres(r.field.width, run.units),
                                    optics::lengthBackToMillimetres(r.field.height, run.units));
     });
-  }
-
-  static void text(const Result& r, const RunOptions&, std::string& text) {
-    appendLine(text, format::magnificationLine, {r.magnification.magnification, r.monitor->monitorInches});
   }
 };
 
