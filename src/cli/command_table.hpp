@@ -76,6 +76,22 @@ bool literalLine(const Result&, const RunOptions&, LineValues&, std::size_t) {
   return true;
 }
 
+// The whole description of a command: what the help and the parser know,
+// its result fields and its text lines.
+template <typename Result, typename Info, std::size_t FieldCount, std::size_t LineCount>
+struct CommandTable {
+  using ResultType = Result;
+  Info info;
+  std::array<FieldRow<Result>, FieldCount> fields;
+  std::array<TextLine<Result>, LineCount> lines;
+};
+
+template <typename Info, typename Result, std::size_t FieldCount, std::size_t LineCount>
+constexpr auto commandTable(const Info& info, const std::array<FieldRow<Result>, FieldCount>& fields,
+                            const std::array<TextLine<Result>, LineCount>& lines) {
+  return CommandTable<Result, Info, FieldCount, LineCount>{info, fields, lines};
+}
+
 // Tables of rows one after the other: the rows every command of a kind
 // shares, then its own.
 template <typename Row, std::size_t... Sizes>
@@ -88,13 +104,25 @@ constexpr auto joinedRows(const std::array<Row, Sizes>&... tables) {
   return rows;
 }
 
-// A table whose echoed inputs all come first, as the writers take them.
+// A table whose echoed inputs all come first, as the writers take them, and
+// whose every row has its value: a row left over in an array sized too
+// large has none.
 template <typename Row, std::size_t Size>
-constexpr bool echoesFirst(const std::array<Row, Size>& rows) {
+constexpr bool wellFormed(const std::array<Row, Size>& rows) {
   bool results = false;
   for (const Row& row : rows) {
+    if (row.value == nullptr || (row.name.empty() && row.repeat != Repeat::PerLevel)) return false;
     if (row.role == Role::Result) results = true;
     if (row.role == Role::Echo && results) return false;
+  }
+  return true;
+}
+
+// A table of lines each with a template and its values.
+template <typename Line, std::size_t Size>
+constexpr bool linesComplete(const std::array<Line, Size>& lines) {
+  for (const Line& line : lines) {
+    if (line.values == nullptr || line.templateText.empty()) return false;
   }
   return true;
 }

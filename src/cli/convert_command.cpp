@@ -90,13 +90,12 @@ constexpr std::array<TextLine<ConvertResult>, 4> convertLines{{
      }},
 }};
 
-struct Convert {
-  using Result = ConvertResult;
-  static constexpr const CommandInfo& info = convertInfo;
-  static constexpr const auto& fields = convertRows;
-  static constexpr const auto& lines = convertLines;
+constexpr auto convertTable = commandTable(convertInfo, convertRows, convertLines);
 
-  void solve(const CaseValues& values, const RunOptions&, Result& r) {
+struct Convert {
+  static constexpr const auto& table = convertTable;
+
+  void solve(const CaseValues& values, const RunOptions&, ConvertResult& r) {
     r.fromText = trimmed(values[slot(Option::From)]);
     r.from = fromFormats.read(r.fromText, {}, Option::From);
     r.toText = trimmed(values[slot(Option::To)]);

@@ -43,9 +43,7 @@ std::string reachedText(const optics::DetailStandard& standard, float pixelsPerM
   return "none, below " + levelText(standard.levels.front());
 }
 
-struct DensityResult {
-  FormatEcho format;
-  std::string_view resolutionText;
+struct DensityResult : CameraEcho {
   float lensMm;
   float distance;
   optics::FieldOfView field;
@@ -55,9 +53,7 @@ struct DensityResult {
 
 using DensityRow = FieldRow<DensityResult>;
 
-constexpr std::array<DensityRow, 8> densityOwnRows{{
-    {Role::Echo, "resolution", Unit::None,
-     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.resolutionText); }},
+constexpr std::array<DensityRow, 7> densityOwnRows{{
     {Role::Echo, "lens", Unit::Millimetre,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
     {Role::Echo, "distance", Unit::Length,
@@ -110,18 +106,15 @@ constexpr std::array<TextLine<DensityResult>, 5> densityLines{{
      Repeat::PerStandard},
 }};
 
-struct Density {
-  using Result = DensityResult;
-  static constexpr const CommandInfo& info = densityInfo;
-  static constexpr auto fields = joinedRows(formatRows<Result>, densityOwnRows);
-  static constexpr const auto& lines = densityLines;
+constexpr auto densityTable =
+    commandTable(densityInfo, joinedRows(cameraRows<DensityResult>, densityOwnRows), densityLines);
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
-    const FormatChoice& format =
-        formats.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    r.format = echoFormat(values[slot(Option::Format)], format);
-    const Resolution resolution = resolutions.read(values[slot(Option::Resolution)], Option::Resolution);
-    r.resolutionText = trimmed(values[slot(Option::Resolution)]);
+struct Density {
+  static constexpr const auto& table = densityTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, DensityResult& r) {
+    cameras.read(values, r);
+    const FormatChoice& format = r.format.choice;
     r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
     r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
 
@@ -132,16 +125,15 @@ struct Density {
       return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, r.lensMm, run.units);
     });
     r.ppm = computed(Option::Distance,
-                     [&] { return optics::pixelsPerMetre(resolution.horizontalPixels, r.field.widthMm); });
+                     [&] { return optics::pixelsPerMetre(r.resolution.horizontalPixels, r.field.widthMm); });
     r.ppf =
         run.units == optics::UnitsMode::Imperial
             ? computed(Option::Distance,
-                       [&] { return optics::pixelsPerFoot(resolution.horizontalPixels, r.field.widthMm); })
+                       [&] { return optics::pixelsPerFoot(r.resolution.horizontalPixels, r.field.widthMm); })
             : 0;
   }
 
-  FormatReader formats;
-  ResolutionReader resolutions;
+  CameraReader cameras;
 };
 
 }  // namespace

@@ -95,16 +95,14 @@ constexpr std::array<TextLine<DofResult>, 5> dofLines{{
      }},
 }};
 
-struct Dof {
-  using Result = DofResult;
-  static constexpr const CommandInfo& info = dofInfo;
-  static constexpr auto fields = joinedRows(formatRows<Result>, dofOwnRows);
-  static constexpr const auto& lines = dofLines;
+constexpr auto dofTable = commandTable(dofInfo, joinedRows(formatRows<DofResult>, dofOwnRows), dofLines);
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
-    const FormatChoice& format =
-        formats.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    r.format = echoFormat(values[slot(Option::Format)], format);
+struct Dof {
+  static constexpr const auto& table = dofTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, DofResult& r) {
+    r.format = readFormatEcho(formats, values);
+    const FormatChoice& format = r.format.choice;
     r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
     r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
     r.fStop = readPositive(values[slot(Option::FStop)], Option::FStop);

@@ -39,12 +39,8 @@ constexpr CommandInfo doriInfo{
 // The longest level name and a blank.
 constexpr std::size_t nameWidth = 13;
 
-struct DoriResult {
-  FormatEcho format;
-  std::string_view aspectText;
-  std::string_view resolutionText;  // as typed
-  std::string_view lensText;        // as typed
-  float horizontalPixels;
+struct DoriResult : CameraEcho {
+  std::string_view lensText;  // as typed
   float lensMm;
   std::string_view standardYear;
   float horizontalDeg;
@@ -53,9 +49,7 @@ struct DoriResult {
 
 using DoriRow = FieldRow<DoriResult>;
 
-constexpr std::array<DoriRow, 5> doriOwnRows{{
-    {Role::Echo, "resolution", Unit::None,
-     [](const DoriResult& r, std::size_t) { return FieldValue::of(trimmed(r.resolutionText)); }},
+constexpr std::array<DoriRow, 4> doriOwnRows{{
     {Role::Echo, "lens", Unit::Millimetre,
      [](const DoriResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
     {Role::Echo, "standard", Unit::None,
@@ -70,8 +64,8 @@ constexpr std::array<DoriRow, 5> doriOwnRows{{
 constexpr std::array<TextLine<DoriResult>, 2> doriLines{{
     {"           A ###.# mm lens on & with & pixels across, & levels:",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
-       line.set({r.lensMm, line.keep(formatLabel(r.format.text, r.aspectText, r.format.choice)),
-                 line.keep(shortestNumberText(r.horizontalPixels)), run.standard->year});
+       line.set({r.lensMm, line.keep(r.format.label()),
+                 line.keep(shortestNumberText(r.resolution.horizontalPixels)), run.standard->year});
        return true;
      }},
     {"           & ######.# px/m up to #####.## &",
@@ -85,19 +79,14 @@ constexpr std::array<TextLine<DoriResult>, 2> doriLines{{
      Repeat::PerLevel},
 }};
 
-struct Dori {
-  using Result = DoriResult;
-  static constexpr const CommandInfo& info = doriInfo;
-  static constexpr auto fields = joinedRows(formatRows<Result>, doriOwnRows);
-  static constexpr const auto& lines = doriLines;
+constexpr auto doriTable = commandTable(doriInfo, joinedRows(cameraRows<DoriResult>, doriOwnRows), doriLines);
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
-    const std::string_view formatText = values[slot(Option::Format)];
-    r.aspectText = values[slot(Option::Aspect)];
-    const FormatChoice& format = formats.read(formatText, r.aspectText, Option::Format);
-    r.format = echoFormat(formatText, format);
-    r.resolutionText = values[slot(Option::Resolution)];
-    r.horizontalPixels = resolutions.read(r.resolutionText, Option::Resolution).horizontalPixels;
+struct Dori {
+  static constexpr const auto& table = doriTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, DoriResult& r) {
+    cameras.read(values, r);
+    const FormatChoice& format = r.format.choice;
     r.lensText = values[slot(Option::Lens)];
     r.lensMm = readLensMm(r.lensText, Option::Lens);
     r.standardYear = run.standard->year;
@@ -107,15 +96,15 @@ struct Dori {
     r.distances.clear();
     for (const optics::DetailLevel& level : run.standard->levels) {
       r.distances.push_back(computed(Option::Lens, [&] {
-        return optics::farthestDistanceFor(r.horizontalPixels, sensor.widthMm, r.lensMm, level.pixelsPerMetre,
-                                           run.units);
+        return optics::farthestDistanceFor(r.resolution.horizontalPixels, sensor.widthMm, r.lensMm,
+                                           level.pixelsPerMetre, run.units);
       }));
     }
   }
 
-  static CoveragePicture picture(const Result& r, const RunOptions& run) {
+  static CoveragePicture picture(const DoriResult& r, const RunOptions& run) {
     CoveragePicture picture;
-    picture.title = formatLabel(r.format.text, r.aspectText, r.format.choice);
+    picture.title = r.format.label();
     picture.title += ", " + std::string(r.resolutionText) + ", ";
     picture.title += std::string(r.lensText) + " mm lens, " + std::string(run.standard->year) + " levels";
     picture.horizontalAngleDeg = r.horizontalDeg;
@@ -127,8 +116,7 @@ struct Dori {
     return picture;
   }
 
-  FormatReader formats;
-  ResolutionReader resolutions;
+  CameraReader cameras;
 };
 
 }  // namespace

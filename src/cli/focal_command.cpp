@@ -99,16 +99,16 @@ constexpr std::array<TextLine<FocalResult>, 4> focalOwnLines{{
      }},
 }};
 
-struct Focal {
-  using Result = FocalResult;
-  static constexpr const CommandInfo& info = focalInfo;
-  static constexpr auto fields = joinedRows(formatRows<Result>, focalOwnRows, angleRows<Result>);
-  static constexpr auto lines = joinedRows(focalOwnLines, angleLines<Result>);
+constexpr auto focalTable =
+    commandTable(focalInfo, joinedRows(formatRows<FocalResult>, focalOwnRows, angleRows<FocalResult>),
+                 joinedRows(focalOwnLines, angleLines<FocalResult>));
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
-    const FormatChoice& format =
-        formats.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    r.format = echoFormat(values[slot(Option::Format)], format);
+struct Focal {
+  static constexpr const auto& table = focalTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, FocalResult& r) {
+    r.format = readFormatEcho(formats, values);
+    const FormatChoice& format = r.format.choice;
     r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
     const bool byWidth = isGiven(values, Option::Width);
     r.side = byWidth ? optics::FramedSide::Width : optics::FramedSide::Height;

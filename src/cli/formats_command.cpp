@@ -94,16 +94,15 @@ constexpr std::array<TextLine<FormatsResult>, 1> formatsLines{{
      }},
 }};
 
+constexpr auto formatsTable = commandTable(formatsInfo, formatsRows, formatsLines);
+
 struct Formats {
-  using Result = FormatsResult;
-  static constexpr const CommandInfo& info = formatsInfo;
-  static constexpr const auto& fields = formatsRows;
-  static constexpr const auto& lines = formatsLines;
+  static constexpr const auto& table = formatsTable;
 
   std::span<const std::string> listing() const { return known; }
   static void heading(const RunOptions&, std::string& text) { text += headingText; }
 
-  void solve(const CaseValues& values, const RunOptions&, Result& r) {
+  void solve(const CaseValues& values, const RunOptions&, FormatsResult& r) {
     if (!isGiven(values, Option::Format)) throw CaseFailure(optionName(Option::Format), "missing value");
     const std::string_view formatText = values[slot(Option::Format)];
     const std::string_view aspectText = values[slot(Option::Aspect)];

@@ -35,7 +35,6 @@ constexpr CommandInfo fovInfo{
 
 struct FovResult {
   FormatEcho format;
-  std::string_view aspectText;
   // As typed, for the picture's title.
   std::string_view distanceText;
   std::string_view lensText;
@@ -69,16 +68,15 @@ constexpr std::array<TextLine<FovResult>, 2> fovOwnLines{{
      }},
 }};
 
-struct Fov {
-  using Result = FovResult;
-  static constexpr const CommandInfo& info = fovInfo;
-  static constexpr auto fields = joinedRows(formatRows<Result>, fovOwnRows, angleRows<Result>);
-  static constexpr auto lines = joinedRows(fovOwnLines, angleLines<Result>);
+constexpr auto fovTable =
+    commandTable(fovInfo, joinedRows(formatRows<FovResult>, fovOwnRows, angleRows<FovResult>),
+                 joinedRows(fovOwnLines, angleLines<FovResult>));
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
-    const std::string_view formatText = values[slot(Option::Format)];
-    r.aspectText = values[slot(Option::Aspect)];
-    r.format = echoFormat(formatText, formats.read(formatText, r.aspectText, Option::Format));
+struct Fov {
+  static constexpr const auto& table = fovTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, FovResult& r) {
+    r.format = readFormatEcho(formats, values);
     r.distanceText = values[slot(Option::Distance)];
     r.distance = readPositive(r.distanceText, Option::Distance);
     r.lensText = values[slot(Option::Lens)];
@@ -93,10 +91,10 @@ struct Fov {
     r.angles = view.angles;
   }
 
-  static CoveragePicture picture(const Result& r, const RunOptions& run) {
+  static CoveragePicture picture(const FovResult& r, const RunOptions& run) {
     const std::string unit(run.unitSymbol());
     CoveragePicture picture;
-    picture.title = formatLabel(r.format.text, r.aspectText, r.format.choice);
+    picture.title = r.format.label();
     picture.title += ", " + std::string(r.lensText) + " mm lens, ";
     picture.title += shortestNumberText(r.field.width) + " x " + shortestNumberText(r.field.height) + " " +
                      unit + " at " + std::string(r.distanceText) + " " + unit;

@@ -48,9 +48,7 @@ constexpr CommandInfo lensForInfo{
     .usesStandard = true,
 };
 
-struct LensForResult {
-  FormatEcho format;
-  std::string_view resolutionText;
+struct LensForResult : CameraEcho {
   float distance;
   const optics::DetailLevel* level;  // nullptr for a density given as a number
   float ppm;
@@ -64,9 +62,7 @@ struct LensForResult {
 
 using LensForRow = FieldRow<LensForResult>;
 
-constexpr std::array<LensForRow, 10> lensForOwnRows{{
-    {Role::Echo, "resolution", Unit::None,
-     [](const LensForResult& r, std::size_t) { return FieldValue::of(r.resolutionText); }},
+constexpr std::array<LensForRow, 9> lensForOwnRows{{
     {Role::Echo, "distance", Unit::Length,
      [](const LensForResult& r, std::size_t) { return FieldValue::of(r.distance); }},
     {Role::Echo, "level", Unit::None,
@@ -123,18 +119,15 @@ constexpr std::array<TextLine<LensForResult>, 4> lensForLines{{
      }},
 }};
 
-struct LensFor {
-  using Result = LensForResult;
-  static constexpr const CommandInfo& info = lensForInfo;
-  static constexpr auto fields = joinedRows(formatRows<Result>, lensForOwnRows);
-  static constexpr const auto& lines = lensForLines;
+constexpr auto lensForTable =
+    commandTable(lensForInfo, joinedRows(cameraRows<LensForResult>, lensForOwnRows), lensForLines);
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
-    const FormatChoice& format =
-        formats.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    r.format = echoFormat(values[slot(Option::Format)], format);
-    const Resolution resolution = resolutions.read(values[slot(Option::Resolution)], Option::Resolution);
-    r.resolutionText = trimmed(values[slot(Option::Resolution)]);
+struct LensFor {
+  static constexpr const auto& table = lensForTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, LensForResult& r) {
+    cameras.read(values, r);
+    const FormatChoice& format = r.format.choice;
     r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
     r.level = nullptr;
     if (isGiven(values, Option::Level)) {
@@ -154,7 +147,7 @@ struct LensFor {
         r.withVarifocal ? readVarifocal(values[slot(Option::Varifocal)], Option::Varifocal) : LensRange{};
 
     const float sensorWidthMm = format.sensor.widthMm;
-    const float pixels = resolution.horizontalPixels;
+    const float pixels = r.resolution.horizontalPixels;
     const float distanceMm =
         computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
     r.neededMm = computed(Option::Distance, [&] {
@@ -183,8 +176,7 @@ struct LensFor {
     }
   }
 
-  FormatReader formats;
-  ResolutionReader resolutions;
+  CameraReader cameras;
   LensSeriesBuffer lenses{};
 };
 

@@ -109,13 +109,12 @@ constexpr std::array<TextLine<MonitorResult>, 6> monitorLines{{
      }},
 }};
 
-struct MonitorSpec {
-  using Result = MonitorResult;
-  static constexpr const CommandInfo& info = monitorInfo;
-  static constexpr const auto& fields = monitorRows;
-  static constexpr const auto& lines = monitorLines;
+constexpr auto monitorTable = commandTable(monitorInfo, monitorRows, monitorLines);
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
+struct MonitorSpec {
+  static constexpr const auto& table = monitorTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, MonitorResult& r) {
     r.fieldHeight = readPositive(values[slot(Option::FieldHeight)], Option::FieldHeight);
     r.monitor = &readMonitor(values[slot(Option::Monitor)], Option::Monitor);
     r.withLens = isGiven(values, Option::Lens);
@@ -180,13 +179,12 @@ constexpr std::array<TextLine<MagnifyResult>, 1> magnifyLines{{
      }},
 }};
 
-struct Magnify {
-  using Result = MagnifyResult;
-  static constexpr const CommandInfo& info = magnifyInfo;
-  static constexpr const auto& fields = magnifyRows;
-  static constexpr const auto& lines = magnifyLines;
+constexpr auto magnifyTable = commandTable(magnifyInfo, magnifyRows, magnifyLines);
 
-  void solve(const CaseValues& values, const RunOptions& run, Result& r) {
+struct Magnify {
+  static constexpr const auto& table = magnifyTable;
+
+  void solve(const CaseValues& values, const RunOptions& run, MagnifyResult& r) {
     r.field = readSizePair(values[slot(Option::Field)], Option::Field);
     r.monitor = &readMonitor(values[slot(Option::Monitor)], Option::Monitor);
     r.magnification = computed(Option::Field, [&] {
