@@ -74,21 +74,21 @@ class Command {
   const CommandInfo& info_;
 };
 
-// A command made of its table and its solver: Spec has `table` (its
-// CommandTable), solve (the case's inputs read and computed into the
-// table's Result) and, where it has them, picture, listing and heading.
-// Names and values both come from the one table.
-template <typename Spec>
+// A command made of its table (a CommandTable) and its solver: Spec has
+// solve (the case's inputs read and computed into the table's Result) and,
+// where it has them, picture, listing and heading. Names and values both
+// come from the one table.
+template <typename Spec, const auto& table>
 class TabledCommand final : public Command {
  public:
-  using Result = typename std::remove_cvref_t<decltype(Spec::table)>::ResultType;
-  static_assert(wellFormed(Spec::table.fields), "every field has its value, the echoed inputs first");
-  static_assert(linesComplete(Spec::table.lines), "every line has its template and its values");
+  using Result = typename std::remove_cvref_t<decltype(table)>::ResultType;
+  static_assert(wellFormed(table.fields), "every field has its value, the echoed inputs first");
+  static_assert(linesComplete(table.lines), "every line has its template and its values");
 
-  TabledCommand() : Command(Spec::table.info) {}
+  TabledCommand() : Command(table.info) {}
 
   void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFields<Result>(Spec::table.fields, run, names);
+    describeFields<Result>(table.fields, run, names);
   }
   std::span<const std::string> listing() const override {
     if constexpr (requires { spec_.listing(); }) {
@@ -102,8 +102,8 @@ class TabledCommand final : public Command {
   }
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     spec_.solve(values, run, result_);
-    addFields<Result>(Spec::table.fields, result_, run, fields);
-    if (text != nullptr) writeLines<Result>(Spec::table.lines, result_, run, *text);
+    addFields<Result>(table.fields, result_, run, fields);
+    if (text != nullptr) writeLines<Result>(table.lines, result_, run, *text);
   }
   bool drawsCoverage() const override {
     return requires { Spec::picture(result_, RunOptions{}); };

@@ -90,11 +90,7 @@ constexpr std::array<TextLine<ConvertResult>, 4> convertLines{{
      }},
 }};
 
-constexpr auto convertTable = commandTable(convertInfo, convertRows, convertLines);
-
 struct Convert {
-  static constexpr const auto& table = convertTable;
-
   void solve(const CaseValues& values, const RunOptions&, ConvertResult& r) {
     r.fromText = trimmed(values[slot(Option::From)]);
     r.from = fromFormats.read(r.fromText, {}, Option::From);
@@ -134,8 +130,12 @@ struct Convert {
   FormatReader toFormats;
 };
 
+constexpr auto convertTable = commandTable(convertInfo, convertRows, convertLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeConvertCommand() { return std::make_unique<TabledCommand<Convert>>(); }
+std::unique_ptr<Command> makeConvertCommand() {
+  return std::make_unique<TabledCommand<Convert, convertTable>>();
+}
 
 }  // namespace cli

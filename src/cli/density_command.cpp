@@ -106,12 +106,7 @@ constexpr std::array<TextLine<DensityResult>, 5> densityLines{{
      Repeat::PerStandard},
 }};
 
-constexpr auto densityTable =
-    commandTable(densityInfo, joinedRows(cameraRows<DensityResult>, densityOwnRows), densityLines);
-
 struct Density {
-  static constexpr const auto& table = densityTable;
-
   void solve(const CaseValues& values, const RunOptions& run, DensityResult& r) {
     cameras.read(values, r);
     const FormatChoice& format = r.format.choice;
@@ -136,8 +131,13 @@ struct Density {
   CameraReader cameras;
 };
 
+constexpr auto densityTable =
+    commandTable(densityInfo, joinedRows(cameraRows<DensityResult>, densityOwnRows), densityLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeDensityCommand() { return std::make_unique<TabledCommand<Density>>(); }
+std::unique_ptr<Command> makeDensityCommand() {
+  return std::make_unique<TabledCommand<Density, densityTable>>();
+}
 
 }  // namespace cli

@@ -95,11 +95,7 @@ constexpr std::array<TextLine<DofResult>, 5> dofLines{{
      }},
 }};
 
-constexpr auto dofTable = commandTable(dofInfo, joinedRows(formatRows<DofResult>, dofOwnRows), dofLines);
-
 struct Dof {
-  static constexpr const auto& table = dofTable;
-
   void solve(const CaseValues& values, const RunOptions& run, DofResult& r) {
     r.format = readFormatEcho(formats, values);
     const FormatChoice& format = r.format.choice;
@@ -125,8 +121,10 @@ struct Dof {
   FormatReader formats;
 };
 
+constexpr auto dofTable = commandTable(dofInfo, joinedRows(formatRows<DofResult>, dofOwnRows), dofLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeDofCommand() { return std::make_unique<TabledCommand<Dof>>(); }
+std::unique_ptr<Command> makeDofCommand() { return std::make_unique<TabledCommand<Dof, dofTable>>(); }
 
 }  // namespace cli

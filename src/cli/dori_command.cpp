@@ -79,11 +79,7 @@ constexpr std::array<TextLine<DoriResult>, 2> doriLines{{
      Repeat::PerLevel},
 }};
 
-constexpr auto doriTable = commandTable(doriInfo, joinedRows(cameraRows<DoriResult>, doriOwnRows), doriLines);
-
 struct Dori {
-  static constexpr const auto& table = doriTable;
-
   void solve(const CaseValues& values, const RunOptions& run, DoriResult& r) {
     cameras.read(values, r);
     const FormatChoice& format = r.format.choice;
@@ -119,8 +115,10 @@ struct Dori {
   CameraReader cameras;
 };
 
+constexpr auto doriTable = commandTable(doriInfo, joinedRows(cameraRows<DoriResult>, doriOwnRows), doriLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeDoriCommand() { return std::make_unique<TabledCommand<Dori>>(); }
+std::unique_ptr<Command> makeDoriCommand() { return std::make_unique<TabledCommand<Dori, doriTable>>(); }
 
 }  // namespace cli

@@ -99,13 +99,7 @@ constexpr std::array<TextLine<FocalResult>, 4> focalOwnLines{{
      }},
 }};
 
-constexpr auto focalTable =
-    commandTable(focalInfo, joinedRows(formatRows<FocalResult>, focalOwnRows, angleRows<FocalResult>),
-                 joinedRows(focalOwnLines, angleLines<FocalResult>));
-
 struct Focal {
-  static constexpr const auto& table = focalTable;
-
   void solve(const CaseValues& values, const RunOptions& run, FocalResult& r) {
     r.format = readFormatEcho(formats, values);
     const FormatChoice& format = r.format.choice;
@@ -153,8 +147,12 @@ struct Focal {
   LensSeriesBuffer lenses{};
 };
 
+constexpr auto focalTable =
+    commandTable(focalInfo, joinedRows(formatRows<FocalResult>, focalOwnRows, angleRows<FocalResult>),
+                 joinedRows(focalOwnLines, angleLines<FocalResult>));
+
 }  // namespace
 
-std::unique_ptr<Command> makeFocalCommand() { return std::make_unique<TabledCommand<Focal>>(); }
+std::unique_ptr<Command> makeFocalCommand() { return std::make_unique<TabledCommand<Focal, focalTable>>(); }
 
 }  // namespace cli

@@ -94,11 +94,7 @@ constexpr std::array<TextLine<FormatsResult>, 1> formatsLines{{
      }},
 }};
 
-constexpr auto formatsTable = commandTable(formatsInfo, formatsRows, formatsLines);
-
 struct Formats {
-  static constexpr const auto& table = formatsTable;
-
   std::span<const std::string> listing() const { return known; }
   static void heading(const RunOptions&, std::string& text) { text += headingText; }
 
@@ -117,8 +113,12 @@ struct Formats {
   std::vector<std::string> known = knownFormats();
 };
 
+constexpr auto formatsTable = commandTable(formatsInfo, formatsRows, formatsLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeFormatsCommand() { return std::make_unique<TabledCommand<Formats>>(); }
+std::unique_ptr<Command> makeFormatsCommand() {
+  return std::make_unique<TabledCommand<Formats, formatsTable>>();
+}
 
 }  // namespace cli

@@ -68,13 +68,7 @@ constexpr std::array<TextLine<FovResult>, 2> fovOwnLines{{
      }},
 }};
 
-constexpr auto fovTable =
-    commandTable(fovInfo, joinedRows(formatRows<FovResult>, fovOwnRows, angleRows<FovResult>),
-                 joinedRows(fovOwnLines, angleLines<FovResult>));
-
 struct Fov {
-  static constexpr const auto& table = fovTable;
-
   void solve(const CaseValues& values, const RunOptions& run, FovResult& r) {
     r.format = readFormatEcho(formats, values);
     r.distanceText = values[slot(Option::Distance)];
@@ -107,8 +101,12 @@ struct Fov {
   FormatReader formats;
 };
 
+constexpr auto fovTable =
+    commandTable(fovInfo, joinedRows(formatRows<FovResult>, fovOwnRows, angleRows<FovResult>),
+                 joinedRows(fovOwnLines, angleLines<FovResult>));
+
 }  // namespace
 
-std::unique_ptr<Command> makeFovCommand() { return std::make_unique<TabledCommand<Fov>>(); }
+std::unique_ptr<Command> makeFovCommand() { return std::make_unique<TabledCommand<Fov, fovTable>>(); }
 
 }  // namespace cli

@@ -119,12 +119,7 @@ constexpr std::array<TextLine<LensForResult>, 4> lensForLines{{
      }},
 }};
 
-constexpr auto lensForTable =
-    commandTable(lensForInfo, joinedRows(cameraRows<LensForResult>, lensForOwnRows), lensForLines);
-
 struct LensFor {
-  static constexpr const auto& table = lensForTable;
-
   void solve(const CaseValues& values, const RunOptions& run, LensForResult& r) {
     cameras.read(values, r);
     const FormatChoice& format = r.format.choice;
@@ -180,8 +175,13 @@ struct LensFor {
   LensSeriesBuffer lenses{};
 };
 
+constexpr auto lensForTable =
+    commandTable(lensForInfo, joinedRows(cameraRows<LensForResult>, lensForOwnRows), lensForLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeLensForCommand() { return std::make_unique<TabledCommand<LensFor>>(); }
+std::unique_ptr<Command> makeLensForCommand() {
+  return std::make_unique<TabledCommand<LensFor, lensForTable>>();
+}
 
 }  // namespace cli

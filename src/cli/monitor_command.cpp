@@ -109,11 +109,7 @@ constexpr std::array<TextLine<MonitorResult>, 6> monitorLines{{
      }},
 }};
 
-constexpr auto monitorTable = commandTable(monitorInfo, monitorRows, monitorLines);
-
 struct MonitorSpec {
-  static constexpr const auto& table = monitorTable;
-
   void solve(const CaseValues& values, const RunOptions& run, MonitorResult& r) {
     r.fieldHeight = readPositive(values[slot(Option::FieldHeight)], Option::FieldHeight);
     r.monitor = &readMonitor(values[slot(Option::Monitor)], Option::Monitor);
@@ -179,11 +175,7 @@ constexpr std::array<TextLine<MagnifyResult>, 1> magnifyLines{{
      }},
 }};
 
-constexpr auto magnifyTable = commandTable(magnifyInfo, magnifyRows, magnifyLines);
-
 struct Magnify {
-  static constexpr const auto& table = magnifyTable;
-
   void solve(const CaseValues& values, const RunOptions& run, MagnifyResult& r) {
     r.field = readSizePair(values[slot(Option::Field)], Option::Field);
     r.monitor = &readMonitor(values[slot(Option::Monitor)], Option::Monitor);
@@ -195,9 +187,17 @@ struct Magnify {
   }
 };
 
+constexpr auto monitorTable = commandTable(monitorInfo, monitorRows, monitorLines);
+
+constexpr auto magnifyTable = commandTable(magnifyInfo, magnifyRows, magnifyLines);
+
 }  // namespace
 
-std::unique_ptr<Command> makeMonitorCommand() { return std::make_unique<TabledCommand<MonitorSpec>>(); }
-std::unique_ptr<Command> makeMagnifyCommand() { return std::make_unique<TabledCommand<Magnify>>(); }
+std::unique_ptr<Command> makeMonitorCommand() {
+  return std::make_unique<TabledCommand<MonitorSpec, monitorTable>>();
+}
+std::unique_ptr<Command> makeMagnifyCommand() {
+  return std::make_unique<TabledCommand<Magnify, magnifyTable>>();
+}
 
 }  // namespace cli
