@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ class Command {
   virtual void compute(const CaseValues& values, const RunOptions& run, Fields& fields,
                        std::string* text) = 0;
 
+  // A command of the same kind with caches and a result of its own, for a
+  // worker that runs cases beside this one.
+  virtual std::unique_ptr<Command> another() const = 0;
+
   // Whether a case can be drawn as a coverage picture (--svg).
   virtual bool drawsCoverage() const { return false; }
   // The picture of the result of the case just computed.
@@ -105,6 +110,7 @@ class TabledCommand final : public Command {
     addFields<Result>(table.fields, result_, run, fields);
     if (text != nullptr) writeLines<Result>(table.lines, result_, run, *text);
   }
+  std::unique_ptr<Command> another() const override { return std::make_unique<TabledCommand>(); }
   bool drawsCoverage() const override {
     return requires { Spec::picture(result_, RunOptions{}); };
   }
