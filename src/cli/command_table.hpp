@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/fields.hpp"
@@ -69,12 +71,6 @@ struct TextLine {
   bool (*values)(const Result& result, const RunOptions& run, LineValues& line, std::size_t index);
   Repeat repeat = Repeat::Once;
 };
-
-// A line whose template has no fields.
-template <typename Result>
-bool literalLine(const Result&, const RunOptions&, LineValues&, std::size_t) {
-  return true;
-}
 
 // The whole description of a command: what the help and the parser know,
 // its result fields and its text lines.
