@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "cli/case_failure.hpp"
 #include "cli/command_table.hpp"
@@ -107,7 +108,8 @@ class TabledCommand final : public Command {
   }
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
     spec_.solve(values, run, result_);
-    addFields<Result>(table.fields, result_, run, fields);
+    FieldValue* out = fields.append(fieldCount(run));
+    addFields(std::make_index_sequence<table.fields.size()>{}, run, out);
     if (text != nullptr) writeLines<Result>(table.lines, result_, run, *text);
   }
   std::unique_ptr<Command> another() const override { return std::make_unique<TabledCommand>(); }
@@ -123,6 +125,28 @@ class TabledCommand final : public Command {
   }
 
  private:
+  static std::size_t fieldCount(const RunOptions& run) {
+    std::size_t count = 0;
+    for (const FieldRow<Result>& row : table.fields) count += repeatCount(row.repeat, run);
+    return count;
+  }
+  // Row by row with each row's value known when compiling, so that a
+  // batch's rows run without an indirect call a field.
+  template <std::size_t... Rows>
+  void addFields(std::index_sequence<Rows...>, const RunOptions& run, FieldValue*& out) const {
+    (addRow<Rows>(run, out), ...);
+  }
+  template <std::size_t Row>
+  void addRow(const RunOptions& run, FieldValue*& out) const {
+    constexpr FieldRow<Result> row = table.fields[Row];
+    if constexpr (row.repeat == Repeat::Once) {
+      *out++ = row.value(result_, 0);
+    } else {
+      const std::size_t count = repeatCount(row.repeat, run);
+      for (std::size_t i = 0; i < count; ++i) *out++ = row.value(result_, i);
+    }
+  }
+
   Spec spec_;
   Result result_{};
 };

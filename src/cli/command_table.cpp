@@ -14,16 +14,6 @@ std::string_view unitSuffix(Unit unit, const RunOptions& run) {
   return {};
 }
 
-std::size_t repeatCount(Repeat repeat, const RunOptions& run) {
-  switch (repeat) {
-    case Repeat::Once: break;
-    case Repeat::Imperial: return run.units == optics::UnitsMode::Imperial ? 1 : 0;
-    case Repeat::PerLevel: return run.standard->levels.size();
-    case Repeat::PerStandard: return optics::detailStandards.size();
-  }
-  return 1;
-}
-
 std::string repeatedName(std::string_view name, Unit unit, Repeat repeat, std::size_t index,
                          const RunOptions& run) {
   std::string full(name);

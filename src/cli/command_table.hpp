@@ -124,7 +124,16 @@ constexpr bool linesComplete(const std::array<Line, Size>& lines) {
 }
 
 std::string_view unitSuffix(Unit unit, const RunOptions& run);
-std::size_t repeatCount(Repeat repeat, const RunOptions& run);
+// Inline: a batch asks it for every row of every case.
+inline std::size_t repeatCount(Repeat repeat, const RunOptions& run) {
+  switch (repeat) {
+    case Repeat::Once: break;
+    case Repeat::Imperial: return run.units == optics::UnitsMode::Imperial ? 1 : 0;
+    case Repeat::PerLevel: return run.standard->levels.size();
+    case Repeat::PerStandard: return optics::detailStandards.size();
+  }
+  return 1;
+}
 std::string repeatedName(std::string_view name, Unit unit, Repeat repeat, std::size_t index,
                          const RunOptions& run);
 
@@ -144,7 +153,8 @@ template <typename Result>
 void addFields(std::span<const FieldRow<Result>> rows, const Result& result, const RunOptions& run,
                Fields& fields) {
   for (const FieldRow<Result>& row : rows) {
-    for (std::size_t i = 0; i < repeatCount(row.repeat, run); ++i) fields.push(row.value(result, i));
+    const std::size_t count = repeatCount(row.repeat, run);
+    for (std::size_t i = 0; i < count; ++i) fields.push(row.value(result, i));
   }
 }
 

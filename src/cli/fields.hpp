@@ -25,17 +25,25 @@ struct FieldValue {
 };
 
 // The figures of one case, in the order of the command's field names. The
-// room grows to the widest case and is kept from case to case.
+// room grows to the widest case and is reused from case to case.
 class Fields {
  public:
-  void clear() { values_.clear(); }
-  void push(const FieldValue& value) { values_.push_back(value); }
+  void clear() { count_ = 0; }
+  // Room for count more figures at the end, to be set through the pointer.
+  FieldValue* append(std::size_t count) {
+    if (values_.size() < count_ + count) values_.resize(count_ + count);
+    FieldValue* at = values_.data() + count_;
+    count_ += count;
+    return at;
+  }
+  void push(const FieldValue& value) { *append(1) = value; }
 
-  std::size_t size() const { return values_.size(); }
+  std::size_t size() const { return count_; }
   const FieldValue& operator[](std::size_t i) const { return values_[i]; }
 
  private:
   std::vector<FieldValue> values_;
+  std::size_t count_ = 0;
 };
 
 // The names of a command's fields for one run (the units are in them). The
