@@ -50,4 +50,16 @@ TEST(CommandInstances, EachKeepsItsOwnLastCase) {
   EXPECT_EQ(second->coverage(run).title, "1/3 inch, 4 mm lens, 24 x 18 m at 20 m");
 }
 
+// A case of many fields keeps them all, in order, case after case.
+TEST(Fields, HoldAsManyAsACaseHas) {
+  cli::Fields fields;
+  for (int round = 0; round < 2; ++round) {
+    fields.clear();
+    for (int i = 0; i < 40; ++i) fields.push(cli::FieldValue::of(static_cast<float>(i + round)));
+    ASSERT_EQ(fields.size(), 40U);
+    for (int i = 0; i < 40; ++i)
+      EXPECT_EQ(fields[static_cast<std::size_t>(i)].number, static_cast<float>(i + round));
+  }
+}
+
 }  // namespace
