@@ -80,11 +80,11 @@ class Command {
   const CommandInfo& info_;
 };
 
-// A command made of its table (a CommandTable) and its solver: Spec has
+// A command made of its table (a CommandTable) and its solver: Solver has
 // solve (the case's inputs read and computed into the table's Result) and,
 // where it has them, picture, listing and heading. Names and values both
 // come from the one table.
-template <typename Spec, const auto& table>
+template <typename Solver, const auto& table>
 class TabledCommand final : public Command {
  public:
   using Result = typename std::remove_cvref_t<decltype(table)>::ResultType;
@@ -97,28 +97,28 @@ class TabledCommand final : public Command {
     describeFields<Result>(table.fields, run, names);
   }
   std::span<const std::string> listing() const override {
-    if constexpr (requires { spec_.listing(); }) {
-      return spec_.listing();
+    if constexpr (requires { solver_.listing(); }) {
+      return solver_.listing();
     } else {
       return {};
     }
   }
   void textHeading(const RunOptions& run, std::string& text) const override {
-    if constexpr (requires { Spec::heading(run, text); }) Spec::heading(run, text);
+    if constexpr (requires { Solver::heading(run, text); }) Solver::heading(run, text);
   }
   void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
-    spec_.solve(values, run, result_);
+    solver_.solve(values, run, result_);
     FieldValue* out = fields.append(fieldCount(run));
     addFields(std::make_index_sequence<table.fields.size()>{}, run, out);
     if (text != nullptr) writeLines<Result>(table.lines, result_, run, *text);
   }
   std::unique_ptr<Command> another() const override { return std::make_unique<TabledCommand>(); }
   bool drawsCoverage() const override {
-    return requires { Spec::picture(result_, RunOptions{}); };
+    return requires { Solver::picture(result_, RunOptions{}); };
   }
   CoveragePicture coverage(const RunOptions& run) const override {
-    if constexpr (requires { Spec::picture(result_, run); }) {
-      return Spec::picture(result_, run);
+    if constexpr (requires { Solver::picture(result_, run); }) {
+      return Solver::picture(result_, run);
     } else {
       return {};
     }
@@ -147,7 +147,7 @@ class TabledCommand final : public Command {
     }
   }
 
-  Spec spec_;
+  Solver solver_;
   Result result_{};
 };
 

@@ -109,7 +109,7 @@ constexpr std::array<TextLine<MonitorResult>, 6> monitorLines{{
      }},
 }};
 
-struct MonitorSpec {
+struct MonitorSolver {
   void solve(const CaseValues& values, const RunOptions& run, MonitorResult& r) {
     r.fieldHeight = readPositive(values[slot(Option::FieldHeight)], Option::FieldHeight);
     r.monitor = &readMonitor(values[slot(Option::Monitor)], Option::Monitor);
@@ -194,7 +194,7 @@ constexpr auto magnifyTable = commandTable(magnifyInfo, magnifyRows, magnifyLine
 }  // namespace
 
 std::unique_ptr<Command> makeMonitorCommand() {
-  return std::make_unique<TabledCommand<MonitorSpec, monitorTable>>();
+  return std::make_unique<TabledCommand<MonitorSolver, monitorTable>>();
 }
 std::unique_ptr<Command> makeMagnifyCommand() {
   return std::make_unique<TabledCommand<Magnify, magnifyTable>>();
