@@ -51,6 +51,11 @@ struct LineValues {
   std::vector<format::Value> values;
 
   void set(std::initializer_list<format::Value> line) { values.assign(line); }
+  // Empty again for the next line, its room kept.
+  void reset() {
+    values.clear();
+    kept_ = 0;
+  }
   std::string_view keep(std::string text) {
     std::string& kept = texts_.at(kept_++);
     kept = std::move(text);
@@ -162,9 +167,10 @@ void addFields(std::span<const FieldRow<Result>> rows, const Result& result, con
 template <typename Result>
 void writeLines(std::span<const TextLine<Result>> lines, const Result& result, const RunOptions& run,
                 std::string& text) {
+  LineValues values;
   for (const TextLine<Result>& line : lines) {
     for (std::size_t i = 0; i < repeatCount(line.repeat, run); ++i) {
-      LineValues values;
+      values.reset();
       if (!line.values(result, run, values, i)) continue;
       for (const std::string& piece : format::fillTemplate(line.templateText, values.values)) text += piece;
       text += '\n';
