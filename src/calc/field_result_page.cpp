@@ -6,7 +6,7 @@
 #include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
-#include "optics/field_of_view.hpp"
+#include "optics/calculator_cases.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
@@ -23,7 +23,7 @@ void storeFieldOfView(Desk& desk) {
   CalculationContext& c = desk.context;
   const optics::ImageFormat& format = optics::imageFormat(c.formatKey);
   const optics::FieldOfView field =
-      optics::fieldOfView(format.sensorWidthMm, format.sensorHeightMm, c.distanceMm, c.lensMm, desk.units);
+      optics::fieldOfViewCase(optics::classicSensor(format), c.distanceMm, c.lensMm, desk.units).field;
   c.fieldWidth = field.width;
   c.fieldHeight = field.height;
 }

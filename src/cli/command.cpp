@@ -41,12 +41,6 @@ void checkPresence(const Command& command, const CaseValues& values) {
   }
 }
 
-void appendLine(std::string& text, std::string_view templateText,
-                std::initializer_list<format::Value> values) {
-  for (const std::string& piece : format::fillTemplate(templateText, values)) text += piece;
-  text += '\n';
-}
-
 void raiseFormulaFailure(Option column, const optics::Failure& failure) {
   if (dynamic_cast<const optics::DataError*>(&failure) != nullptr)
     throw CaseFailure(optionName(column), failure.what());

@@ -21,8 +21,18 @@ constexpr std::array<OptionUse, 3> convertOptions{{
     {Option::Lens, Need::Required, help::lens},
 }};
 
-constexpr std::string_view sameAngleLine =
-    "      A ####.## mm lens on & sees the horizontal angle of ####.## mm on &";
+constexpr CommandInfo convertInfo{
+    .name = "convert",
+    .summary = "The equivalent lens on another format",
+    .description =
+        "The equivalent lens on another format: the program's factors between 1/2 and 2/3 inch, "
+        "the same horizontal angle between any others",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc convert --from 1/2 --lens 8\n"
+        "  teleopt-calc convert --from 2/3 --to 1/2.8 --lens 16",
+    .options = convertOptions,
+};
 
 constexpr char halfInchKey = 'b';
 constexpr char twoThirdsInchKey = 'c';
@@ -33,92 +43,99 @@ bool isClassic(const FormatChoice& choice, char key) {
   return choice.sensor.isClassic() && choice.sensor.classic->key == key;
 }
 
-class ConvertCommand : public Command {
- public:
-  std::string_view name() const override { return "convert"; }
-  std::string_view summary() const override { return "The equivalent lens on another format"; }
-  std::string_view description() const override {
-    return "The equivalent lens on another format: the program's factors between 1/2 and 2/3 inch, the "
-           "same horizontal angle between any others";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc convert --from 1/2 --lens 8\n"
-           "  teleopt-calc convert --from 2/3 --to 1/2.8 --lens 16";
-  }
-  std::span<const OptionUse> options() const override { return convertOptions; }
+struct ConvertResult {
+  std::string_view fromText;
+  std::string_view toText;
+  FormatChoice from;
+  FormatChoice to;
+  float lensMm;
+  float toLensMm;
+  bool byFactor;  // the program's factors, else the same angle
+  optics::EquivalentLenses lenses;
+};
 
-  void describe(const RunOptions&, FieldNames& names) const override {
-    names.echo("from");
-    names.echo("to");
-    names.echo("lens_mm");
-    names.result("to_lens_mm");
-    names.result("method");
-  }
+using ConvertRow = FieldRow<ConvertResult>;
 
-  void compute(const CaseValues& values, const RunOptions&, Fields& fields, std::string* text) override {
-    const std::string_view fromText = trimmed(values[slot(Option::From)]);
-    const FormatChoice& from = fromFormats_.read(fromText, {}, Option::From);
-    std::string_view toText = trimmed(values[slot(Option::To)]);
-    if (toText.empty()) {
-      if (isClassic(from, halfInchKey)) {
-        toText = twoThirdsInchName;
-      } else if (isClassic(from, twoThirdsInchKey)) {
-        toText = halfInchName;
+constexpr std::array<ConvertRow, 5> convertRows{{
+    {Role::Echo, "from", Unit::None,
+     [](const ConvertResult& r, std::size_t) { return FieldValue::of(r.fromText); }},
+    {Role::Echo, "to", Unit::None,
+     [](const ConvertResult& r, std::size_t) { return FieldValue::of(r.toText); }},
+    {Role::Echo, "lens", Unit::Millimetre,
+     [](const ConvertResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+    {Role::Result, "to_lens", Unit::Millimetre,
+     [](const ConvertResult& r, std::size_t) { return FieldValue::of(r.toLensMm); }},
+    {Role::Result, "method", Unit::None,
+     [](const ConvertResult& r, std::size_t) {
+       return FieldValue::of(r.byFactor ? std::string_view("factor") : std::string_view("angle"));
+     }},
+}};
+
+constexpr std::array<TextLine<ConvertResult>, 4> convertLines{{
+    {format::conversionHeadingLine,
+     [](const ConvertResult& r, const RunOptions&, LineValues&, std::size_t) { return r.byFactor; }},
+    {format::conversionRuleLine,
+     [](const ConvertResult& r, const RunOptions&, LineValues&, std::size_t) { return r.byFactor; }},
+    {format::equivalentLensesLine,
+     [](const ConvertResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.lenses.halfInchLensMm, r.lenses.twoThirdsInchLensMm});
+       return r.byFactor;
+     }},
+    {"      A ####.## mm lens on & sees the horizontal angle of ####.## mm on &",
+     [](const ConvertResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       if (r.byFactor) return false;
+       line.set({r.lensMm, line.keep(formatLabel(r.fromText, {}, r.from)), r.toLensMm,
+                 line.keep(formatLabel(r.toText, {}, r.to))});
+       return true;
+     }},
+}};
+
+struct Convert {
+  void solve(const CaseValues& values, const RunOptions&, ConvertResult& r) {
+    r.fromText = trimmed(values[slot(Option::From)]);
+    r.from = fromFormats.read(r.fromText, {}, Option::From);
+    r.toText = trimmed(values[slot(Option::To)]);
+    if (r.toText.empty()) {
+      if (isClassic(r.from, halfInchKey)) {
+        r.toText = twoThirdsInchName;
+      } else if (isClassic(r.from, twoThirdsInchKey)) {
+        r.toText = halfInchName;
       } else {
         throw CaseFailure(optionName(Option::To),
                           "missing value: only 1/2 and 2/3 inch convert to each other without it");
       }
     }
-    const FormatChoice& to = toFormats_.read(toText, {}, Option::To);
-    const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
+    r.to = toFormats.read(r.toText, {}, Option::To);
+    r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
 
-    const bool halfToTwoThirds = isClassic(from, halfInchKey) && isClassic(to, twoThirdsInchKey);
-    const bool twoThirdsToHalf = isClassic(from, twoThirdsInchKey) && isClassic(to, halfInchKey);
-    float toLensMm = 0;
-    optics::EquivalentLenses lenses{};
-    if (halfToTwoThirds || twoThirdsToHalf) {
-      lenses = computed(Option::Lens, [&] {
+    const bool halfToTwoThirds = isClassic(r.from, halfInchKey) && isClassic(r.to, twoThirdsInchKey);
+    const bool twoThirdsToHalf = isClassic(r.from, twoThirdsInchKey) && isClassic(r.to, halfInchKey);
+    r.byFactor = halfToTwoThirds || twoThirdsToHalf;
+    r.lenses = {};
+    if (r.byFactor) {
+      r.lenses = computed(Option::Lens, [&] {
         return optics::equivalentLenses(
             halfToTwoThirds ? optics::OriginatingFormat::HalfInch : optics::OriginatingFormat::TwoThirdsInch,
-            lensMm);
+            r.lensMm);
       });
-      toLensMm = halfToTwoThirds ? lenses.twoThirdsInchLensMm : lenses.halfInchLensMm;
+      r.toLensMm = halfToTwoThirds ? r.lenses.twoThirdsInchLensMm : r.lenses.halfInchLensMm;
     } else {
-      toLensMm = computed(Option::Lens, [&] {
-        return optics::sameAngleLensMm(lensMm, from.sensor.widthMm, to.sensor.widthMm);
+      r.toLensMm = computed(Option::Lens, [&] {
+        return optics::sameAngleLensMm(r.lensMm, r.from.sensor.widthMm, r.to.sensor.widthMm);
       });
-    }
-    const bool byFactor = halfToTwoThirds || twoThirdsToHalf;
-
-    fields.text(fromText);
-    fields.text(toText);
-    fields.number(lensMm);
-    fields.number(toLensMm);
-    fields.text(byFactor ? "factor" : "angle");
-
-    if (text == nullptr) return;
-    if (byFactor) {
-      *text += format::conversionHeadingLine;
-      *text += '\n';
-      *text += format::conversionRuleLine;
-      *text += '\n';
-      appendLine(*text, format::equivalentLensesLine, {lenses.halfInchLensMm, lenses.twoThirdsInchLensMm});
-    } else {
-      const std::string fromLabel = formatLabel(fromText, {}, from);
-      const std::string toLabel = formatLabel(toText, {}, to);
-      appendLine(*text, sameAngleLine,
-                 {lensMm, std::string_view(fromLabel), toLensMm, std::string_view(toLabel)});
     }
   }
 
- private:
-  FormatReader fromFormats_;
-  FormatReader toFormats_;
+  FormatReader fromFormats;
+  FormatReader toFormats;
 };
+
+constexpr auto convertTable = commandTable(convertInfo, convertRows, convertLines);
 
 }  // namespace
 
-std::unique_ptr<Command> makeConvertCommand() { return std::make_unique<ConvertCommand>(); }
+std::unique_ptr<Command> makeConvertCommand() {
+  return std::make_unique<TabledCommand<Convert, convertTable>>();
+}
 
 }  // namespace cli

@@ -24,9 +24,18 @@ constexpr std::array<OptionUse, 5> densityOptions{{
     {Option::Distance, Need::Required, help::distance},
 }};
 
-constexpr std::string_view perMetreLine = "           The density is #######.# pixels per metre";
-constexpr std::string_view perFootLine = "           or #######.# pixels per foot";
-constexpr std::string_view levelLine = "           The & detail level reached is &";
+constexpr CommandInfo densityInfo{
+    .name = "density",
+    .summary = "Pixel density and detail level at a distance",
+    .description =
+        "The pixel density across the field of a camera at a distance, and the highest detail "
+        "level it reaches in the 2014 and the 2025 set",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
+        "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet",
+    .options = densityOptions,
+};
 
 std::string reachedText(const optics::DetailStandard& standard, float pixelsPerMetre) {
   if (const optics::DetailLevel* level = optics::highestLevelReached(standard, pixelsPerMetre))
@@ -34,87 +43,101 @@ std::string reachedText(const optics::DetailStandard& standard, float pixelsPerM
   return "none, below " + levelText(standard.levels.front());
 }
 
-class DensityCommand : public Command {
- public:
-  std::string_view name() const override { return "density"; }
-  std::string_view summary() const override { return "Pixel density and detail level at a distance"; }
-  std::string_view description() const override {
-    return "The pixel density across the field of a camera at a distance, and the highest detail level it "
-           "reaches in the 2014 and the 2025 set";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
-           "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet";
-  }
-  std::span<const OptionUse> options() const override { return densityOptions; }
+struct DensityResult : CameraEcho {
+  float lensMm;
+  float distance;
+  optics::FieldOfView field;
+  float ppm;
+  float ppf;  // with feet only
+};
 
-  void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFormat(names);
-    names.echo("resolution");
-    names.echo("lens_mm");
-    names.echo(run.lengthField("distance"));
-    names.result(run.lengthField("field_width"));
-    names.result(run.lengthField("field_height"));
-    names.result("ppm");
-    if (run.units == optics::UnitsMode::Imperial) names.result("ppf");
-    for (const optics::DetailStandard& standard : optics::detailStandards)
-      names.result("level_" + std::string(standard.year));
-  }
+using DensityRow = FieldRow<DensityResult>;
 
-  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
-    const FormatChoice& format =
-        formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
-    const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
-    const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
+constexpr std::array<DensityRow, 7> densityOwnRows{{
+    {Role::Echo, "lens", Unit::Millimetre,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+    {Role::Echo, "distance", Unit::Length,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.distance); }},
+    {Role::Result, "field_width", Unit::Length,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.field.width); }},
+    {Role::Result, "field_height", Unit::Length,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
+    {Role::Result, "ppm", Unit::None,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
+    {Role::Result, "ppf", Unit::None,
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppf); }, Repeat::Imperial},
+    {Role::Result, "level", Unit::None,
+     [](const DensityResult& r, std::size_t standard) {
+       const optics::DetailLevel* level =
+           optics::highestLevelReached(optics::detailStandards[standard], r.ppm);
+       return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
+     },
+     Repeat::PerStandard},
+}};
+
+constexpr std::array<TextLine<DensityResult>, 5> densityLines{{
+    {format::lensAtDistanceLine,
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::areaLine,
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.field.width, run.unitWord(), r.field.height, run.unitWord()});
+       return true;
+     }},
+    {"           The density is #######.# pixels per metre",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.ppm});
+       return true;
+     }},
+    {"           or #######.# pixels per foot",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.ppf});
+       return true;
+     },
+     Repeat::Imperial},
+    {"           The & detail level reached is &",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t standard) {
+       const optics::DetailStandard& set = optics::detailStandards[standard];
+       line.set({set.year, line.keep(reachedText(set, r.ppm))});
+       return true;
+     },
+     Repeat::PerStandard},
+}};
+
+struct Density {
+  void solve(const CaseValues& values, const RunOptions& run, DensityResult& r) {
+    cameras.read(values, r);
+    const FormatChoice& format = r.format.choice;
+    r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
+    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
 
     const optics::SensorFormat& sensor = format.sensor;
     const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(distance, run.units); });
-    const optics::FieldOfView field = computed(Option::Distance, [&] {
-      return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, lensMm, run.units);
+        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
+    r.field = computed(Option::Distance, [&] {
+      return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, r.lensMm, run.units);
     });
-    const float ppm = computed(
-        Option::Distance, [&] { return optics::pixelsPerMetre(resolution.horizontalPixels, field.widthMm); });
-    const bool imperial = run.units == optics::UnitsMode::Imperial;
-    const float ppf =
-        imperial ? computed(Option::Distance,
-                            [&] { return optics::pixelsPerFoot(resolution.horizontalPixels, field.widthMm); })
-                 : 0;
-
-    addFormat(fields, values[slot(Option::Format)], format);
-    fields.text(trimmed(values[slot(Option::Resolution)]));
-    fields.number(lensMm);
-    fields.number(distance);
-    fields.number(field.width);
-    fields.number(field.height);
-    fields.number(ppm);
-    if (imperial) fields.number(ppf);
-    for (const optics::DetailStandard& standard : optics::detailStandards) {
-      const optics::DetailLevel* level = optics::highestLevelReached(standard, ppm);
-      level != nullptr ? fields.text(level->name) : fields.null();
-    }
-
-    if (text == nullptr) return;
-    const std::string_view unit = run.unitWord();
-    appendLine(*text, format::lensAtDistanceLine, {lensMm, distance, unit});
-    appendLine(*text, format::areaLine, {field.width, unit, field.height, unit});
-    appendLine(*text, perMetreLine, {ppm});
-    if (imperial) appendLine(*text, perFootLine, {ppf});
-    for (const optics::DetailStandard& standard : optics::detailStandards) {
-      const std::string reached = reachedText(standard, ppm);
-      appendLine(*text, levelLine, {standard.year, std::string_view(reached)});
-    }
+    r.ppm = computed(Option::Distance,
+                     [&] { return optics::pixelsPerMetre(r.resolution.horizontalPixels, r.field.widthMm); });
+    r.ppf =
+        run.units == optics::UnitsMode::Imperial
+            ? computed(Option::Distance,
+                       [&] { return optics::pixelsPerFoot(r.resolution.horizontalPixels, r.field.widthMm); })
+            : 0;
   }
 
- private:
-  FormatReader formats_;
-  ResolutionReader resolutions_;
+  CameraReader cameras;
 };
+
+constexpr auto densityTable =
+    commandTable(densityInfo, joinedRows(cameraRows<DensityResult>, densityOwnRows), densityLines);
 
 }  // namespace
 
-std::unique_ptr<Command> makeDensityCommand() { return std::make_unique<DensityCommand>(); }
+std::unique_ptr<Command> makeDensityCommand() {
+  return std::make_unique<TabledCommand<Density, densityTable>>();
+}
 
 }  // namespace cli

@@ -7,7 +7,7 @@
 #include "cli/option_help.hpp"
 #include "cli/value_reading.hpp"
 #include "format/result_lines.hpp"
-#include "optics/depth_of_field.hpp"
+#include "optics/calculator_cases.hpp"
 
 namespace cli {
 
@@ -25,87 +25,106 @@ constexpr std::array<OptionUse, 6> dofOptions{{
      "2/3 inch 0.02, 1 inch 0.03), any other format needs this. Example: --coc 0.005"},
 }};
 
-constexpr std::string_view hyperfocalLine = "      The hyperfocal distance is #####.## &";
+constexpr CommandInfo dofInfo{
+    .name = "dof",
+    .summary = "The depth of field of a focused lens",
+    .description =
+        "The depth of field of a lens focused at a distance: the hyperfocal distance and the near "
+        "and far limits of focus",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc dof --format 1/2 --distance 10 --lens 50 --fstop 1.8\n"
+        "  teleopt-calc dof --format 1/2.8 --distance 5 --lens 4 --fstop 1.6 --coc 0.004 --json",
+    .options = dofOptions,
+};
 
-class DofCommand : public Command {
- public:
-  std::string_view name() const override { return "dof"; }
-  std::string_view summary() const override { return "The depth of field of a focused lens"; }
-  std::string_view description() const override {
-    return "The depth of field of a lens focused at a distance: the hyperfocal distance and the near and "
-           "far limits of focus";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc dof --format 1/2 --distance 10 --lens 50 --fstop 1.8\n"
-           "  teleopt-calc dof --format 1/2.8 --distance 5 --lens 4 --fstop 1.6 --coc 0.004 --json";
-  }
-  std::span<const OptionUse> options() const override { return dofOptions; }
+struct DofResult {
+  FormatEcho format;
+  float distance;
+  float lensMm;
+  float fStop;
+  float cocMm;
+  optics::DepthOfFieldCase depth;
+};
 
-  void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFormat(names);
-    names.echo(run.lengthField("distance"));
-    names.echo("lens_mm");
-    names.echo("fstop");
-    names.echo("coc_mm");
-    names.result(run.lengthField("hyperfocal"));
-    names.result(run.lengthField("near"));
-    names.result(run.lengthField("far"));
-    names.result("far_infinite");
-  }
+using DofRow = FieldRow<DofResult>;
 
-  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
-    const FormatChoice& format =
-        formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
-    const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
-    const float fStop = readPositive(values[slot(Option::FStop)], Option::FStop);
-    float cocMm = 0;
+constexpr std::array<DofRow, 8> dofOwnRows{{
+    {Role::Echo, "distance", Unit::Length,
+     [](const DofResult& r, std::size_t) { return FieldValue::of(r.distance); }},
+    {Role::Echo, "lens", Unit::Millimetre,
+     [](const DofResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+    {Role::Echo, "fstop", Unit::None,
+     [](const DofResult& r, std::size_t) { return FieldValue::of(r.fStop); }},
+    {Role::Echo, "coc", Unit::Millimetre,
+     [](const DofResult& r, std::size_t) { return FieldValue::of(r.cocMm); }},
+    {Role::Result, "hyperfocal", Unit::Length,
+     [](const DofResult& r, std::size_t) { return FieldValue::of(r.depth.hyperfocal); }},
+    {Role::Result, "near", Unit::Length,
+     [](const DofResult& r, std::size_t) { return FieldValue::of(r.depth.depth.nearLimit); }},
+    {Role::Result, "far", Unit::Length,
+     [](const DofResult& r, std::size_t) {
+       return r.depth.depth.reachesInfinity() ? FieldValue::none() : FieldValue::of(r.depth.depth.farLimit);
+     }},
+    {Role::Result, "far_infinite", Unit::None,
+     [](const DofResult& r, std::size_t) { return FieldValue::flagOf(r.depth.depth.reachesInfinity()); }},
+}};
+
+constexpr std::array<TextLine<DofResult>, 5> dofLines{{
+    {format::focusLine,
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::nearLimitLine,
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.fStop, r.depth.depth.nearLimit, run.unitWord()});
+       return true;
+     }},
+    {format::farLimitLine,
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.depth.depth.farLimit, run.unitWord()});
+       return !r.depth.depth.reachesInfinity();
+     }},
+    {format::infinityLine, [](const DofResult& r, const RunOptions&, LineValues&,
+                              std::size_t) { return r.depth.depth.reachesInfinity(); }},
+    {"      The hyperfocal distance is #####.## &",
+     [](const DofResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.depth.hyperfocal, run.unitWord()});
+       return true;
+     }},
+}};
+
+struct Dof {
+  void solve(const CaseValues& values, const RunOptions& run, DofResult& r) {
+    r.format = readFormatEcho(formats, values);
+    const FormatChoice& format = r.format.choice;
+    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
+    r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
+    r.fStop = readPositive(values[slot(Option::FStop)], Option::FStop);
     if (isGiven(values, Option::Coc)) {
-      cocMm = readPositive(values[slot(Option::Coc)], Option::Coc);
+      r.cocMm = readPositive(values[slot(Option::Coc)], Option::Coc);
     } else if (format.sensor.classic != nullptr) {
-      cocMm = format.sensor.classic->circleOfConfusionMm;
+      r.cocMm = format.sensor.classic->circleOfConfusionMm;
     } else {
       throw CaseFailure(optionName(Option::Coc),
                         "missing value: the circle of confusion of this format is not known, give it");
     }
 
     const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(distance, run.units); });
-    const optics::DepthOfField depth = computed(
-        Option::Distance, [&] { return optics::depthOfField(lensMm, fStop, cocMm, distanceMm, run.units); });
-    const float hyperfocal = computed(
-        Option::Distance, [&] { return optics::millimetresToLength(depth.hyperfocalMm, run.units); });
-
-    addFormat(fields, values[slot(Option::Format)], format);
-    fields.number(distance);
-    fields.number(lensMm);
-    fields.number(fStop);
-    fields.number(cocMm);
-    fields.number(hyperfocal);
-    fields.number(depth.nearLimit);
-    depth.reachesInfinity() ? fields.null() : fields.number(depth.farLimit);
-    fields.flag(depth.reachesInfinity());
-
-    if (text == nullptr) return;
-    const std::string_view unit = run.unitWord();
-    appendLine(*text, format::focusLine, {lensMm, distance, unit});
-    appendLine(*text, format::nearLimitLine, {fStop, depth.nearLimit, unit});
-    if (depth.reachesInfinity()) {
-      *text += format::infinityLine;
-      *text += '\n';
-    } else {
-      appendLine(*text, format::farLimitLine, {depth.farLimit, unit});
-    }
-    appendLine(*text, hyperfocalLine, {hyperfocal, unit});
+        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
+    r.depth = computed(Option::Distance, [&] {
+      return optics::depthOfFieldCase(r.lensMm, r.fStop, r.cocMm, distanceMm, run.units);
+    });
   }
 
- private:
-  FormatReader formats_;
+  FormatReader formats;
 };
+
+constexpr auto dofTable = commandTable(dofInfo, joinedRows(formatRows<DofResult>, dofOwnRows), dofLines);
 
 }  // namespace
 
-std::unique_ptr<Command> makeDofCommand() { return std::make_unique<DofCommand>(); }
+std::unique_ptr<Command> makeDofCommand() { return std::make_unique<TabledCommand<Dof, dofTable>>(); }
 
 }  // namespace cli

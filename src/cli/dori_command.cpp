@@ -1,9 +1,9 @@
 #include <array>
+#include <vector>
 
 #include "cli/command.hpp"
 #include "cli/commands.hpp"
 #include "cli/common_fields.hpp"
-#include "cli/detail_text.hpp"
 #include "cli/format_reading.hpp"
 #include "cli/option_help.hpp"
 #include "cli/shortest_number.hpp"
@@ -23,108 +23,102 @@ constexpr std::array<OptionUse, 4> doriOptions{{
     {Option::Lens, Need::Required, help::lens},
 }};
 
-constexpr std::string_view headingLine = "           A ###.# mm lens on & with & pixels across, & levels:";
-constexpr std::string_view distanceLine = "           & ######.# px/m up to #####.## &";
+constexpr CommandInfo doriInfo{
+    .name = "dori",
+    .summary = "The farthest distance of each detail level",
+    .description =
+        "For each detail level of the chosen set, the farthest distance at which a camera still reaches it",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014\n"
+        "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 4 --units feet --csv",
+    .options = doriOptions,
+    .usesStandard = true,
+};
+
 // The longest level name and a blank.
 constexpr std::size_t nameWidth = 13;
 
-class DoriCommand : public Command {
- public:
-  std::string_view name() const override { return "dori"; }
-  std::string_view summary() const override { return "The farthest distance of each detail level"; }
-  std::string_view description() const override {
-    return "For each detail level of the chosen set, the farthest distance at which a camera still reaches "
-           "it";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014\n"
-           "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 4 --units feet --csv";
-  }
-  std::span<const OptionUse> options() const override { return doriOptions; }
-  bool usesStandard() const override { return true; }
+struct DoriResult : CameraEcho {
+  std::string_view lensText;  // as typed
+  float lensMm;
+  std::string_view standardYear;
+  float horizontalDeg;
+  std::vector<float> distances;  // one a level of the run's set
+};
 
-  void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFormat(names);
-    names.echo("resolution");
-    names.echo("lens_mm");
-    names.echo("standard");
-    names.result("angle_h_deg");
-    for (const optics::DetailLevel& level : run.standard->levels) names.result(run.lengthField(level.name));
-  }
+using DoriRow = FieldRow<DoriResult>;
 
-  bool drawsCoverage() const override { return true; }
-  CoveragePicture coverage(const CaseValues& values, const RunOptions& run) const override {
-    const std::string_view formatText = values[slot(Option::Format)];
-    const std::string_view aspectText = values[slot(Option::Aspect)];
-    CoveragePicture picture;
-    picture.title = formatLabel(formatText, aspectText, readFormat(formatText, aspectText, Option::Format));
-    picture.title += ", " + std::string(values[slot(Option::Resolution)]) + ", ";
-    picture.title +=
-        std::string(values[slot(Option::Lens)]) + " mm lens, " + std::string(run.standard->year) + " levels";
-    picture.horizontalAngleDeg = last_.horizontalDeg;
-    picture.unitName = run.unitSymbol();
-    std::size_t i = 0;
+constexpr std::array<DoriRow, 4> doriOwnRows{{
+    {Role::Echo, "lens", Unit::Millimetre,
+     [](const DoriResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+    {Role::Echo, "standard", Unit::None,
+     [](const DoriResult& r, std::size_t) { return FieldValue::of(r.standardYear); }},
+    {Role::Result, "angle_h", Unit::Degree,
+     [](const DoriResult& r, std::size_t) { return FieldValue::of(r.horizontalDeg); }},
+    {Role::Result, "", Unit::Length,
+     [](const DoriResult& r, std::size_t level) { return FieldValue::of(r.distances.at(level)); },
+     Repeat::PerLevel},
+}};
+
+constexpr std::array<TextLine<DoriResult>, 2> doriLines{{
+    {"           A ###.# mm lens on & with & pixels across, & levels:",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, line.keep(r.format.label()),
+                 line.keep(shortestNumberText(r.resolution.horizontalPixels)), run.standard->year});
+       return true;
+     }},
+    {"           & ######.# px/m up to #####.## &",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t level) {
+       const optics::DetailLevel& detail = run.standard->levels[level];
+       std::string name(detail.name);
+       name.resize(std::max(nameWidth, name.size()), ' ');
+       line.set({line.keep(std::move(name)), detail.pixelsPerMetre, r.distances.at(level), run.unitWord()});
+       return true;
+     },
+     Repeat::PerLevel},
+}};
+
+struct Dori {
+  void solve(const CaseValues& values, const RunOptions& run, DoriResult& r) {
+    cameras.read(values, r);
+    const FormatChoice& format = r.format.choice;
+    r.lensText = values[slot(Option::Lens)];
+    r.lensMm = readLensMm(r.lensText, Option::Lens);
+    r.standardYear = run.standard->year;
+    const optics::SensorFormat& sensor = format.sensor;
+    r.horizontalDeg =
+        computed(Option::Lens, [&] { return optics::angleOfViewDeg(sensor.widthMm, r.lensMm); });
+    r.distances.clear();
     for (const optics::DetailLevel& level : run.standard->levels) {
-      if (i == last_.distances.size()) break;
-      picture.bands.push_back({std::string(level.name), last_.distances[i++]});
+      r.distances.push_back(computed(Option::Lens, [&] {
+        return optics::farthestDistanceFor(r.resolution.horizontalPixels, sensor.widthMm, r.lensMm,
+                                           level.pixelsPerMetre, run.units);
+      }));
     }
+  }
+
+  static CoveragePicture picture(const DoriResult& r, const RunOptions& run) {
+    CoveragePicture picture;
+    picture.title = r.format.label();
+    picture.title += ", " + std::string(r.resolutionText) + ", ";
+    picture.title += std::string(r.lensText) + " mm lens, " + std::string(run.standard->year) + " levels";
+    picture.horizontalAngleDeg = r.horizontalDeg;
+    picture.unitName = run.unitSymbol();
+    for (std::size_t i = 0; i < run.standard->levels.size(); ++i)
+      picture.bands.push_back({std::string(run.standard->levels[i].name), r.distances.at(i)});
     // The first level holds farthest: the fan reaches to it.
     picture.range = picture.bands.empty() ? 0 : picture.bands.front().distance;
     return picture;
   }
 
-  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
-    const FormatChoice& format =
-        formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
-    const float lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
-    const optics::SensorFormat& sensor = format.sensor;
-    const float angle =
-        computed(Option::Lens, [&] { return optics::angleOfViewDeg(sensor.widthMm, lensMm); });
-
-    addFormat(fields, values[slot(Option::Format)], format);
-    fields.text(trimmed(values[slot(Option::Resolution)]));
-    fields.number(lensMm);
-    fields.text(run.standard->year);
-    fields.number(angle);
-    last_.horizontalDeg = angle;
-    std::array<float, 16>& distances = last_.distances;
-    std::size_t count = 0;
-    for (const optics::DetailLevel& level : run.standard->levels) {
-      const float distance = computed(Option::Lens, [&] {
-        return optics::farthestDistanceFor(resolution.horizontalPixels, sensor.widthMm, lensMm,
-                                           level.pixelsPerMetre, run.units);
-      });
-      fields.number(distance);
-      if (count < distances.size()) distances[count++] = distance;
-    }
-
-    if (text == nullptr) return;
-    const std::string label = formatLabel(values[slot(Option::Format)], values[slot(Option::Aspect)], format);
-    const std::string pixels = shortestNumberText(resolution.horizontalPixels);
-    appendLine(*text, headingLine,
-               {lensMm, std::string_view(label), std::string_view(pixels), run.standard->year});
-    std::size_t i = 0;
-    for (const optics::DetailLevel& level : run.standard->levels) {
-      std::string name(level.name);
-      name.resize(std::max(nameWidth, name.size()), ' ');
-      appendLine(*text, distanceLine,
-                 {std::string_view(name), level.pixelsPerMetre, distances[i++], run.unitWord()});
-    }
-  }
-
- private:
-  FormatReader formats_;
-  ResolutionReader resolutions_;
-  struct {
-    float horizontalDeg;
-    std::array<float, 16> distances;
-  } last_{};
+  CameraReader cameras;
 };
+
+constexpr auto doriTable = commandTable(doriInfo, joinedRows(cameraRows<DoriResult>, doriOwnRows), doriLines);
 
 }  // namespace
 
-std::unique_ptr<Command> makeDoriCommand() { return std::make_unique<DoriCommand>(); }
+std::unique_ptr<Command> makeDoriCommand() { return std::make_unique<TabledCommand<Dori, doriTable>>(); }
 
 }  // namespace cli

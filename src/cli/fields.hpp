@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,30 +15,34 @@ struct FieldValue {
   float number = 0;
   std::string_view text;  // a constant, or a view into the case's input
   bool flag = false;
+
+  static constexpr FieldValue none() { return {}; }
+  static constexpr FieldValue of(float x) { return {Kind::Number, x, {}, false}; }
+  static constexpr FieldValue of(std::string_view t) { return {Kind::Text, 0, t, false}; }
+  static constexpr FieldValue flagOf(bool f) { return {Kind::Flag, 0, {}, f}; }
+  // A number this case may not have.
+  static constexpr FieldValue of(const float* x) { return x != nullptr ? of(*x) : none(); }
 };
 
-// The figures of one case, in the order of the command's field names. No
-// case has more than this many.
+// The figures of one case, in the order of the command's field names. The
+// room grows to the widest case and is reused from case to case.
 class Fields {
  public:
-  static constexpr std::size_t capacity = 32;
-
   void clear() { count_ = 0; }
-  void number(float x) { push({FieldValue::Kind::Number, x, {}, false}); }
-  void text(std::string_view t) { push({FieldValue::Kind::Text, 0, t, false}); }
-  void flag(bool f) { push({FieldValue::Kind::Flag, 0, {}, f}); }
-  void null() { push({}); }
-  void optionalNumber(const float* x) { x ? number(*x) : null(); }
+  // Room for count more figures at the end, to be set through the pointer.
+  FieldValue* append(std::size_t count) {
+    if (values_.size() < count_ + count) values_.resize(count_ + count);
+    FieldValue* at = values_.data() + count_;
+    count_ += count;
+    return at;
+  }
+  void push(const FieldValue& value) { *append(1) = value; }
 
   std::size_t size() const { return count_; }
   const FieldValue& operator[](std::size_t i) const { return values_[i]; }
 
  private:
-  void push(const FieldValue& value) {
-    if (count_ < capacity) values_[count_++] = value;
-  }
-
-  std::array<FieldValue, capacity> values_{};
+  std::vector<FieldValue> values_;
   std::size_t count_ = 0;
 };
 

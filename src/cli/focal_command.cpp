@@ -8,9 +8,7 @@
 #include "cli/shortest_number.hpp"
 #include "cli/value_reading.hpp"
 #include "format/result_lines.hpp"
-#include "optics/angle_of_view.hpp"
-#include "optics/field_of_view.hpp"
-#include "optics/focal_length.hpp"
+#include "optics/calculator_cases.hpp"
 
 namespace cli {
 
@@ -31,46 +29,89 @@ constexpr std::array<OptionUse, 6> focalOptions{{
      "format needs this. Example: --lenses 2.8,3.6,4,6,8,12,16"},
 }};
 
-constexpr std::string_view exactLine = "           The exact focal length is ####.## mm";
+constexpr CommandInfo focalInfo{
+    .name = "focal",
+    .summary = "The lens that frames an object at a distance",
+    .description =
+        "The focal length that frames an object of a given width or height at a distance, the "
+        "nearest standard lens, the field it covers and its angles of view",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc focal --format 1/2 --distance 50 --width 10 --units feet\n"
+        "  teleopt-calc focal --format 1/2.8 --distance 20 --height 1.8 --lenses 2.8,4,6,8,12 --json",
+    .options = focalOptions,
+};
 
-class FocalCommand : public Command {
- public:
-  std::string_view name() const override { return "focal"; }
-  std::string_view summary() const override { return "The lens that frames an object at a distance"; }
-  std::string_view description() const override {
-    return "The focal length that frames an object of a given width or height at a distance, the nearest "
-           "standard lens, the field it covers and its angles of view";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc focal --format 1/2 --distance 50 --width 10 --units feet\n"
-           "  teleopt-calc focal --format 1/2.8 --distance 20 --height 1.8 --lenses 2.8,4,6,8,12 --json";
-  }
-  std::span<const OptionUse> options() const override { return focalOptions; }
+struct FocalResult {
+  FormatEcho format;
+  float distance;
+  optics::FramedSide side;
+  float object;  // its width or its height, as side says
+  optics::LensProposal proposal;
+  optics::FieldOfView field;
+  optics::AnglesOfView angles;
+};
 
-  void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFormat(names);
-    names.echo(run.lengthField("distance"));
-    names.echo(run.lengthField("object_width"));
-    names.echo(run.lengthField("object_height"));
-    names.result("exact_focal_length_mm");
-    names.result("lens_mm");
-    names.result(run.lengthField("field_width"));
-    names.result(run.lengthField("field_height"));
-    describeAngles(names);
-  }
+using FocalRow = FieldRow<FocalResult>;
 
-  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
-    const FormatChoice& format =
-        formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
+constexpr std::array<FocalRow, 7> focalOwnRows{{
+    {Role::Echo, "distance", Unit::Length,
+     [](const FocalResult& r, std::size_t) { return FieldValue::of(r.distance); }},
+    {Role::Echo, "object_width", Unit::Length,
+     [](const FocalResult& r, std::size_t) {
+       return r.side == optics::FramedSide::Width ? FieldValue::of(r.object) : FieldValue::none();
+     }},
+    {Role::Echo, "object_height", Unit::Length,
+     [](const FocalResult& r, std::size_t) {
+       return r.side == optics::FramedSide::Height ? FieldValue::of(r.object) : FieldValue::none();
+     }},
+    {Role::Result, "exact_focal_length", Unit::Millimetre,
+     [](const FocalResult& r, std::size_t) { return FieldValue::of(r.proposal.exactFocalLengthMm); }},
+    {Role::Result, "lens", Unit::Millimetre,
+     [](const FocalResult& r, std::size_t) { return FieldValue::of(r.proposal.lensMm); }},
+    {Role::Result, "field_width", Unit::Length,
+     [](const FocalResult& r, std::size_t) { return FieldValue::of(r.field.width); }},
+    {Role::Result, "field_height", Unit::Length,
+     [](const FocalResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
+}};
+
+constexpr std::array<TextLine<FocalResult>, 4> focalOwnLines{{
+    {format::proposedLensLine,
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm});
+       return true;
+     }},
+    {format::lensAtDistanceLine,
+     [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm, r.distance, run.unitWord()});
+       return true;
+     }},
+    {format::proposedAreaLine,
+     [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.field.width, run.unitWord(), format::areaWideWord, r.field.height, run.unitWord(),
+                 format::areaHighWord});
+       return true;
+     }},
+    {"           The exact focal length is ####.## mm",
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.proposal.exactFocalLengthMm});
+       return true;
+     }},
+}};
+
+struct Focal {
+  void solve(const CaseValues& values, const RunOptions& run, FocalResult& r) {
+    r.format = readFormatEcho(formats, values);
+    const FormatChoice& format = r.format.choice;
+    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
     const bool byWidth = isGiven(values, Option::Width);
+    r.side = byWidth ? optics::FramedSide::Width : optics::FramedSide::Height;
     const Option objectOption = byWidth ? Option::Width : Option::Height;
-    const float object = readPositive(values[slot(objectOption)], objectOption);
+    r.object = readPositive(values[slot(objectOption)], objectOption);
 
     std::span<const float> series;
     if (isGiven(values, Option::Lenses)) {
-      series = readLensSeries(values[slot(Option::Lenses)], Option::Lenses, lenses_);
+      series = readLensSeries(values[slot(Option::Lenses)], Option::Lenses, lenses);
     } else if (format.sensor.classic != nullptr) {
       series = format.sensor.classic->standardLensesMm;
     } else {
@@ -81,9 +122,9 @@ class FocalCommand : public Command {
 
     const optics::SensorFormat& sensor = format.sensor;
     const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(distance, run.units); });
+        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
     const float objectMm =
-        computed(objectOption, [&] { return optics::lengthToMillimetres(object, run.units); });
+        computed(objectOption, [&] { return optics::lengthToMillimetres(r.object, run.units); });
     const float sensorMm = byWidth ? sensor.widthMm : sensor.heightMm;
     const float exactMm =
         computed(objectOption, [&] { return optics::exactFocalLengthMm(distanceMm, sensorMm, objectMm); });
@@ -93,42 +134,25 @@ class FocalCommand : public Command {
           "the exact focal length, " + shortestNumberText(exactMm) + " mm, is " +
               (exactMm < optics::shortestFocalLengthMm ? "below 1 mm"
                                                        : "as long as the longest standard lens or longer"));
-    const optics::LensProposal proposal =
-        computed(objectOption, [&] { return optics::proposeLens(series, distanceMm, sensorMm, objectMm); });
-    const optics::FieldOfView field = computed(Option::Distance, [&] {
-      return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, proposal.lensMm, run.units);
+    // Within the series now, so what can still fail is the field at the distance.
+    const optics::FocalLengthCase focal = computed(Option::Distance, [&] {
+      return optics::focalLengthCase(series, sensor, r.side, distanceMm, objectMm, run.units);
     });
-    const optics::AnglesOfView angles = computed(Option::Distance, [&] {
-      return optics::anglesOfView(sensor.widthMm, sensor.heightMm, sensor.diagonalMm, proposal.lensMm);
-    });
-
-    addFormat(fields, values[slot(Option::Format)], format);
-    fields.number(distance);
-    byWidth ? fields.number(object) : fields.null();
-    byWidth ? fields.null() : fields.number(object);
-    fields.number(proposal.exactFocalLengthMm);
-    fields.number(proposal.lensMm);
-    fields.number(field.width);
-    fields.number(field.height);
-    addAngles(fields, angles);
-
-    if (text == nullptr) return;
-    const std::string_view unit = run.unitWord();
-    appendLine(*text, format::proposedLensLine, {proposal.lensMm});
-    appendLine(*text, format::lensAtDistanceLine, {proposal.lensMm, distance, unit});
-    appendLine(*text, format::proposedAreaLine,
-               {field.width, unit, format::areaWideWord, field.height, unit, format::areaHighWord});
-    appendLine(*text, exactLine, {proposal.exactFocalLengthMm});
-    appendAnglesLine(*text, angles);
+    r.proposal = focal.proposal;
+    r.field = focal.view.field;
+    r.angles = focal.view.angles;
   }
 
- private:
-  FormatReader formats_;
-  LensSeriesBuffer lenses_{};
+  FormatReader formats;
+  LensSeriesBuffer lenses{};
 };
+
+constexpr auto focalTable =
+    commandTable(focalInfo, joinedRows(formatRows<FocalResult>, focalOwnRows, angleRows<FocalResult>),
+                 joinedRows(focalOwnLines, angleLines<FocalResult>));
 
 }  // namespace
 
-std::unique_ptr<Command> makeFocalCommand() { return std::make_unique<FocalCommand>(); }
+std::unique_ptr<Command> makeFocalCommand() { return std::make_unique<TabledCommand<Focal, focalTable>>(); }
 
 }  // namespace cli

@@ -21,9 +21,21 @@ constexpr std::array<OptionUse, 2> formatsOptions{{
     {Option::Aspect, Need::Optional, help::aspect},
 }};
 
+constexpr CommandInfo formatsInfo{
+    .name = "formats",
+    .summary = "The image formats it knows",
+    .description =
+        "The image formats it knows, with width, height, diagonal and aspect; any other 1/N or WxH "
+        "works as well",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc formats\n"
+        "  teleopt-calc formats --format 1/2.8 --aspect 16:9 --json",
+    .options = formatsOptions,
+};
+
 constexpr std::string_view headingText =
     "  format                width mm  height mm  diagonal mm  aspect   coc mm\n";
-constexpr std::string_view rowLine = "  & ####.###   ####.###     ####.###  ##.###  &";
 constexpr std::size_t labelWidth = 20;
 
 // The program's four rows by their labels, then the common optical formats.
@@ -37,72 +49,76 @@ std::vector<std::string> knownFormats() {
   return names;
 }
 
-class FormatsCommand : public Command {
- public:
-  std::string_view name() const override { return "formats"; }
-  std::string_view summary() const override { return "The image formats it knows"; }
-  std::string_view description() const override {
-    return "The image formats it knows, with width, height, diagonal and aspect; any other 1/N or WxH works "
-           "as well";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc formats\n"
-           "  teleopt-calc formats --format 1/2.8 --aspect 16:9 --json";
-  }
-  std::span<const OptionUse> options() const override { return formatsOptions; }
-  std::span<const std::string> listing() const override { return known_; }
+struct FormatsResult {
+  std::string_view formatText;
+  std::string label;
+  optics::SensorFormat sensor;
+  float aspect;
+};
 
-  void describe(const RunOptions&, FieldNames& names) const override {
-    names.echo("format");
-    names.result("label");
-    names.result("width_mm");
-    names.result("height_mm");
-    names.result("diagonal_mm");
-    names.result("aspect");
-    names.result("coc_mm");
-  }
+using FormatsRow = FieldRow<FormatsResult>;
 
-  void textHeading(const RunOptions&, std::string& text) const override { text += headingText; }
+constexpr std::array<FormatsRow, 7> formatsRows{{
+    {Role::Echo, "format", Unit::None,
+     [](const FormatsResult& r, std::size_t) { return FieldValue::of(r.formatText); }},
+    {Role::Result, "label", Unit::None,
+     [](const FormatsResult& r, std::size_t) { return FieldValue::of(std::string_view(r.label)); }},
+    {Role::Result, "width", Unit::Millimetre,
+     [](const FormatsResult& r, std::size_t) { return FieldValue::of(r.sensor.widthMm); }},
+    {Role::Result, "height", Unit::Millimetre,
+     [](const FormatsResult& r, std::size_t) { return FieldValue::of(r.sensor.heightMm); }},
+    {Role::Result, "diagonal", Unit::Millimetre,
+     [](const FormatsResult& r, std::size_t) { return FieldValue::of(r.sensor.diagonalMm); }},
+    {Role::Result, "aspect", Unit::None,
+     [](const FormatsResult& r, std::size_t) { return FieldValue::of(r.aspect); }},
+    {Role::Result, "coc", Unit::Millimetre,
+     [](const FormatsResult& r, std::size_t) {
+       return r.sensor.classic != nullptr ? FieldValue::of(r.sensor.classic->circleOfConfusionMm)
+                                          : FieldValue::none();
+     }},
+}};
 
-  void compute(const CaseValues& values, const RunOptions&, Fields& fields, std::string* text) override {
+constexpr std::array<TextLine<FormatsResult>, 1> formatsLines{{
+    {"  & ####.###   ####.###     ####.###  ##.###  &",
+     [](const FormatsResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       std::string label = r.label;
+       label.resize(std::max(labelWidth, label.size()), ' ');
+       std::string coc = "-";
+       if (r.sensor.classic != nullptr) {
+         coc.clear();
+         appendShortestNumber(coc, r.sensor.classic->circleOfConfusionMm);
+       }
+       line.set({line.keep(std::move(label)), r.sensor.widthMm, r.sensor.heightMm, r.sensor.diagonalMm,
+                 r.aspect, line.keep(std::move(coc))});
+       return true;
+     }},
+}};
+
+struct Formats {
+  std::span<const std::string> listing() const { return known; }
+  static void heading(const RunOptions&, std::string& text) { text += headingText; }
+
+  void solve(const CaseValues& values, const RunOptions&, FormatsResult& r) {
     if (!isGiven(values, Option::Format)) throw CaseFailure(optionName(Option::Format), "missing value");
     const std::string_view formatText = values[slot(Option::Format)];
     const std::string_view aspectText = values[slot(Option::Aspect)];
-    const FormatChoice& format = formats_.read(formatText, aspectText, Option::Format);
-    const optics::SensorFormat& sensor = format.sensor;
-    label_ = formatLabel(formatText, aspectText, format);
-    const float aspect = computed(Option::Format, [&] { return optics::aspectRatio(sensor); });
-
-    fields.text(trimmed(formatText));
-    fields.text(label_);
-    fields.number(sensor.widthMm);
-    fields.number(sensor.heightMm);
-    fields.number(sensor.diagonalMm);
-    fields.number(aspect);
-    sensor.classic != nullptr ? fields.number(sensor.classic->circleOfConfusionMm) : fields.null();
-
-    if (text == nullptr) return;
-    std::string label = label_;
-    label.resize(std::max(labelWidth, label.size()), ' ');
-    std::string coc = "-";
-    if (sensor.classic != nullptr) {
-      coc.clear();
-      appendShortestNumber(coc, sensor.classic->circleOfConfusionMm);
-    }
-    appendLine(*text, rowLine,
-               {std::string_view(label), sensor.widthMm, sensor.heightMm, sensor.diagonalMm, aspect,
-                std::string_view(coc)});
+    const FormatChoice& format = formats.read(formatText, aspectText, Option::Format);
+    r.formatText = trimmed(formatText);
+    r.sensor = format.sensor;
+    r.label = formatLabel(formatText, aspectText, format);
+    r.aspect = computed(Option::Format, [&] { return optics::aspectRatio(r.sensor); });
   }
 
- private:
-  FormatReader formats_;
-  std::vector<std::string> known_ = knownFormats();
-  std::string label_;
+  FormatReader formats;
+  std::vector<std::string> known = knownFormats();
 };
+
+constexpr auto formatsTable = commandTable(formatsInfo, formatsRows, formatsLines);
 
 }  // namespace
 
-std::unique_ptr<Command> makeFormatsCommand() { return std::make_unique<FormatsCommand>(); }
+std::unique_ptr<Command> makeFormatsCommand() {
+  return std::make_unique<TabledCommand<Formats, formatsTable>>();
+}
 
 }  // namespace cli

@@ -33,126 +33,155 @@ constexpr std::array<OptionUse, 8> lensForOptions{{
      "at what setting. Example: --varifocal 2.8-12"},
 }};
 
-constexpr std::string_view neededLine =
-    "           For & at #####.## & the lens needs a focal length of ####.## mm";
-constexpr std::string_view standardLine =
-    "           The shortest standard lens that reaches it is ###.# mm, giving #######.# pixels per metre";
-constexpr std::string_view varifocalReachesLine = "           The varifocal lens reaches it at ###.## mm";
-constexpr std::string_view varifocalShortLine =
-    "           The varifocal lens does not reach it: at ###.# mm it gives #######.# pixels per metre";
+constexpr CommandInfo lensForInfo{
+    .name = "lens-for",
+    .summary = "The lens a detail level at a distance needs",
+    .description =
+        "The focal length a camera needs for a detail level or pixel density at a distance, the "
+        "shortest standard lens that reaches it, and whether a varifocal lens does",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc lens-for --format 1/2.8 --resolution 1920x1080 --distance 18 --level identify "
+        "--standard 2014 --varifocal 2.8-12\n"
+        "  teleopt-calc lens-for --format 1/2 --resolution 1280x960 --distance 30 --ppm 250",
+    .options = lensForOptions,
+    .usesStandard = true,
+};
 
-class LensForCommand : public Command {
- public:
-  std::string_view name() const override { return "lens-for"; }
-  std::string_view summary() const override { return "The lens a detail level at a distance needs"; }
-  std::string_view description() const override {
-    return "The focal length a camera needs for a detail level or pixel density at a distance, the shortest "
-           "standard lens that reaches it, and whether a varifocal lens does";
-  }
-  std::string_view examples() const override {
-    return "Examples:\n"
-           "  teleopt-calc lens-for --format 1/2.8 --resolution 1920x1080 --distance 18 --level identify "
-           "--standard 2014 --varifocal 2.8-12\n"
-           "  teleopt-calc lens-for --format 1/2 --resolution 1280x960 --distance 30 --ppm 250";
-  }
-  std::span<const OptionUse> options() const override { return lensForOptions; }
-  bool usesStandard() const override { return true; }
+struct LensForResult : CameraEcho {
+  float distance;
+  const optics::DetailLevel* level;  // nullptr for a density given as a number
+  float ppm;
+  float neededMm;
+  const float* lensMm;  // the standard lens, if a series is known and one reaches it
+  float lensPpm;
+  bool withVarifocal;
+  LensRange varifocal;
+  optics::VarifocalReach reach;
+};
 
-  void describe(const RunOptions& run, FieldNames& names) const override {
-    describeFormat(names);
-    names.echo("resolution");
-    names.echo(run.lengthField("distance"));
-    names.echo("level");
-    names.echo("ppm_needed");
-    names.result("focal_length_mm");
-    names.result("lens_mm");
-    names.result("lens_ppm");
-    names.result("varifocal_reaches");
-    names.result("varifocal_setting_mm");
-    names.result("varifocal_longest_ppm");
-  }
+using LensForRow = FieldRow<LensForResult>;
 
-  void compute(const CaseValues& values, const RunOptions& run, Fields& fields, std::string* text) override {
-    const FormatChoice& format =
-        formats_.read(values[slot(Option::Format)], values[slot(Option::Aspect)], Option::Format);
-    const Resolution resolution = resolutions_.read(values[slot(Option::Resolution)], Option::Resolution);
-    const float distance = readPositive(values[slot(Option::Distance)], Option::Distance);
-    const optics::DetailLevel* level = nullptr;
-    float ppm = 0;
+constexpr std::array<LensForRow, 9> lensForOwnRows{{
+    {Role::Echo, "distance", Unit::Length,
+     [](const LensForResult& r, std::size_t) { return FieldValue::of(r.distance); }},
+    {Role::Echo, "level", Unit::None,
+     [](const LensForResult& r, std::size_t) {
+       return r.level != nullptr ? FieldValue::of(r.level->name) : FieldValue::none();
+     }},
+    {Role::Echo, "ppm_needed", Unit::None,
+     [](const LensForResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
+    {Role::Result, "focal_length", Unit::Millimetre,
+     [](const LensForResult& r, std::size_t) { return FieldValue::of(r.neededMm); }},
+    {Role::Result, "lens", Unit::Millimetre,
+     [](const LensForResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+    {Role::Result, "lens_ppm", Unit::None,
+     [](const LensForResult& r, std::size_t) {
+       return r.lensMm != nullptr ? FieldValue::of(r.lensPpm) : FieldValue::none();
+     }},
+    {Role::Result, "varifocal_reaches", Unit::None,
+     [](const LensForResult& r, std::size_t) {
+       return r.withVarifocal ? FieldValue::flagOf(r.reach.reaches) : FieldValue::none();
+     }},
+    {Role::Result, "varifocal_setting", Unit::Millimetre,
+     [](const LensForResult& r, std::size_t) {
+       return r.withVarifocal && r.reach.reaches ? FieldValue::of(r.reach.settingMm) : FieldValue::none();
+     }},
+    {Role::Result, "varifocal_longest_ppm", Unit::None,
+     [](const LensForResult& r, std::size_t) {
+       return r.withVarifocal ? FieldValue::of(r.reach.longestPixelsPerMetre) : FieldValue::none();
+     }},
+}};
+
+constexpr std::array<TextLine<LensForResult>, 4> lensForLines{{
+    {"           For & at #####.## & the lens needs a focal length of ####.## mm",
+     [](const LensForResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       const std::string_view target = line.keep(
+           r.level != nullptr ? levelText(*r.level) : shortestNumberText(r.ppm) + " pixels per metre");
+       line.set({target, r.distance, run.unitWord(), r.neededMm});
+       return true;
+     }},
+    {"           The shortest standard lens that reaches it is ###.# mm, giving #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       if (r.lensMm == nullptr) return false;
+       line.set({*r.lensMm, r.lensPpm});
+       return true;
+     }},
+    {"           The varifocal lens reaches it at ###.## mm",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.reach.settingMm});
+       return r.withVarifocal && r.reach.reaches;
+     }},
+    {"           The varifocal lens does not reach it: at ###.# mm it gives #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.varifocal.longestMm, r.reach.longestPixelsPerMetre});
+       return r.withVarifocal && !r.reach.reaches;
+     }},
+}};
+
+struct LensFor {
+  void solve(const CaseValues& values, const RunOptions& run, LensForResult& r) {
+    cameras.read(values, r);
+    const FormatChoice& format = r.format.choice;
+    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
+    r.level = nullptr;
     if (isGiven(values, Option::Level)) {
-      level = &readLevel(values[slot(Option::Level)], *run.standard);
-      ppm = level->pixelsPerMetre;
+      r.level = &readLevel(values[slot(Option::Level)], *run.standard);
+      r.ppm = r.level->pixelsPerMetre;
     } else {
-      ppm = readPositive(values[slot(Option::Ppm)], Option::Ppm);
+      r.ppm = readPositive(values[slot(Option::Ppm)], Option::Ppm);
     }
     std::span<const float> series;
     if (isGiven(values, Option::Lenses)) {
-      series = readLensSeries(values[slot(Option::Lenses)], Option::Lenses, lenses_);
+      series = readLensSeries(values[slot(Option::Lenses)], Option::Lenses, lenses);
     } else if (format.sensor.classic != nullptr) {
       series = format.sensor.classic->standardLensesMm;
     }
-    const bool withVarifocal = isGiven(values, Option::Varifocal);
-    const LensRange varifocal =
-        withVarifocal ? readVarifocal(values[slot(Option::Varifocal)], Option::Varifocal) : LensRange{};
+    r.withVarifocal = isGiven(values, Option::Varifocal);
+    r.varifocal =
+        r.withVarifocal ? readVarifocal(values[slot(Option::Varifocal)], Option::Varifocal) : LensRange{};
 
     const float sensorWidthMm = format.sensor.widthMm;
-    const float pixels = resolution.horizontalPixels;
+    const float pixels = r.resolution.horizontalPixels;
     const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(distance, run.units); });
-    const float neededMm = computed(Option::Distance, [&] {
-      return optics::focalLengthForDensityMm(pixels, sensorWidthMm, distanceMm, ppm);
+        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
+    r.neededMm = computed(Option::Distance, [&] {
+      return optics::focalLengthForDensityMm(pixels, sensorWidthMm, distanceMm, r.ppm);
     });
-    if (neededMm < optics::shortestFocalLengthMm)
+    if (r.neededMm < optics::shortestFocalLengthMm)
       throw CaseFailure(optionName(Option::Distance),
                         "the focal length needed is below 1 mm: any lens gives this detail here");
-    const float* lensMm = nullptr;
-    float lensPpm = 0;
+    r.lensMm = nullptr;
+    r.lensPpm = 0;
     if (!series.empty()) {
-      lensMm = optics::shortestLensReaching(series, pixels, sensorWidthMm, distanceMm, ppm);
-      if (lensMm == nullptr)
+      r.lensMm = optics::shortestLensReaching(series, pixels, sensorWidthMm, distanceMm, r.ppm);
+      if (r.lensMm == nullptr)
         throw CaseFailure(optionName(Option::Distance),
                           "no standard lens is long enough for this detail here");
-      lensPpm = computed(Option::Distance, [&] {
-        return optics::pixelsPerMetreAt(pixels, sensorWidthMm, *lensMm, distanceMm);
+      r.lensPpm = computed(Option::Distance, [&] {
+        return optics::pixelsPerMetreAt(pixels, sensorWidthMm, *r.lensMm, distanceMm);
       });
     }
-    optics::VarifocalReach reach{};
-    if (withVarifocal) {
-      reach = computed(Option::Varifocal, [&] {
-        return optics::varifocalReach(varifocal.shortestMm, varifocal.longestMm, neededMm, pixels,
+    r.reach = {};
+    if (r.withVarifocal) {
+      r.reach = computed(Option::Varifocal, [&] {
+        return optics::varifocalReach(r.varifocal.shortestMm, r.varifocal.longestMm, r.neededMm, pixels,
                                       sensorWidthMm, distanceMm);
       });
     }
-
-    addFormat(fields, values[slot(Option::Format)], format);
-    fields.text(trimmed(values[slot(Option::Resolution)]));
-    fields.number(distance);
-    level != nullptr ? fields.text(level->name) : fields.null();
-    fields.number(ppm);
-    fields.number(neededMm);
-    fields.optionalNumber(lensMm);
-    lensMm != nullptr ? fields.number(lensPpm) : fields.null();
-    withVarifocal ? fields.flag(reach.reaches) : fields.null();
-    withVarifocal&& reach.reaches ? fields.number(reach.settingMm) : fields.null();
-    withVarifocal ? fields.number(reach.longestPixelsPerMetre) : fields.null();
-
-    if (text == nullptr) return;
-    std::string target = level != nullptr ? levelText(*level) : shortestNumberText(ppm) + " pixels per metre";
-    appendLine(*text, neededLine, {std::string_view(target), distance, run.unitWord(), neededMm});
-    if (lensMm != nullptr) appendLine(*text, standardLine, {*lensMm, lensPpm});
-    if (withVarifocal && reach.reaches) appendLine(*text, varifocalReachesLine, {reach.settingMm});
-    if (withVarifocal && !reach.reaches)
-      appendLine(*text, varifocalShortLine, {varifocal.longestMm, reach.longestPixelsPerMetre});
   }
 
- private:
-  FormatReader formats_;
-  ResolutionReader resolutions_;
-  LensSeriesBuffer lenses_{};
+  CameraReader cameras;
+  LensSeriesBuffer lenses{};
 };
+
+constexpr auto lensForTable =
+    commandTable(lensForInfo, joinedRows(cameraRows<LensForResult>, lensForOwnRows), lensForLines);
 
 }  // namespace
 
-std::unique_ptr<Command> makeLensForCommand() { return std::make_unique<LensForCommand>(); }
+std::unique_ptr<Command> makeLensForCommand() {
+  return std::make_unique<TabledCommand<LensFor, lensForTable>>();
+}
 
 }  // namespace cli

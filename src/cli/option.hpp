@@ -29,34 +29,48 @@ enum class Option {
   Ppm,
   Varifocal,
 };
-
-inline constexpr std::size_t optionCount = 18;
+// The last of Option: a new option goes before it, or becomes it.
+inline constexpr Option lastOption = Option::Varifocal;
 
 struct OptionInfo {
+  Option option;
   std::string_view name;
   std::string_view placeholder;  // what the help shows after the name
 };
 
-inline constexpr std::array<OptionInfo, optionCount> optionInfos{{
-    {"format", "FORMAT"},
-    {"aspect", "W:H"},
-    {"distance", "D"},
-    {"width", "W"},
-    {"height", "H"},
-    {"lens", "MM"},
-    {"lenses", "MM,MM,..."},
-    {"fstop", "F"},
-    {"coc", "MM"},
-    {"from", "FORMAT"},
-    {"to", "FORMAT"},
-    {"field-height", "H"},
-    {"monitor", "9|12|13"},
-    {"field", "WxH"},
-    {"resolution", "WxH"},
-    {"level", "NAME"},
-    {"ppm", "N"},
-    {"varifocal", "MIN-MAX"},
-}};
+// In the order of Option: an option's row is at its own number.
+inline constexpr std::array optionInfos{
+    OptionInfo{Option::Format, "format", "FORMAT"},
+    OptionInfo{Option::Aspect, "aspect", "W:H"},
+    OptionInfo{Option::Distance, "distance", "D"},
+    OptionInfo{Option::Width, "width", "W"},
+    OptionInfo{Option::Height, "height", "H"},
+    OptionInfo{Option::Lens, "lens", "MM"},
+    OptionInfo{Option::Lenses, "lenses", "MM,MM,..."},
+    OptionInfo{Option::FStop, "fstop", "F"},
+    OptionInfo{Option::Coc, "coc", "MM"},
+    OptionInfo{Option::From, "from", "FORMAT"},
+    OptionInfo{Option::To, "to", "FORMAT"},
+    OptionInfo{Option::FieldHeight, "field-height", "H"},
+    OptionInfo{Option::Monitor, "monitor", "9|12|13"},
+    OptionInfo{Option::Field, "field", "WxH"},
+    OptionInfo{Option::Resolution, "resolution", "WxH"},
+    OptionInfo{Option::Level, "level", "NAME"},
+    OptionInfo{Option::Ppm, "ppm", "N"},
+    OptionInfo{Option::Varifocal, "varifocal", "MIN-MAX"},
+};
+
+inline constexpr std::size_t optionCount = optionInfos.size();
+
+// Every option has its row, in its place: one added to Option and not here
+// (or here out of order) does not compile.
+constexpr bool everyOptionInPlace() {
+  for (std::size_t i = 0; i < optionCount; ++i) {
+    if (static_cast<std::size_t>(optionInfos[i].option) != i) return false;
+  }
+  return static_cast<std::size_t>(lastOption) + 1 == optionCount;
+}
+static_assert(everyOptionInPlace());
 
 constexpr std::size_t slot(Option option) { return static_cast<std::size_t>(option); }
 constexpr std::string_view optionName(Option option) { return optionInfos[slot(option)].name; }

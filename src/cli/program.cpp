@@ -113,17 +113,32 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_subcommand(const CLI::App* sub) const override {
     const auto summary = summaries_.find(sub->get_name());
     if (summary == summaries_.end()) return CLI::Formatter::make_subcommand(sub);
-    std::stringstream out;
-    CLI::detail::format_help(out, sub->get_display_name(true), summary->second, get_column_width());
-    return out.str();
+    return listedCommand(sub->get_display_name(true), summary->second, get_column_width());
   }
 
  private:
+  // The name in a column of the given width, the summary beside it, as
+  // CLI11 lays out the rows of its own lists.
+  static std::string listedCommand(const std::string& name, const std::string& summary, std::size_t width) {
+    std::string row = "  " + name;
+    if (!summary.empty() && row.size() >= width) {
+      row += '\n';
+      row.append(width, ' ');
+    } else if (row.size() < width) {
+      row.resize(width, ' ');
+    }
+    for (const char c : summary) {
+      row += c;
+      if (c == '\n') row.append(width, ' ');
+    }
+    return row + '\n';
+  }
+
   std::map<std::string, std::string> summaries_;
 };
 
 // What the command line of one command holds once parsed.
-struct Typed {
+struct ParsedCommandLine {
   std::array<std::string, optionCount> caseOptions;
   std::array<CLI::Option*, optionCount> caseOptionFlags{};
   std::string units = "metres";
@@ -135,34 +150,34 @@ struct Typed {
   std::string svg;
 };
 
-void addCommand(CLI::App& app, Command& command, Typed& typed) {
+void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   CLI::App* sub = app.add_subcommand(std::string(command.name()), wrapped(command.description(), 78));
   sub->group("Commands");
   sub->footer(std::string(command.examples()));
   for (const OptionUse& use : command.options()) {
     const OptionInfo& info = optionInfos[slot(use.option)];
-    typed.caseOptionFlags[slot(use.option)] =
-        sub->add_option("--" + std::string(info.name), typed.caseOptions[slot(use.option)],
+    parsed.caseOptionFlags[slot(use.option)] =
+        sub->add_option("--" + std::string(info.name), parsed.caseOptions[slot(use.option)],
                         wrapped(use.need == Need::Required ? "Required. " + std::string(use.help) : use.help))
             ->type_name(std::string(info.placeholder));
   }
-  sub->add_option("--units", typed.units, wrapped(unitsHelp))
+  sub->add_option("--units", parsed.units, wrapped(unitsHelp))
       ->type_name("metres|feet")
       ->check(CLI::IsMember({"metres", "meters", "feet"}).description(""));
   if (command.usesStandard()) {
     std::vector<std::string> years;
     years.reserve(optics::detailStandards.size());
     for (const optics::DetailStandard& standard : optics::detailStandards) years.emplace_back(standard.year);
-    sub->add_option("--standard", typed.standard, wrapped(standardHelp()))
+    sub->add_option("--standard", parsed.standard, wrapped(standardHelp()))
         ->type_name("2014|2025")
         ->check(CLI::IsMember(years).description(""));
   }
-  CLI::Option* json = sub->add_flag("--json", typed.json, wrapped(jsonHelp));
-  CLI::Option* csv = sub->add_flag("--csv", typed.csv, wrapped(csvHelp));
+  CLI::Option* json = sub->add_flag("--json", parsed.json, wrapped(jsonHelp));
+  CLI::Option* csv = sub->add_flag("--csv", parsed.csv, wrapped(csvHelp));
   json->excludes(csv);
-  sub->add_option("--batch", typed.batch, wrapped(batchHelp))->type_name("FILE");
-  if (command.drawsCoverage()) sub->add_option("--svg", typed.svg, wrapped(svgHelp))->type_name("FILE");
-  sub->add_option("--batch-format", typed.batchFormat, wrapped(batchFormatHelp))
+  sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
+  if (command.drawsCoverage()) sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
+  sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
 }
@@ -182,7 +197,7 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
-  writeCoverageSvg(svg, setup.command.coverage(setup.given, setup.options));
+  writeCoverageSvg(svg, setup.command.coverage(setup.options));
   if (svgPath == "-") {
     setup.out.put(svg.str());
   } else {
@@ -191,27 +206,27 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   return status;
 }
 
-int runParsed(Command& command, const Typed& typed, ByteSource& standardInput, Output& out,
+int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
               ByteSink& errors) {
   RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
-  setup.options.units = typed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
-  setup.options.standard = optics::findDetailStandard(typed.standard);
-  setup.output = typed.json ? OutputKind::Json : typed.csv ? OutputKind::Csv : OutputKind::Text;
+  setup.options.units = parsed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
+  setup.options.standard = optics::findDetailStandard(parsed.standard);
+  setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
-    if (typed.caseOptionFlags[i] != nullptr && typed.caseOptionFlags[i]->count() > 0)
-      setup.given[i] = trimmed(typed.caseOptions[i]);
+    if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)
+      setup.given[i] = trimmed(parsed.caseOptions[i]);
   }
 
-  if (!typed.svg.empty()) {
-    if (!typed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
-    return runAndDraw(setup, typed.svg);
+  if (!parsed.svg.empty()) {
+    if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
+    return runAndDraw(setup, parsed.svg);
   }
-  if (typed.batch.empty()) return runCommandLineCase(setup);
-  const BatchFormat format = typed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
-  if (typed.batch == "-") return runBatch(setup, standardInput, format);
+  if (parsed.batch.empty()) return runCommandLineCase(setup);
+  const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
+  if (parsed.batch == "-") return runBatch(setup, standardInput, format);
   std::optional<FdSource> file;
   try {
-    file.emplace(FdSource::open(typed.batch));
+    file.emplace(FdSource::open(parsed.batch));
   } catch (const IoFailure& failure) {
     // Nothing can be run: as a usage error, though the options themselves were fine.
     errors.write(std::string(programName) + ": " + failure.what() + "\n");
@@ -225,7 +240,7 @@ int runParsed(Command& command, const Typed& typed, ByteSource& standardInput, O
 int runProgram(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
                ByteSink& standardError) {
   std::vector<std::unique_ptr<Command>> commands = makeCommands();
-  std::vector<Typed> typed(commands.size());
+  std::vector<ParsedCommandLine> parsed(commands.size());
 
   CLI::App app(wrapped(programDescription, 78), std::string(programName));
   app.set_version_flag("--version", std::string(programName) + " " + std::string(teleopt::version));
@@ -235,7 +250,7 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
   for (const auto& command : commands) formatter->summarise(*command);
   app.formatter(formatter);
   app.footer(std::string(programFooter));
-  for (std::size_t i = 0; i < commands.size(); ++i) addCommand(app, *commands[i], typed[i]);
+  for (std::size_t i = 0; i < commands.size(); ++i) addCommand(app, *commands[i], parsed[i]);
 
   try {
     app.parse(argc, argv);
@@ -253,7 +268,7 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
   try {
     for (std::size_t i = 0; i < commands.size(); ++i) {
       if (app.got_subcommand(std::string(commands[i]->name())))
-        status = runParsed(*commands[i], typed[i], standardInput, out, standardError);
+        status = runParsed(*commands[i], parsed[i], standardInput, out, standardError);
     }
     out.flush();
   } catch (const UsageFailure& failure) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "cli/case_failure.hpp"
 #include "optics/failure.hpp"
@@ -23,16 +24,17 @@ constexpr std::size_t longestShownValue = 40;
 }
 
 // The two texts around the first separator, or nothing.
-bool splitAt(std::string_view text, char separator, std::string_view& first, std::string_view& second) {
-  const std::size_t at = text.find(separator);
-  if (at == std::string_view::npos) return false;
-  first = text.substr(0, at);
-  second = text.substr(at + 1);
-  return true;
-}
-
-bool splitAtEither(std::string_view text, char a, char b, std::string_view& first, std::string_view& second) {
-  return splitAt(text, a, first, second) || splitAt(text, b, first, second);
+// The two parts of a pair written with the first of the separators the text
+// has; what the text should be otherwise.
+std::pair<std::string_view, std::string_view> pairParts(std::string_view text, Option option,
+                                                        std::string_view separators,
+                                                        std::string_view shouldBe) {
+  const std::string_view pair = trimmed(text);
+  for (const char separator : separators) {
+    if (const std::size_t at = pair.find(separator); at != std::string_view::npos)
+      return {pair.substr(0, at), pair.substr(at + 1)};
+  }
+  fail(option, std::string(shouldBe) + ": " + shownValue(pair));
 }
 
 }  // namespace
@@ -81,10 +83,7 @@ float readLensMm(std::string_view text, Option option) {
 }
 
 Resolution readResolution(std::string_view text, Option option) {
-  std::string_view across;
-  std::string_view down;
-  if (!splitAtEither(trimmed(text), 'x', 'X', across, down))
-    fail(option, "not a resolution WxH such as 1920x1080: " + shownValue(trimmed(text)));
+  const auto [across, down] = pairParts(text, option, "xX", "not a resolution WxH such as 1920x1080");
   const auto pixels = [&](std::string_view part) {
     const float value = readNumber(part, option);
     if (!(value >= 1 && value <= largestResolution) || value != std::floor(value))
@@ -107,26 +106,17 @@ Resolution ResolutionReader::read(std::string_view text, Option option) {
 }
 
 SizePair readSizePair(std::string_view text, Option option) {
-  std::string_view width;
-  std::string_view height;
-  if (!splitAtEither(trimmed(text), 'x', 'X', width, height))
-    fail(option, "not a size WxH such as 3.2x2.4: " + shownValue(trimmed(text)));
+  const auto [width, height] = pairParts(text, option, "xX", "not a size WxH such as 3.2x2.4");
   return {readPositive(width, option), readPositive(height, option)};
 }
 
 SizePair readAspect(std::string_view text, Option option) {
-  std::string_view width;
-  std::string_view height;
-  if (!splitAt(trimmed(text), ':', width, height))
-    fail(option, "not an aspect W:H such as 16:9: " + shownValue(trimmed(text)));
+  const auto [width, height] = pairParts(text, option, ":", "not an aspect W:H such as 16:9");
   return {readPositive(width, option), readPositive(height, option)};
 }
 
 LensRange readVarifocal(std::string_view text, Option option) {
-  std::string_view shortest;
-  std::string_view longest;
-  if (!splitAt(trimmed(text), '-', shortest, longest))
-    fail(option, "not a lens range MIN-MAX such as 2.8-12: " + shownValue(trimmed(text)));
+  const auto [shortest, longest] = pairParts(text, option, "-", "not a lens range MIN-MAX such as 2.8-12");
   const LensRange range{readLensMm(shortest, option), readLensMm(longest, option)};
   if (range.shortestMm > range.longestMm)
     fail(option, "the shorter lens comes first: " + shownValue(trimmed(text)));

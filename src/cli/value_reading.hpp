@@ -39,10 +39,6 @@ struct Resolution {
 // "1920x1080": whole pixels.
 Resolution readResolution(std::string_view text, Option option);
 
-struct SizePair {
-  float width;
-  float height;
-};
 // A batch's rows name a few resolutions over and over: the last few read
 // are kept.
 class ResolutionReader {
@@ -58,6 +54,11 @@ class ResolutionReader {
   std::size_t next_ = 0;
 };
 
+// Two lengths or two parts of a ratio.
+struct SizePair {
+  float width;
+  float height;
+};
 // "WxH", both above 0.
 SizePair readSizePair(std::string_view text, Option option);
 // "W:H", both above 0.

@@ -19,61 +19,39 @@ struct FieldOfViewTest : calc_test::DeskFixture {
 
 TEST_F(FieldOfViewTest, ShowsWhatTheTypedLensSeesAndRecordsIt) {
   const struct {
-    UnitsMode units;
     const char* script;
-    const char* lensLine;
-    const char* areaLine;
-    float formatInches, distance, distanceMm, lensMm, fieldWidth, fieldHeight;
+    FieldResultFigures figures;
   } cases[] = {
       // A 50 mm lens on a 2/3 inch camera at 20 metres sees 3.52 by 2.64 metres.
-      {UnitsMode::Metric, " c20\r50\r", "           A  50.0 mm lens at    20.00 metres will see",
-       "           an area     3.520 metres wide by     2.640 metres high", 0.666667f, 20, 20000, 50, 3.52f,
-       2.64f},
+      {" c20\r50\r",
+       {UnitsMode::Metric, "           A  50.0 mm lens at    20.00 metres will see",
+        "           an area     3.520 metres wide by     2.640 metres high", 0.666667f, 20, 20000, 50, 3.52f,
+        2.64f}},
       // Enter on the format page is 1/2 inch.
-      {UnitsMode::Imperial, " \r100\r25\r", "           A  25.0 mm lens at   100.00 feet will see",
-       "           an area    25.600 feet wide by    19.200 feet high", 0.5f, 100, 30480, 25, 25.6f, 19.2f},
-      {UnitsMode::Metric, " D1\r400\r", "           A 400.0 mm lens at     1.00 metres will see",
-       "           an area     0.032 metres wide by     0.024 metres high", 1, 1, 1000, 400, 0.03175f,
-       0.0238125f},
-      {UnitsMode::Metric, " b1\r1\r", "           A   1.0 mm lens at     1.00 metres will see",
-       "           an area     6.400 metres wide by     4.800 metres high", 0.5f, 1, 1000, 1, 6.4f, 4.8f},
+      {" \r100\r25\r",
+       {UnitsMode::Imperial, "           A  25.0 mm lens at   100.00 feet will see",
+        "           an area    25.600 feet wide by    19.200 feet high", 0.5f, 100, 30480, 25, 25.6f, 19.2f}},
+      {" D1\r400\r",
+       {UnitsMode::Metric, "           A 400.0 mm lens at     1.00 metres will see",
+        "           an area     0.032 metres wide by     0.024 metres high", 1, 1, 1000, 400, 0.03175f,
+        0.0238125f}},
+      {" b1\r1\r",
+       {UnitsMode::Metric, "           A   1.0 mm lens at     1.00 metres will see",
+        "           an area     6.400 metres wide by     4.800 metres high", 0.5f, 1, 1000, 1, 6.4f, 4.8f}},
       // The lens is used as typed, not matched to a standard lens.
-      {UnitsMode::Metric, " b10\r33.3\r", "           A  33.3 mm lens at    10.00 metres will see",
-       "           an area     1.922 metres wide by     1.441 metres high", 0.5f, 10, 10000, 33.3f, 1.921922f,
-       1.441441f},
+      {" b10\r33.3\r",
+       {UnitsMode::Metric, "           A  33.3 mm lens at    10.00 metres will see",
+        "           an area     1.922 metres wide by     1.441 metres high", 0.5f, 10, 10000, 33.3f,
+        1.921922f, 1.441441f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     context = {};
     chart = {};
-    units = c.units;
+    units = c.figures.units;
     terminal.type(c.script);
     ASSERT_TRUE(runUntilWait());
-
-    EXPECT_EQ(row(3), c.lensLine);
-    EXPECT_EQ(row(5), c.areaLine);
-    EXPECT_EQ(row(8), "           (D)epth of Field is available");
-    EXPECT_EQ(row(9), "           (M)onitor View is available");
-    EXPECT_EQ(row(11), "           Hit Spacebar to continue");
-    EXPECT_EQ(colours(3).back(), 'b');
-    EXPECT_EQ(colours(5).back(), 'b');
-    EXPECT_EQ(colours(8).back(), '9');
-    EXPECT_EQ(colours(11).back(), 'c');
-
-    ASSERT_EQ(chart.listedRowCount(), 1);
-    const chart::ChartRow& recorded = chart.chartRow(1);
-    EXPECT_EQ(recorded.formatInches, c.formatInches);
-    EXPECT_EQ(recorded.lensMm, c.lensMm);
-    EXPECT_EQ(recorded.distance, c.distance);
-    EXPECT_FLOAT_EQ(recorded.fieldWidth, c.fieldWidth);
-    EXPECT_FLOAT_EQ(recorded.fieldHeight, c.fieldHeight);
-    EXPECT_EQ(recorded.unitWord, optics::unitWord(c.units));
-
-    EXPECT_EQ(context.unitWord, optics::unitWord(c.units));
-    EXPECT_EQ(context.distanceMm, c.distanceMm);
-    EXPECT_EQ(context.lensMm, c.lensMm);
-    EXPECT_EQ(context.fieldWidth, recorded.fieldWidth);
-    EXPECT_EQ(context.fieldHeight, recorded.fieldHeight);
+    expectFieldResult(3, c.figures);
   }
 }
 

@@ -21,76 +21,54 @@ struct FocalLengthTest : calc_test::DeskFixture {
 
 TEST_F(FocalLengthTest, ProposesTheNearestStandardLensShowsWhatItSeesAndRecordsIt) {
   const struct {
-    UnitsMode units;
     const char* script;
     const char* headline;
-    const char* lensLine;
-    const char* areaLine;
     char formatKey;
-    float formatInches, distance, distanceMm, lensMm, fieldWidth, fieldHeight;
-    const char* unitWord;
+    FieldResultFigures figures;
   } cases[] = {
       // A 1/2 inch camera at 50 feet framing 10 feet wide proposes 25 mm.
-      {UnitsMode::Imperial, " b50\rw10\r", "           The lens should have a focal length of  25.0 mm",
-       "           A  25.0 mm lens at    50.00 feet will see",
-       "           an area    12.800 feet  wide by     9.600 feet  high", 'b', 0.5f, 50, 15240, 25, 12.8f,
-       9.6f, "feet"},
+      {" b50\rw10\r",
+       "           The lens should have a focal length of  25.0 mm",
+       'b',
+       {UnitsMode::Imperial, "           A  25.0 mm lens at    50.00 feet will see",
+        "           an area    12.800 feet  wide by     9.600 feet  high", 0.5f, 50, 15240, 25, 12.8f, 9.6f}},
       // A focal length equal to a standard lens proposes that lens.
-      {UnitsMode::Metric, " \r10\rw4\r", "           The lens should have a focal length of  16.0 mm",
-       "           A  16.0 mm lens at    10.00 metres will see",
-       "           an area     4.000 metres  wide by     3.000 metres  high", 'b', 0.5f, 10, 10000, 16, 4, 3,
-       "metres"},
+      {" \r10\rw4\r",
+       "           The lens should have a focal length of  16.0 mm",
+       'b',
+       {UnitsMode::Metric, "           A  16.0 mm lens at    10.00 metres will see",
+        "           an area     4.000 metres  wide by     3.000 metres  high", 0.5f, 10, 10000, 16, 4, 3}},
       // Height known: the sensor height sets the lens, the width still the field width.
-      {UnitsMode::Metric, " b10\rH3\r", "           The lens should have a focal length of  16.0 mm",
-       "           A  16.0 mm lens at    10.00 metres will see",
-       "           an area     4.000 metres  wide by     3.000 metres  high", 'b', 0.5f, 10, 10000, 16, 4, 3,
-       "metres"},
-      {UnitsMode::Metric, " d10\rh2\r", "           The lens should have a focal length of  50.0 mm",
-       "           A  50.0 mm lens at    10.00 metres will see",
-       "           an area     2.540 metres  wide by     1.905 metres  high", 'd', 1, 10, 10000, 50, 2.54f,
-       1.905f, "metres"},
-      {UnitsMode::Imperial, " A20\rW5\r", "           The lens should have a focal length of  16.0 mm",
-       "           A  16.0 mm lens at    20.00 feet will see",
-       "           an area     6.000 feet  wide by     4.500 feet  high", 'a', 0.333333f, 20, 6096, 16, 6,
-       4.5f, "feet"},
+      {" b10\rH3\r",
+       "           The lens should have a focal length of  16.0 mm",
+       'b',
+       {UnitsMode::Metric, "           A  16.0 mm lens at    10.00 metres will see",
+        "           an area     4.000 metres  wide by     3.000 metres  high", 0.5f, 10, 10000, 16, 4, 3}},
+      {" d10\rh2\r",
+       "           The lens should have a focal length of  50.0 mm",
+       'd',
+       {UnitsMode::Metric, "           A  50.0 mm lens at    10.00 metres will see",
+        "           an area     2.540 metres  wide by     1.905 metres  high", 1, 10, 10000, 50, 2.54f,
+        1.905f}},
+      {" A20\rW5\r",
+       "           The lens should have a focal length of  16.0 mm",
+       'a',
+       {UnitsMode::Imperial, "           A  16.0 mm lens at    20.00 feet will see",
+        "           an area     6.000 feet  wide by     4.500 feet  high", 0.333333f, 20, 6096, 16, 6, 4.5f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     context = {};
     chart = {};
-    units = c.units;
+    units = c.figures.units;
     terminal.type(c.script);
     ASSERT_TRUE(runUntilWait());
 
     EXPECT_EQ(row(3), c.headline);
-    EXPECT_EQ(row(6), c.lensLine);
-    EXPECT_EQ(row(8), c.areaLine);
-    EXPECT_EQ(row(11), "           (D)epth of Field is available");
-    EXPECT_EQ(row(12), "           (M)onitor View is available");
-    EXPECT_EQ(row(14), "           Hit Spacebar to continue");
     EXPECT_EQ(colours(3).back(), '3');
-    EXPECT_EQ(colours(6).back(), 'b');
-    EXPECT_EQ(colours(8).back(), 'b');
-    EXPECT_EQ(colours(11).back(), '9');
-    EXPECT_EQ(colours(14).back(), 'c');
-
-    ASSERT_EQ(chart.listedRowCount(), 1);
-    const chart::ChartRow& recorded = chart.chartRow(1);
-    EXPECT_EQ(recorded.formatInches, c.formatInches);
-    EXPECT_EQ(recorded.lensMm, c.lensMm);
-    EXPECT_EQ(recorded.distance, c.distance);
-    EXPECT_FLOAT_EQ(recorded.fieldWidth, c.fieldWidth);
-    EXPECT_FLOAT_EQ(recorded.fieldHeight, c.fieldHeight);
-    EXPECT_EQ(recorded.unitWord, c.unitWord);
-
+    expectFieldResult(6, c.figures);
     EXPECT_EQ(context.formatKey, c.formatKey);
-    EXPECT_EQ(context.formatInches, c.formatInches);
-    EXPECT_EQ(context.unitWord, c.unitWord);
-    EXPECT_EQ(context.distance, c.distance);
-    EXPECT_EQ(context.distanceMm, c.distanceMm);
-    EXPECT_EQ(context.lensMm, c.lensMm);
-    EXPECT_EQ(context.fieldWidth, recorded.fieldWidth);
-    EXPECT_EQ(context.fieldHeight, recorded.fieldHeight);
+    EXPECT_EQ(context.formatInches, c.figures.formatInches);
     // Kept for the magnification page only when the page is left.
     EXPECT_EQ(context.lastFieldWidthMm, 0.0f);
     EXPECT_EQ(context.lastFieldHeightMm, 0.0f);

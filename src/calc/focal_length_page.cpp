@@ -1,5 +1,3 @@
-#include "optics/focal_length.hpp"
-
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "calc/introduction_page.hpp"
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
+#include "optics/calculator_cases.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
@@ -78,9 +77,11 @@ Next runFocalLengthCalculator(Desk& desk) {
   const float objectSize = askObjectSize(console, side, desk.context.unitWord);
   const float objectMm = optics::lengthToMillimetres(objectSize, desk.units);
 
-  const float sensorMm = side == KnownSide::Width ? format.sensorWidthMm : format.sensorHeightMm;
-  desk.context.lensMm =
-      optics::proposeLens(format.standardLensesMm, desk.context.distanceMm, sensorMm, objectMm).lensMm;
+  const optics::FramedSide framed =
+      side == KnownSide::Width ? optics::FramedSide::Width : optics::FramedSide::Height;
+  desk.context.lensMm = optics::focalLengthCase(format.standardLensesMm, optics::classicSensor(format),
+                                                framed, desk.context.distanceMm, objectMm, desk.units)
+                            .proposal.lensMm;
   return showFieldResult(desk, FieldResult::FocalLength);
 }
 

@@ -1,5 +1,3 @@
-#include "optics/format_conversion.hpp"
-
 #include <array>
 #include <string_view>
 
@@ -9,6 +7,7 @@
 #include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/format_conversion.hpp"
 
 namespace calc {
 

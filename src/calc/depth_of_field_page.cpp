@@ -1,5 +1,3 @@
-#include "optics/depth_of_field.hpp"
-
 #include <array>
 #include <optional>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "console/key_choice.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/calculator_cases.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {
@@ -116,7 +115,7 @@ Next runDepthOfFieldCalculator(Desk& desk, Entry entry) {
   const CalculationContext& c = desk.context;
   const float circleOfConfusionMm = optics::imageFormat(c.formatKey).circleOfConfusionMm;
   const optics::DepthOfField depth =
-      optics::depthOfField(c.lensMm, fStop, circleOfConfusionMm, c.distanceMm, desk.units);
+      optics::depthOfFieldCase(c.lensMm, fStop, circleOfConfusionMm, c.distanceMm, desk.units).depth;
   return showResult(desk, fStop, depth);
 }
 
