@@ -25,9 +25,9 @@ std::size_t characterLength(std::string_view text);
 // surrogate.
 std::string encodeCharacter(char32_t character);
 
-// The columns a character takes on a terminal: 2 for the wide characters of
-// East Asian scripts (CJK ideographs, kana, Hangul, full-width forms) and
-// the wide pictographs, 1 for every other.
+// The columns a character takes on a terminal, by the C library's Unicode
+// tables: 2 for the wide characters of East Asian scripts and the wide
+// pictographs, 1 for every other (a cell holds at least one).
 int columnWidth(char32_t character);
 
 }  // namespace console

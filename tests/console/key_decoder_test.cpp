@@ -232,7 +232,7 @@ TEST(Utf8, WideCharactersTakeTwoColumns) {
       {U'a', 1},      {U'\u00E9', 1},     {U'\u20AC', 1},     {U'\u10FF', 1},     {U'\u1100', 2},
       {U'\u115F', 2}, {U'\u1160', 1},     {U'\u3042', 2},     {U'\u6F22', 2},     {U'\uAC00', 2},
       {U'\uD7A3', 2}, {U'\uD7A4', 1},     {U'\uFF21', 2},     {U'\uFF61', 1},     {U'\U0001F600', 2},
-      {U'\u2601', 1}, {U'\U00020000', 2}, {U'\U0003FFFD', 2}, {U'\U0004FFFD', 1},
+      {U'\u2601', 1}, {U'\U00020000', 2}, {U'\U00030000', 2}, {U'\U0004FFFD', 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(columnWidth(c.character), c.columns) << std::hex << static_cast<unsigned>(c.character);
