@@ -18,13 +18,11 @@ constexpr bool isBreak(char c) { return c == ',' || c == '\n' || c == '\r'; }
 CsvReader::CsvReader(ByteSource& source) : buffer_(source) {
   // A record is looked at no further than one byte past its longest.
   scratch_.reserve(maxRecordBytes + 1);
-  spans_.reserve(maxCells);
-  cells_.reserve(maxCells);
 }
 
 void CsvReader::startRecord() {
   scratch_.clear();
-  spans_.clear();
+  cellCount_ = 0;
   state_ = State::CellStart;
   cellBegin_ = 0;
   textEnd_ = 0;
@@ -34,12 +32,10 @@ void CsvReader::startRecord() {
   unclosed_ = false;
 }
 
-void CsvReader::addCell(std::size_t begin, std::size_t end, bool quoted) {
-  if (spans_.size() == maxCells) {
-    tooManyCells_ = true;
-    return;
+void CsvReader::moveCells(std::ptrdiff_t by) {
+  for (std::size_t i = 0; i < cellCount_; ++i) {
+    if (!quoted_[i]) cells_[i] = std::string_view(cells_[i].data() + by, cells_[i].size());
   }
-  spans_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), quoted});
 }
 
 void CsvReader::lineEnd(const char*& p) {
@@ -50,90 +46,100 @@ void CsvReader::lineEnd(const char*& p) {
 }
 
 template <bool keep>
-bool CsvReader::scan(const char*& p, const char* const end) {
+bool CsvReader::scan(const char*& from, const char* const end) {
+  // Worked on in locals, and put back on the way out: the compiler keeps
+  // them in registers, as the bytes written to scratch_ might be any of them.
   const char* const base = buffer_.begin();
+  const char* p = from;
+  State state = state_;
   const auto offset = [base](const char* at) { return static_cast<std::size_t>(at - base); };
+  const auto stop = [&](bool ended) {
+    from = p;
+    state_ = state;
+    return ended;
+  };
   while (p < end) {
-    switch (state_) {
+    switch (state) {
       case State::CellStart:
         if (*p == '"') {
           ++p;
-          state_ = State::Quoted;
+          state = State::Quoted;
           crInQuotes_ = false;
           if constexpr (keep) cellBegin_ = scratch_.size();
           break;
         }
         if constexpr (keep) cellBegin_ = offset(p);
-        state_ = State::Plain;
+        state = State::Plain;
         [[fallthrough]];
       case State::Plain:
         // A quote inside a cell that did not start with one is text.
         while (p < end && !isBreak(*p)) ++p;
-        if (p == end) return false;
-        if constexpr (keep) addCell(cellBegin_, offset(p), false);
+        if (p == end) return stop(false);
+        if constexpr (keep) addCell(std::string_view(base + cellBegin_, offset(p) - cellBegin_), false);
         if (*p == ',') {
           ++p;
-          state_ = State::CellStart;
+          state = State::CellStart;
           break;
         }
         if constexpr (keep) textEnd_ = offset(p);
         lineEnd(p);
-        return true;
+        return stop(true);
       case State::Quoted: {
         // Commas and line ends are text; the line ends still count.
-        const char* const from = p;
+        const char* const text = p;
         while (p < end && *p != '"') {
           const char c = *p++;
           lineEnds_ += static_cast<long>(c == '\r' || (c == '\n' && !crInQuotes_));
           crInQuotes_ = c == '\r';
         }
-        if constexpr (keep) scratch_.append(from, p);
-        if (p == end) return false;
+        if constexpr (keep) scratch_.append(text, p);
+        if (p == end) return stop(false);
         ++p;
-        state_ = State::QuoteInQuoted;
+        state = State::QuoteInQuoted;
         break;
       }
       case State::QuoteInQuoted:
         if (*p == '"') {  // "" is one quote
           if constexpr (keep) scratch_ += '"';
           ++p;
-          state_ = State::Quoted;
+          state = State::Quoted;
           crInQuotes_ = false;
           break;
         }
-        state_ = State::AfterQuote;
+        state = State::AfterQuote;
         [[fallthrough]];
       case State::AfterQuote: {
         // Text after the closing quote is kept as it stands.
-        const char* const from = p;
+        const char* const text = p;
         while (p < end && !isBreak(*p)) ++p;
-        if constexpr (keep) scratch_.append(from, p);
-        if (p == end) return false;
-        if constexpr (keep) addCell(cellBegin_, scratch_.size(), true);
+        if constexpr (keep) scratch_.append(text, p);
+        if (p == end) return stop(false);
+        if constexpr (keep) addCell(std::string_view(scratch_).substr(cellBegin_), true);
         if (*p == ',') {
           ++p;
-          state_ = State::CellStart;
+          state = State::CellStart;
           break;
         }
         if constexpr (keep) textEnd_ = offset(p);
         lineEnd(p);
-        return true;
+        return stop(true);
       }
     }
   }
-  return false;
+  return stop(false);
 }
 
 void CsvReader::finishAtEnd(std::size_t at) {
   // The last record, without a line end.
+  const char* const base = buffer_.begin();
   switch (state_) {
     case State::CellStart:  // after a comma
-      addCell(at, at, false);
+      addCell(std::string_view(base + at, 0), false);
       break;
-    case State::Plain: addCell(cellBegin_, at, false); break;
+    case State::Plain: addCell(std::string_view(base + cellBegin_, at - cellBegin_), false); break;
     case State::Quoted: unclosed_ = true; [[fallthrough]];
     case State::QuoteInQuoted:
-    case State::AfterQuote: addCell(cellBegin_, scratch_.size(), true); break;
+    case State::AfterQuote: addCell(std::string_view(scratch_).substr(cellBegin_), true); break;
   }
   textEnd_ = at;
 }
@@ -189,10 +195,12 @@ bool CsvReader::next(CsvRecord& record) {
         break;
       }
       // The buffer holds far more than a record, so it is never full here.
+      const char* const before = buffer_.begin();
       if (!buffer_.refill()) {
         finishAtEnd(scanned);
         break;
       }
+      moveCells(buffer_.begin() - before);
     }
 
     record.line = line_;
@@ -208,16 +216,11 @@ bool CsvReader::next(CsvRecord& record) {
     const char* const start = buffer_.begin();
     buffer_.consume(scanned);
     line_ += lineEnds_;
-    cells_.clear();
-    for (const CellSpan& span : spans_) {
-      const char* const from = span.quoted ? scratch_.data() : start;
-      cells_.emplace_back(from + span.begin, span.end - span.begin);
-    }
     const std::string_view problem = tooManyCells_ ? "more than 256 cells"
                                      : unclosed_   ? "a quoted cell is not closed"
                                                    : std::string_view{};
-    if (problem.empty() && cells_.size() == 1 && trimmed(cells_.front()).empty()) continue;
-    record.cells = cells_;
+    if (problem.empty() && cellCount_ == 1 && trimmed(cells_.front()).empty()) continue;
+    record.cells = std::span(cells_.data(), cellCount_);
     record.text = std::string_view(start, textEnd_);
     record.problem = problem;
     return true;

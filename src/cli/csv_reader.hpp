@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/byte_io.hpp"
 #include "cli/chunk_buffer.hpp"
@@ -41,13 +42,6 @@ class CsvReader {
   // Where the scan of a record stands; the one place that decides where a
   // record ends.
   enum class State : std::uint8_t { CellStart, Plain, Quoted, QuoteInQuoted, AfterQuote };
-  // A cell as offsets: the buffer may move while a record is read.
-  struct CellSpan {
-    std::uint32_t begin;
-    std::uint32_t end;
-    bool quoted;  // in scratch_, else in the buffer from the record's start
-  };
-
   // Runs the scan over [p, end); true when the record ends there, p just
   // past its line end. Without keep, only the record's end is looked for.
   template <bool keep>
@@ -55,7 +49,16 @@ class CsvReader {
   void lineEnd(const char*& p);
   // The input ended inside the record, at this offset.
   void finishAtEnd(std::size_t at);
-  void addCell(std::size_t begin, std::size_t end, bool quoted);
+  void addCell(std::string_view cell, bool quoted) {
+    if (cellCount_ == maxCells) {
+      tooManyCells_ = true;
+      return;
+    }
+    quoted_[cellCount_] = quoted;
+    cells_[cellCount_++] = cell;
+  }
+  // The buffer moved its bytes by this much: so do the cells in it.
+  void moveCells(std::ptrdiff_t by);
   void startRecord();
   // Reads on to the end of a record reported as too long (or of the input).
   void skipRest();
@@ -64,13 +67,14 @@ class CsvReader {
 
   ChunkBuffer buffer_;
   std::string scratch_;
-  std::vector<CellSpan> spans_;
-  std::vector<std::string_view> cells_;
+  std::array<std::string_view, maxCells> cells_;
+  std::size_t cellCount_ = 0;
+  std::bitset<maxCells> quoted_;  // which cells are in scratch_
   long line_ = 1;
   bool started_ = false;
 
   State state_ = State::CellStart;
-  std::size_t cellBegin_ = 0;  // the cell being read: buffer offset or scratch offset
+  std::size_t cellBegin_ = 0;  // the cell being read: offset in the record or in scratch_
   std::size_t textEnd_ = 0;    // the record's length without its line end
   long lineEnds_ = 0;          // passed so far in this record
   bool crInQuotes_ = false;    // the last quoted byte was CR: an LF after it is the same line end
