@@ -133,9 +133,9 @@ void CsvReader::finishAtEnd(std::size_t at) {
   // The last record, without a line end.
   const char* const base = buffer_.begin();
   switch (state_) {
-    case State::CellStart:  // after a comma
-      addCell(std::string_view(base + at, 0), false);
-      break;
+    case State::CellStart:  // after a comma: an empty cell
+      cellBegin_ = at;
+      [[fallthrough]];
     case State::Plain: addCell(std::string_view(base + cellBegin_, at - cellBegin_), false); break;
     case State::Quoted: unclosed_ = true; [[fallthrough]];
     case State::QuoteInQuoted:

@@ -42,10 +42,11 @@ class CsvReader {
   // Where the scan of a record stands; the one place that decides where a
   // record ends.
   enum class State : std::uint8_t { CellStart, Plain, Quoted, QuoteInQuoted, AfterQuote };
-  // Runs the scan over [p, end); true when the record ends there, p just
-  // past its line end. Without keep, only the record's end is looked for.
+  // Runs the scan over [from, end); true when the record ends there, from
+  // just past its line end. Without keep, only the record's end is looked
+  // for.
   template <bool keep>
-  bool scan(const char*& p, const char* end);
+  bool scan(const char*& from, const char* end);
   void lineEnd(const char*& p);
   // The input ended inside the record, at this offset.
   void finishAtEnd(std::size_t at);
