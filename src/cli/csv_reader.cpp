@@ -1,6 +1,7 @@
 #include "cli/csv_reader.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "cli/value_reading.hpp"
 
@@ -33,8 +34,14 @@ void CsvReader::startRecord() {
 }
 
 void CsvReader::moveCells(std::ptrdiff_t by) {
+  // Quoted cells are in scratch_, which stays where it is.
+  const char* const scratchBegin = scratch_.data();
+  const char* const scratchEnd = scratchBegin + scratch_.capacity();
+  const std::less<const char*> before;
   for (std::size_t i = 0; i < cellCount_; ++i) {
-    if (!quoted_[i]) cells_[i] = std::string_view(cells_[i].data() + by, cells_[i].size());
+    const char* const at = cells_[i].data();
+    if (before(at, scratchBegin) || before(scratchEnd, at))
+      cells_[i] = std::string_view(at + by, cells_[i].size());
   }
 }
 
@@ -75,7 +82,7 @@ bool CsvReader::scan(const char*& from, const char* const end) {
         // A quote inside a cell that did not start with one is text.
         while (p < end && !isBreak(*p)) ++p;
         if (p == end) return stop(false);
-        if constexpr (keep) addCell(std::string_view(base + cellBegin_, offset(p) - cellBegin_), false);
+        if constexpr (keep) addCell(std::string_view(base + cellBegin_, offset(p) - cellBegin_));
         if (*p == ',') {
           ++p;
           state = State::CellStart;
@@ -114,7 +121,7 @@ bool CsvReader::scan(const char*& from, const char* const end) {
         while (p < end && !isBreak(*p)) ++p;
         if constexpr (keep) scratch_.append(text, p);
         if (p == end) return stop(false);
-        if constexpr (keep) addCell(std::string_view(scratch_).substr(cellBegin_), true);
+        if constexpr (keep) addCell(std::string_view(scratch_).substr(cellBegin_));
         if (*p == ',') {
           ++p;
           state = State::CellStart;
@@ -136,10 +143,10 @@ void CsvReader::finishAtEnd(std::size_t at) {
     case State::CellStart:  // after a comma: an empty cell
       cellBegin_ = at;
       [[fallthrough]];
-    case State::Plain: addCell(std::string_view(base + cellBegin_, at - cellBegin_), false); break;
+    case State::Plain: addCell(std::string_view(base + cellBegin_, at - cellBegin_)); break;
     case State::Quoted: unclosed_ = true; [[fallthrough]];
     case State::QuoteInQuoted:
-    case State::AfterQuote: addCell(std::string_view(scratch_).substr(cellBegin_), true); break;
+    case State::AfterQuote: addCell(std::string_view(scratch_).substr(cellBegin_)); break;
   }
   textEnd_ = at;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,12 +49,11 @@ class CsvReader {
   void lineEnd(const char*& p);
   // The input ended inside the record, at this offset.
   void finishAtEnd(std::size_t at);
-  void addCell(std::string_view cell, bool quoted) {
+  void addCell(std::string_view cell) {
     if (cellCount_ == maxCells) {
       tooManyCells_ = true;
       return;
     }
-    quoted_[cellCount_] = quoted;
     cells_[cellCount_++] = cell;
   }
   // The buffer moved its bytes by this much: so do the cells in it.
@@ -70,7 +68,6 @@ class CsvReader {
   std::string scratch_;
   std::array<std::string_view, maxCells> cells_;
   std::size_t cellCount_ = 0;
-  std::bitset<maxCells> quoted_;  // which cells are in scratch_
   long line_ = 1;
   bool started_ = false;
 

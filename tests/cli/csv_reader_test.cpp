@@ -18,9 +18,21 @@ std::string shown(std::string_view cell) {
   return std::string(cell.substr(0, 8)) + "...(" + std::to_string(cell.size()) + " bytes)";
 }
 
+// A text a few bytes a read, as a pipe may give it.
+class TrickleSource : public cli::ByteSource {
+ public:
+  TrickleSource(std::string_view text, std::size_t most) : text_(text), most_(most) {}
+  std::size_t read(std::span<char> into) override {
+    return text_.read(into.first(std::min(into.size(), most_)));
+  }
+
+ private:
+  cli::StringSource text_;
+  std::size_t most_;
+};
+
 // Each record as "line: cell|cell|..." or "line! problem".
-std::vector<std::string> records(const std::string& input) {
-  cli::StringSource source(input);
+std::vector<std::string> records(cli::ByteSource& source) {
   cli::CsvReader reader(source);
   cli::CsvRecord record;
   std::vector<std::string> result;
@@ -34,6 +46,15 @@ std::vector<std::string> records(const std::string& input) {
     for (std::size_t i = 0; i < record.cells.size(); ++i) text += (i ? "|" : "") + shown(record.cells[i]);
     result.push_back(text);
   }
+  return result;
+}
+
+// The same whether the input comes in large reads or in small ones.
+std::vector<std::string> records(const std::string& input) {
+  cli::StringSource whole(input);
+  TrickleSource trickle(input, 7);
+  std::vector<std::string> result = records(whole);
+  EXPECT_EQ(records(trickle), result) << "in reads of 7 bytes";
   return result;
 }
 
@@ -164,9 +185,18 @@ TEST(CsvReader, RecordsAcrossTheEdgesOfItsBuffer) {
   // Enough rows to refill the buffer several times; every one comes whole.
   std::string input;
   Records expected;
+  long line = 1;
   for (int i = 1; i <= 200000; ++i) {
-    input += "\"" + std::to_string(i) + "\r\n\",row" + (i % 2 ? "\r\n" : "\n");
-    expected.push_back(std::to_string(2 * i - 1) + ": " + std::to_string(i) + "\r\n|row");
+    const std::string n = std::to_string(i);
+    if (i % 3 == 0) {
+      // Plain cells first, so that the edge may fall after one.
+      input += n + "," + n + ",\"" + n + "\"\r";
+      expected.push_back(std::to_string(line++) + ": " + n + "|" + n + "|" + n);
+      continue;
+    }
+    input += "\"" + n + "\r\n\",row" + (i % 2 ? "\r\n" : "\n");
+    expected.push_back(std::to_string(line) + ": " + n + "\r\n|row");
+    line += 2;
   }
   EXPECT_EQ(records(input), expected);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,26 @@ std::vector<std::string> records(cli::ByteSource& source) {
   return result;
 }
 
+// A text a few bytes a read, as a pipe may give it.
+class TrickleSource : public cli::ByteSource {
+ public:
+  TrickleSource(std::string_view text, std::size_t most) : text_(text), most_(most) {}
+  std::size_t read(std::span<char> into) override {
+    return text_.read(into.first(std::min(into.size(), most_)));
+  }
+
+ private:
+  cli::StringSource text_;
+  std::size_t most_;
+};
+
+// The same whether the input comes in large reads or in small ones.
 std::vector<std::string> records(const std::string& input) {
-  cli::StringSource source(input);
-  return records(source);
+  cli::StringSource whole(input);
+  TrickleSource trickle(input, 7);
+  std::vector<std::string> result = records(whole);
+  EXPECT_EQ(records(trickle), result) << "in reads of 7 bytes";
+  return result;
 }
 
 using Records = std::vector<std::string>;
@@ -80,9 +98,10 @@ TEST(JsonlReader, OneLimitWhereverTheLineFalls) {
   // Lines before it put the long line at the start of the read buffer,
   // across a refill, or right after one.
   for (const std::size_t before : {std::size_t{0}, std::size_t{1} << 20, (std::size_t{1} << 20) - 30000}) {
+    const std::string filler = "{\"lens\":4,\"camera\":\"" + std::string(88, 'c') + "\"}\n";
     std::string lines;
-    while (lines.size() + 11 <= before) lines += "{\"lens\":4}\n";
-    const long line = static_cast<long>(lines.size() / 11) + 1;
+    while (lines.size() + filler.size() <= before) lines += filler;
+    const long line = static_cast<long>(lines.size() / filler.size()) + 1;
     const std::string at = std::to_string(line);
     for (const std::string_view lineEnd : {"\n", "\r\n", ""}) {
       const std::string rest = lineEnd.empty() ? "" : std::string(lineEnd) + "{\"lens\":6}\n";
