@@ -49,12 +49,14 @@ std::vector<std::string> records(cli::ByteSource& source) {
   return result;
 }
 
-// The same whether the input comes in large reads or in small ones.
+// The same whether the input comes in large reads or in small ones: a few
+// bytes, or for a long input a few thousand, so that reads end everywhere.
 std::vector<std::string> records(const std::string& input) {
   cli::StringSource whole(input);
-  TrickleSource trickle(input, 7);
+  const std::size_t most = input.size() < 100000 ? 7 : 4093;
+  TrickleSource trickle(input, most);
   std::vector<std::string> result = records(whole);
-  EXPECT_EQ(records(trickle), result) << "in reads of 7 bytes";
+  EXPECT_EQ(records(trickle), result) << "in reads of " << most << " bytes";
   return result;
 }
 
@@ -125,9 +127,10 @@ TEST(CsvReader, OneLimitWhereverTheRecordFalls) {
   // Enough short rows before it to put the record across a refill of the
   // buffer, or not.
   for (const std::size_t before : {std::size_t{0}, std::size_t{1} << 20, (std::size_t{1} << 20) - 30000}) {
+    const std::string filler = "1,2," + std::string(94, 'c') + "\n";
     std::string rows;
-    while (rows.size() + 6 <= before) rows += "1,2,3\n";
-    const long line = static_cast<long>(rows.size() / 6) + 1;
+    while (rows.size() + filler.size() <= before) rows += filler;
+    const long line = static_cast<long>(rows.size() / filler.size()) + 1;
     const std::string at = std::to_string(line);
     for (const std::string_view lineEnd : {"\n", "\r\n", ""}) {
       const std::string rest = lineEnd.empty() ? "" : std::string(lineEnd) + "z\n";

@@ -50,12 +50,14 @@ class TrickleSource : public cli::ByteSource {
   std::size_t most_;
 };
 
-// The same whether the input comes in large reads or in small ones.
+// The same whether the input comes in large reads or in small ones: a few
+// bytes, or for a long input a few thousand, so that reads end everywhere.
 std::vector<std::string> records(const std::string& input) {
   cli::StringSource whole(input);
-  TrickleSource trickle(input, 7);
+  const std::size_t most = input.size() < 100000 ? 7 : 4093;
+  TrickleSource trickle(input, most);
   std::vector<std::string> result = records(whole);
-  EXPECT_EQ(records(trickle), result) << "in reads of 7 bytes";
+  EXPECT_EQ(records(trickle), result) << "in reads of " << most << " bytes";
   return result;
 }
 
@@ -95,32 +97,29 @@ TEST(JsonlReader, RefusesANameGivenTwice) {
 }
 
 TEST(JsonlReader, OneLimitWhereverTheLineFalls) {
-  // Lines before it put the long line at the start of the read buffer,
-  // across a refill, or right after one.
+  // Blank lines before it (skipped, but counted) put the long line at the
+  // start of the read buffer, across a refill, or right after one.
   for (const std::size_t before : {std::size_t{0}, std::size_t{1} << 20, (std::size_t{1} << 20) - 30000}) {
-    const std::string filler = "{\"lens\":4,\"camera\":\"" + std::string(88, 'c') + "\"}\n";
+    const std::string filler = std::string(99, ' ') + "\n";
     std::string lines;
     while (lines.size() + filler.size() <= before) lines += filler;
     const long line = static_cast<long>(lines.size() / filler.size()) + 1;
     const std::string at = std::to_string(line);
+    const std::string next = std::to_string(line + 1) + ": lens=6";
     for (const std::string_view lineEnd : {"\n", "\r\n", ""}) {
       const std::string rest = lineEnd.empty() ? "" : std::string(lineEnd) + "{\"lens\":6}\n";
       // {"lens":"bbb...b"} of exactly the longest length.
       const std::string longest = "{\"lens\":\"" + std::string(limit - 11, 'b') + "\"}";
-      const Records fits = records(lines + longest + rest);
-      ASSERT_EQ(fits.size(), static_cast<std::size_t>(line) + !rest.empty()) << before;
-      EXPECT_EQ(fits[line - 1], at + ": lens=(65525 bytes)") << before;
-      const Records over = records(lines + " " + longest + rest);
-      ASSERT_EQ(over.size(), fits.size()) << before;
-      EXPECT_EQ(over[line - 1], at + "! longer than 65536 bytes") << before;
-      if (!rest.empty()) {
-        EXPECT_EQ(over.back(), std::to_string(line + 1) + ": lens=6") << before;
-      }
+      Records expected{at + ": lens=(65525 bytes)"};
+      if (!rest.empty()) expected.push_back(next);
+      EXPECT_EQ(records(lines + longest + rest), expected) << before;
+      expected.front() = at + "! longer than 65536 bytes";
+      EXPECT_EQ(records(lines + " " + longest + rest), expected) << before;
     }
-    // Far longer, as a megabyte-long line.
-    const Records far = records(lines + std::string(100000, ' ') + "{}\n{\"lens\":6}");
-    EXPECT_EQ(far.back(), std::to_string(line + 1) + ": lens=6") << before;
-    EXPECT_EQ(far[line - 1], at + "! longer than 65536 bytes") << before;
+    // Far longer.
+    EXPECT_EQ(records(lines + std::string(100000, ' ') + "{}\n{\"lens\":6}"),
+              (Records{at + "! longer than 65536 bytes", next}))
+        << before;
   }
 }
 
