@@ -29,6 +29,9 @@ class ByteSource {
   // Whether a read now would block for want of input; false when that
   // cannot happen or cannot be told.
   virtual bool wouldWait() { return false; }
+  // The reader has handed on all it has and reads on for a while without
+  // giving anything (past a record too long to take): like a wait.
+  virtual void idle() {}
 };
 
 // Where the output and the error lines go.
@@ -57,9 +60,10 @@ class FdSource : public ByteSource {
   enum class Kind : unsigned char { Unknown, RegularFile, Other } kind_ = Kind::Unknown;
 };
 
-// Calls beforeWait before each read of the source that would block: the
-// moment to pass on what was made of the input so far, so that a slow pipe
-// still streams while a file is read in large buffers undisturbed.
+// Calls beforeWait before each read of the source that would block, and
+// when the reader is idle: the moment to pass on what was made of the input
+// so far, so that a slow pipe still streams while a file is read in large
+// buffers undisturbed.
 class WaitNoticingSource : public ByteSource {
  public:
   WaitNoticingSource(ByteSource& source, std::function<void()> beforeWait)
@@ -70,6 +74,7 @@ class WaitNoticingSource : public ByteSource {
     return source_.read(into);
   }
   bool wouldWait() override { return source_.wouldWait(); }
+  void idle() override { beforeWait_(); }
 
  private:
   ByteSource& source_;

@@ -152,6 +152,7 @@ void CsvReader::finishAtEnd(std::size_t at) {
 }
 
 void CsvReader::skipRest() {
+  buffer_.source().idle();
   for (;;) {
     const char* p = buffer_.begin();
     const bool ended = scan<false>(p, buffer_.end());

@@ -176,6 +176,7 @@ void JsonlReader::parse(std::string_view line, JsonRecord& record) {
 }
 
 void JsonlReader::skipRest() {
+  buffer_.source().idle();
   for (;;) {
     const void* end = std::memchr(buffer_.begin(), '\n', buffer_.size());
     if (end != nullptr) {
