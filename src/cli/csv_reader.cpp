@@ -24,11 +24,9 @@ CsvReader::CsvReader(ByteSource& source) : buffer_(source) {
 void CsvReader::startRecord() {
   scratch_.clear();
   cellCount_ = 0;
+  // cellBegin_, textEnd_ and crInQuotes_ are set before they are looked at.
   state_ = State::CellStart;
-  cellBegin_ = 0;
-  textEnd_ = 0;
   lineEnds_ = 0;
-  crInQuotes_ = false;
   tooManyCells_ = false;
   unclosed_ = false;
 }
@@ -54,8 +52,9 @@ void CsvReader::lineEnd(const char*& p) {
 
 template <bool keep>
 bool CsvReader::scan(const char*& from, const char* const end) {
-  // Worked on in locals, and put back on the way out: the compiler keeps
-  // them in registers, as the bytes written to scratch_ might be any of them.
+  // The position and state live in locals until the way out: kept in
+  // members, every byte written to scratch_ would make the compiler reload
+  // them.
   const char* const base = buffer_.begin();
   const char* p = from;
   State state = state_;
