@@ -246,7 +246,9 @@ int runCommandLineCase(const RunSetup& setup) {
 }
 
 int runBatch(const RunSetup& setup, ByteSource& input, BatchFormat format) {
-  return format == BatchFormat::Csv ? runCsv(setup, input) : runJsonLines(setup, input);
+  // The rows so far go out whenever the input keeps us waiting.
+  WaitNoticingSource noticing(input, [&setup] { setup.out.flush(); });
+  return format == BatchFormat::Csv ? runCsv(setup, noticing) : runJsonLines(setup, noticing);
 }
 
 }  // namespace cli

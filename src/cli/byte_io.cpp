@@ -1,6 +1,8 @@
 #include "cli/byte_io.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +31,17 @@ std::size_t FdSource::read(std::span<char> into) {
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR) throw IoFailure("cannot read the batch: " + systemReason());
   }
+}
+
+bool FdSource::wouldWait() {
+  if (kind_ == Kind::Unknown) {
+    struct stat status {};
+    kind_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? Kind::RegularFile : Kind::Other;
+  }
+  if (kind_ == Kind::RegularFile) return false;
+  pollfd ready{fd_, POLLIN, 0};
+  // An end or an error is no wait: the read returns at once.
+  return ::poll(&ready, 1, 0) == 0;
 }
 
 void FdSink::write(std::string_view bytes) {

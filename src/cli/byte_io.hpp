@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sys/file_descriptor.hpp"
 
@@ -24,6 +26,12 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Up to into.size() bytes; 0 at the end. Raises IoFailure.
   virtual std::size_t read(std::span<char> into) = 0;
+  // Whether a read now would block for want of input; false when that
+  // cannot happen or cannot be told.
+  virtual bool wouldWait() { return false; }
+  // The reader has handed on all it has and reads on for a while without
+  // giving anything (past a record too long to take): like a wait.
+  virtual void idle() {}
 };
 
 // Where the output and the error lines go.
@@ -41,12 +49,36 @@ class FdSource : public ByteSource {
   static FdSource open(const std::string& path);
 
   std::size_t read(std::span<char> into) override;
+  // Never for a regular file; otherwise whether nothing is ready now.
+  bool wouldWait() override;
 
  private:
   FdSource(sys::FileDescriptor owned) : owned_(std::move(owned)), fd_(owned_.get()) {}
 
   sys::FileDescriptor owned_;
   int fd_;
+  enum class Kind : unsigned char { Unknown, RegularFile, Other } kind_ = Kind::Unknown;
+};
+
+// Calls beforeWait before each read of the source that would block, and
+// when the reader is idle: the moment to pass on what was made of the input
+// so far, so that a slow pipe still streams while a file is read in large
+// buffers undisturbed.
+class WaitNoticingSource : public ByteSource {
+ public:
+  WaitNoticingSource(ByteSource& source, std::function<void()> beforeWait)
+      : source_(source), beforeWait_(std::move(beforeWait)) {}
+
+  std::size_t read(std::span<char> into) override {
+    if (source_.wouldWait()) beforeWait_();
+    return source_.read(into);
+  }
+  bool wouldWait() override { return source_.wouldWait(); }
+  void idle() override { beforeWait_(); }
+
+ private:
+  ByteSource& source_;
+  std::function<void()> beforeWait_;
 };
 
 class FdSink : public ByteSink {

@@ -24,6 +24,7 @@ class ChunkBuffer {
   // Moves the unread bytes to the front and reads more after them; false
   // when the stream has ended (or the buffer is full).
   bool refill();
+  ByteSource& source() { return source_; }
 
  private:
   ByteSource& source_;

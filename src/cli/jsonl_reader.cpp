@@ -1,8 +1,11 @@
 #include "cli/jsonl_reader.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cli/value_reading.hpp"
 
@@ -12,6 +15,8 @@ namespace {
 
 // The names set once for a whole run.
 bool isRunOption(std::string_view key) { return key == "units" || key == "standard"; }
+
+std::string printable(std::string_view name);
 
 // Flat objects only: each value of the top object goes to its option.
 class FlatObjectHandler {
@@ -54,6 +59,15 @@ class FlatObjectHandler {
     key_ = optionKey(name);
     option_ = findOption(key_);
     value_ = option_ ? &record_.values[slot(*option_)] : nullptr;
+    // As with two columns of one name, which of the two is meant is unknown.
+    if (option_ ? std::exchange(given_[slot(*option_)], true) : seenBefore(name)) {
+      value_ = nullptr;
+      if (record_.problem.empty()) {
+        record_.problemColumn = option_ ? key_ : printable(name);
+        record_.problem = "given twice";
+      }
+      return true;
+    }
     if (isRunOption(key_)) {
       record_.problemColumn = key_;
       record_.problem = "set for the whole run: give --" + key_ + " on the command line";
@@ -80,6 +94,17 @@ class FlatObjectHandler {
 
  private:
   bool atTop() const { return depth_ == 1 && value_ != nullptr; }
+
+  // Names that are no option, kept in the reader so that their room is reused.
+  bool seenBefore(const std::string& name) {
+    std::vector<std::string>& names = reader_.names;
+    for (std::size_t i = 0; i < namesSeen_; ++i) {
+      if (names[i] == name) return true;
+    }
+    if (namesSeen_ == names.size()) names.emplace_back();
+    names[namesSeen_++] = name;
+    return false;
+  }
 
   bool unusable(const char* why) {
     if (depth_ <= 1 && record_.problem.empty()) {
@@ -116,7 +141,18 @@ class FlatObjectHandler {
   std::string key_;
   std::optional<Option> option_;
   std::string_view* value_ = nullptr;
+  std::array<bool, optionCount> given_{};
+  std::size_t namesSeen_ = 0;
 };
+
+// A name as one line of an error message.
+std::string printable(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -139,41 +175,57 @@ void JsonlReader::parse(std::string_view line, JsonRecord& record) {
   if (parsed && !handler.isObject() && record.problem.empty()) record.problem = "not a JSON object";
 }
 
-bool JsonlReader::next(JsonRecord& record) {
+void JsonlReader::skipRest() {
+  buffer_.source().idle();
   for (;;) {
-    const void* lineEnd = std::memchr(buffer_.begin(), '\n', buffer_.size());
-    if (lineEnd == nullptr && buffer_.size() < maxLineBytes && buffer_.refill()) continue;
+    const void* end = std::memchr(buffer_.begin(), '\n', buffer_.size());
+    if (end != nullptr) {
+      buffer_.consume(static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.begin()) + 1);
+      break;
+    }
+    buffer_.consume(buffer_.size());
+    if (!buffer_.refill()) break;
+  }
+  skipping_ = false;
+}
+
+bool JsonlReader::next(JsonRecord& record) {
+  // A line end is looked for no further than one line end past the
+  // longest line: its LF, and the CR before it.
+  constexpr std::size_t window = maxLineBytes + 2;
+  for (;;) {
+    if (skipping_) skipRest();
+    std::size_t searched = 0;
+    const char* lineEnd = nullptr;
+    for (;;) {
+      const std::size_t upTo = std::min(buffer_.size(), window);
+      lineEnd = static_cast<const char*>(std::memchr(buffer_.begin() + searched, '\n', upTo - searched));
+      searched = upTo;
+      // The buffer holds far more than a line, so it is never full here.
+      if (lineEnd != nullptr || searched == window || !buffer_.refill()) break;
+    }
+    if (lineEnd == nullptr && buffer_.size() == 0) return false;
+
+    // Without its line end: LF, CR LF, or the end of the input.
+    const std::size_t length = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - buffer_.begin())
+                                                  : std::min(buffer_.size(), window);
+    std::string_view line(buffer_.begin(), length);
+    if (line.ends_with('\r')) line.remove_suffix(1);
 
     record.values = {};
     record.problemColumn.clear();
     record.problem.clear();
-    if (lineEnd == nullptr && buffer_.size() >= maxLineBytes) {
-      // Too long to be a case: skip to the next line end.
-      record.line = ++line_;
+    record.line = ++line_;
+    if (line.size() > maxLineBytes) {
+      // Reported now, at the limit; the rest is read past on the next call.
+      buffer_.consume(length);
+      skipping_ = true;
       record.problem = "longer than 65536 bytes";
-      for (;;) {
-        const void* end = std::memchr(buffer_.begin(), '\n', buffer_.size());
-        if (end != nullptr) {
-          buffer_.consume(static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.begin()) + 1);
-          break;
-        }
-        buffer_.consume(buffer_.size());
-        if (!buffer_.refill()) break;
-      }
       return true;
     }
-    if (lineEnd == nullptr && buffer_.size() == 0) return false;
-
-    const std::size_t length =
-        lineEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - buffer_.begin())
-                           : buffer_.size();
-    std::string_view line(buffer_.begin(), length);
     buffer_.consume(lineEnd != nullptr ? length + 1 : length);
-    ++line_;
-    if (line.ends_with('\r')) line.remove_suffix(1);
     if (line_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (trimmed(line).empty()) continue;
-    record.line = line_;
     parse(line, record);
     return true;
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/byte_io.hpp"
 #include "cli/chunk_buffer.hpp"
@@ -20,8 +21,10 @@ struct JsonRecord {
 
 // Reads JSON Lines: one flat object a line whose names are options
 // ("distance" or "field_height" style), values numbers or texts; null is
-// no value. Unknown names are ignored (a camera's name, say), and blank lines
-// skipped. A line longer than maxLineBytes is reported and skipped.
+// no value. Unknown names are ignored (a camera's name, say), a name given
+// twice is refused, and blank lines skipped. A line longer than maxLineBytes
+// (without its line end) is reported as soon as that many bytes are read,
+// wherever it falls, then skipped to its end.
 class JsonlReader {
  public:
   static constexpr std::size_t maxLineBytes = std::size_t{1} << 16;
@@ -32,14 +35,19 @@ class JsonlReader {
   // call.
   bool next(JsonRecord& record);
 
-  // The values are copied here; public for the parser's handler.
+  // The values are copied here, and the names of a line seen so far; public
+  // for the parser's handler.
   std::string scratch;
+  std::vector<std::string> names;
 
  private:
   void parse(std::string_view line, JsonRecord& record);
+  // Reads past the rest of a line reported as too long.
+  void skipRest();
 
   ChunkBuffer buffer_;
   long line_ = 0;
+  bool skipping_ = false;
 };
 
 // A column or field name as an option's name: "Field_Height" and

@@ -22,6 +22,53 @@ status=$?
 [[ $(cat "$work/err") == 'teleopt-calc: line 3, column distance: not a number: "x"' ]] ||
   fail "error line: $(cat "$work/err")"
 
+# A pipe that stalls: the rows read so far are out before the next arrives,
+# for either batch form.
+mkfifo "$work/stalled"
+for form in csv jsonl; do
+  if [[ $form == csv ]]; then
+    first=$'format,distance,lens\n1/3,10,4\n' last=$'1/3,20,4\n'
+  else
+    first=$'{"format":"1/3","distance":10,"lens":4}\n' last=$'{"format":"1/3","distance":20,"lens":4}\n'
+  fi
+  "$calc" fov --batch - --batch-format "$form" --csv <"$work/stalled" >"$work/out" 2>"$work/err" &
+  calcPid=$!
+  exec 3>"$work/stalled"
+  printf '%s' "$first" >&3
+  for ((i = 0; i < 100; i++)); do
+    [[ $(wc -l <"$work/out") -ge 2 ]] && break
+    sleep 0.05
+  done
+  [[ $(wc -l <"$work/out") -eq 2 ]] || fail "$form: a stalled pipe gave $(wc -l <"$work/out") lines in 5 s, not 2"
+  printf '%s' "$last" >&3
+  exec 3>&-
+  wait "$calcPid" || fail "$form: the stalled batch exits $?"
+  [[ $(sed -n 3p "$work/out") == 1/3,*20,4,24,18,* ]] || fail "$form: after the stall: $(sed -n 3p "$work/out")"
+done
+
+# A line that never ends is reported at the limit, a CSV header too, and
+# reading past it takes no more memory.
+timeout 10 "$calc" fov --batch /dev/zero >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 2 && ! -s $work/out ]] || fail "a CSV batch of /dev/zero exits $status, not 2"
+[[ $(head -n 1 "$work/err") == 'teleopt-calc: the header of the batch cannot be read: longer than 65536 bytes' ]] ||
+  fail "a CSV batch of /dev/zero: $(head -n 1 "$work/err")"
+"$calc" fov --batch /dev/zero --batch-format jsonl --csv >"$work/out" 2>"$work/err" &
+zeroPid=$!
+for ((i = 0; i < 100; i++)); do
+  [[ -s $work/err && $(wc -l <"$work/out") -ge 2 ]] && break
+  sleep 0.05
+done
+sleep 0.5
+peakKb=$(awk '/^VmHWM/ { print $2 }' "/proc/$zeroPid/status")
+kill "$zeroPid"
+wait "$zeroPid" 2>/dev/null
+[[ $(cat "$work/err") == 'teleopt-calc: line 1: longer than 65536 bytes' ]] ||
+  fail "a JSON Lines batch of /dev/zero: $(cat "$work/err")"
+[[ $(sed -n 2p "$work/out") == *,'longer than 65536 bytes' ]] ||
+  fail "a JSON Lines batch of /dev/zero gave no error row: $(sed -n 2p "$work/out")"
+((peakKb < 32768)) || fail "reading past an endless line took $peakKb kB"
+
 "$calc" fov --format 1/2 --distance 10 --lens 8 >"$work/out" 2>"$work/err"
 status=$?
 [[ $status -eq 0 && ! -s $work/err ]] || fail "one good case exits $status"
