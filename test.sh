@@ -58,23 +58,24 @@ fi
 # step fails; the run fails when any step does.
 logs=$(mktemp -d "${TMPDIR:-/tmp}/teleopt-test.XXXXXX")
 trap 'rm -rf "$logs"' EXIT
-declare -A pids=() started=()
+declare -A pids=() started=() log=()
 failed=()
 begin() {  # name command...
   local name=$1
   shift
   started[$name]=$SECONDS
-  ("$@") >"$logs/$name.log" 2>&1 &
+  log[$name]=$logs/${#log[@]}.log
+  ("$@") >"${log[$name]}" 2>&1 &
   pids[$name]=$!
 }
 finish() {  # name: waits for the step and reports it
   local name=$1 status=0
   wait "${pids[$name]}" || status=$?
   if ((status == 0)); then
-    echo "== $name: ok ($((SECONDS - started[$name])) s) $(grep -v '^\s*$' "$logs/$name.log" | tail -n 1)"
+    echo "== $name: ok ($((SECONDS - started[$name])) s) $(grep -v '^\s*$' "${log[$name]}" | tail -n 1 || true)"
   else
-    echo "== $name: FAILED (status $status)"
-    sed 's/^/  | /' "$logs/$name.log"
+    echo "== $name: FAILED (status $status, $((SECONDS - started[$name])) s)"
+    sed 's/^/  | /' "${log[$name]}" || true
     failed+=("$name")
   fi
 }
