@@ -65,16 +65,22 @@ begin() {  # name command...
   shift
   started[$name]=$SECONDS
   log[$name]=$logs/${#log[@]}.log
-  ("$@") >"${log[$name]}" 2>&1 &
+  (
+    status=0
+    "$@" || status=$?
+    echo $SECONDS >"${log[$name]}.end"
+    exit $status
+  ) >"${log[$name]}" 2>&1 &
   pids[$name]=$!
 }
 finish() {  # name: waits for the step and reports it
   local name=$1 status=0
   wait "${pids[$name]}" || status=$?
+  local took=$(($(cat "${log[$name]}.end" 2>/dev/null || echo $SECONDS) - started[$name]))
   if ((status == 0)); then
-    echo "== $name: ok ($((SECONDS - started[$name])) s) $(grep -v '^\s*$' "${log[$name]}" | tail -n 1 || true)"
+    echo "== $name: ok ($took s) $(grep -v '^\s*$' "${log[$name]}" | tail -n 1 || true)"
   else
-    echo "== $name: FAILED (status $status, $((SECONDS - started[$name])) s)"
+    echo "== $name: FAILED (status $status, $took s)"
     sed 's/^/  | /' "${log[$name]}" || true
     failed+=("$name")
   fi
