@@ -48,6 +48,7 @@ fi
 echo "== build"
 configure "$root/build" -DTELEOPT_WERROR=ON -DTELEOPT_MANPAGES=ON
 cmake --build "$root/build" -j"$jobs"
+echo "== build: ok ($SECONDS s from the start)"
 if ((quick)); then
   echo "== unit and flow tests"
   ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
