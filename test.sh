@@ -92,8 +92,8 @@ background() { nice -n 10 "$@"; }
 clang_tree=$root/build-sanitize
 sanitizer_build() {
   # Unoptimised: it builds in half the time, and the reports point at the line.
-  CC=clang CXX=clang++ configure "$clang_tree" -DTELEOPT_WERROR=ON -DTELEOPT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
-  background cmake --build "$clang_tree" -j"$jobs"
+  CC=clang CXX=clang++ configure "$clang_tree" -DTELEOPT_WERROR=ON -DTELEOPT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug &&
+    background cmake --build "$clang_tree" -j"$jobs"
 }
 clang_tidy() {
   find "$root/src" -name '*.cpp' -print0 |
