@@ -22,8 +22,9 @@ case ${1:-} in
 esac
 "$root/scripts/ensure-deps.sh" test
 
-# A compiler cache finds the same sources in another clone as well.
-export CCACHE_BASEDIR=$root
+# A compiler cache finds the same sources in another clone as well (test
+# sources aside: they hold the clone's path).
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
