@@ -1,42 +1,129 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything and runs every test: the unit and
-# flow tests in the normal build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the end-to-end tests of the real program
-# in tmux, and the Debian package installed and removed again (as root on
-# Debian).
+# flow tests in the normal build (gcc) and under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, the same tree as the fuzzers), clang-tidy,
+# a short run of each fuzzer, the end-to-end tests of the real program in
+# tmux, and the Debian package installed and removed again (as root on
+# Debian). After the normal build the steps run side by side; the ones that
+# only use the CPU give way to the ones that wait on the program's timing.
+# Usage: ./test.sh [--quick]
+#   --quick  the normal build and its unit and flow tests only
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
+quick=0
+case ${1:-} in
+  --quick) quick=1 ;;
+  "") ;;
+  *)
+    echo "usage: ./test.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
 "$root/scripts/ensure-deps.sh" test
 
-echo "== clang-format on src/ and tests/"
-find "$root/src" "$root/tests" \( -name '*.cpp' -o -name '*.hpp' \) -print0 |
-  xargs -0 clang-format --dry-run --Werror
+# A compiler cache finds the same sources in another clone as well (test
+# sources aside: they hold the clone's path).
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
 
+configure() {  # build directory, cmake options...
+  local build=$1
+  shift
+  # A tree made by another generator cannot be configured again with this one.
+  if [[ -f $build/CMakeCache.txt ]] && ((${#generator[@]})) && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+  fi
+  cmake -S "$root" -B "$build" "${generator[@]}" "$@" >/dev/null
+}
+
+if ((!quick)); then
+  echo "== clang-format on src/ and tests/"
+  find "$root/src" "$root/tests" \( -name '*.cpp' -o -name '*.hpp' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
+fi
+
+# The normal build; its manual pages too, so that the package check finds
+# nothing left to build while the other steps use this tree.
 echo "== build"
-cmake -S "$root" -B "$root/build" -DTELEOPT_WERROR=ON >/dev/null
+configure "$root/build" -DTELEOPT_WERROR=ON -DTELEOPT_MANPAGES=ON
 cmake --build "$root/build" -j"$jobs"
-echo "== unit and flow tests"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+echo "== build: ok ($SECONDS s from the start)"
+if ((quick)); then
+  echo "== unit and flow tests"
+  ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+  exit
+fi
 
-echo "== clang-tidy on src/"
-find "$root/src" -name '*.cpp' -print0 | xargs -0 -P "$jobs" -n 1 clang-tidy -p "$root/build" --quiet 2>/dev/null
+# Steps side by side: each writes to a log of its own, shown whole when the
+# step fails; the run fails when any step does.
+logs=$(mktemp -d "${TMPDIR:-/tmp}/teleopt-test.XXXXXX")
+trap 'rm -rf "$logs"' EXIT
+declare -A pids=() started=() log=()
+failed=()
+begin() {  # name command...
+  local name=$1
+  shift
+  started[$name]=$SECONDS
+  log[$name]=$logs/${#log[@]}.log
+  (
+    status=0
+    "$@" || status=$?
+    echo $SECONDS >"${log[$name]}.end"
+    exit $status
+  ) >"${log[$name]}" 2>&1 &
+  pids[$name]=$!
+}
+finish() {  # name: waits for the step and reports it
+  local name=$1 status=0
+  wait "${pids[$name]}" || status=$?
+  local took=$(($(cat "${log[$name]}.end" 2>/dev/null || echo $SECONDS) - started[$name]))
+  if ((status == 0)); then
+    echo "== $name: ok ($took s) $(grep -v '^\s*$' "${log[$name]}" | tail -n 1 || true)"
+  else
+    echo "== $name: FAILED (status $status, $took s)"
+    sed 's/^/  | /' "${log[$name]}" || true
+    failed+=("$name")
+  fi
+}
+# Builds, clang-tidy and the fuzzers only use the CPU: they give way.
+background() { nice -n 10 "$@"; }
 
-echo "== sanitizer build"
-# Unoptimised: it builds in half the time, and the reports point at the line.
-cmake -S "$root" -B "$root/build-sanitize" -DTELEOPT_WERROR=ON -DTELEOPT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build-sanitize" -j"$jobs"
-echo "== unit and flow tests under sanitizers"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
+clang_tree=$root/build-sanitize
+sanitizer_build() {
+  # Unoptimised: it builds in half the time, and the reports point at the line.
+  CC=clang CXX=clang++ configure "$clang_tree" -DTELEOPT_WERROR=ON -DTELEOPT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug &&
+    background cmake --build "$clang_tree" -j"$jobs"
+}
+clang_tidy() {
+  find "$root/src" -name '*.cpp' -print0 |
+    background xargs -0 -P "$jobs" -n 1 clang-tidy -p "$root/build" --quiet 2>/dev/null
+}
 
-echo "== fuzzing, a short bounded run of each parser"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DTELEOPT_FUZZ=ON -DTELEOPT_TESTS=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$jobs" --target fuzzers
-"$root/tests/fuzz/run.sh" "$root/build-fuzz" "${TELEOPT_FUZZ_SECONDS:-15}"
+begin "unit and flow tests" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+begin "end-to-end tests" "$root/tests/e2e/run.sh" "$root/build/teleopt"
+begin "sanitizer and fuzzer build (clang)" sanitizer_build
+begin "clang-tidy on src/" clang_tidy
 
-echo "== end-to-end tests"
-"$root/tests/e2e/run.sh" "$root/build/teleopt"
+finish "unit and flow tests"
+begin "the Debian package: install, use, remove" "$root/scripts/check-package.sh" "$root/build"
 
-echo "== the Debian package: install, use, remove"
-"$root/scripts/check-package.sh" "$root/build"
+finish "sanitizer and fuzzer build (clang)"
+if [[ ${failed[*]} != *"sanitizer and fuzzer build"* ]]; then
+  begin "unit and flow tests under sanitizers" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$clang_tree" --output-on-failure -j"$jobs"
+  begin "fuzzing, a short bounded run of each parser" \
+    background "$root/tests/fuzz/run.sh" "$clang_tree" "${TELEOPT_FUZZ_SECONDS:-15}"
+  finish "unit and flow tests under sanitizers"
+  finish "fuzzing, a short bounded run of each parser"
+fi
+finish "clang-tidy on src/"
+finish "end-to-end tests"
+finish "the Debian package: install, use, remove"
+
+if ((${#failed[@]})); then
+  echo "== FAILED: $(printf '%s; ' "${failed[@]}")"
+  exit 1
+fi
+echo "== all passed"

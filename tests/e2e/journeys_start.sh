@@ -32,12 +32,14 @@ clock_ticks() {
 e2e_test "clock ticks at the menu" clock_ticks
 
 ends_on_signal() {
-  local signal
+  local signal pid
   for signal in TERM HUP INT; do
     rm -f "$E2E_DIR/modes.after"
     e2e_launch /m
     e2e_expect "Enter your Selection" "main menu"
-    pkill "-$signal" -f "^$E2E_BINARY /m" || e2e_fail "no process to signal"
+    # By its pid: a name would match the program in every other test too.
+    pid=$(e2e_program_pid) || { e2e_fail "no process to signal"; continue; }
+    kill -s "$signal" "$pid"
     e2e_restored
   done
 }

@@ -7,7 +7,9 @@ E2E_PASSES=0
 e2e_start() {  # name: starts a pane running an interactive bash in a fresh directory
   E2E_NAME=$1
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/teleopt-e2e.XXXXXX")
-  E2E_SOCKET="teleopt-e2e-$$-$RANDOM"
+  # Named after the directory, so unique while the test runs: journeys run
+  # side by side, and $$ is the same in every subshell.
+  E2E_SOCKET="teleopt-e2e-${E2E_DIR##*.}"
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -s e2e \
     "cd '$E2E_DIR' && env -u TMUX PS1='$ ' TERM=${E2E_TERM:-tmux-256color} bash --norc --noprofile -i"
   tmux -L "$E2E_SOCKET" set-option -g status off >/dev/null
@@ -193,8 +195,18 @@ e2e_expect_colour() {  # row column colour
   [[ "$actual" == "$3" ]] || e2e_fail "row $1 column $2 has colour $actual, expected $3"
 }
 
+# A journey file is a list of e2e_test calls. run.sh sources each file twice
+# over: with E2E_LIST set the calls name their journeys (number and name, a
+# line each); with E2E_PICK=n only the n-th call of the file runs.
+E2E_CALLS=0
 e2e_test() {  # name function [arguments...]; E2E_ONLY, when set, runs just the journeys whose name holds it
+  E2E_CALLS=$((E2E_CALLS + 1))
   [[ -n "${E2E_ONLY:-}" && "$1" != *"$E2E_ONLY"* ]] && return
+  if [[ -n "${E2E_LIST:-}" ]]; then
+    printf '%s\t%s\n' "$E2E_CALLS" "$1"
+    return
+  fi
+  [[ -n "${E2E_PICK:-}" && "$E2E_PICK" != "$E2E_CALLS" ]] && return
   E2E_FAILED=0
   e2e_start "$1"
   "$2" "${@:3}"
