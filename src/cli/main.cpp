@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "cli/byte_io.hpp"
+#include "cli/batch/byte_io.hpp"
 #include "cli/program.hpp"
 
 int main(int argc, char** argv) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch.hpp"
-#include "cli/commands.hpp"
-#include "cli/coverage_svg.hpp"
-#include "cli/value_reading.hpp"
+#include "cli/batch/batch.hpp"
+#include "cli/case/value_reading.hpp"
+#include "cli/commands/commands.hpp"
+#include "cli/report/coverage_svg.hpp"
 #include "optics/detail_levels.hpp"
 #include "version.hpp"
 

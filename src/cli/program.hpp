@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/byte_io.hpp"
+#include "cli/batch/byte_io.hpp"
 
 namespace cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command.hpp"
-#include "cli/commands.hpp"
+#include "cli/commands/command.hpp"
+#include "cli/commands/commands.hpp"
 
 namespace {
 

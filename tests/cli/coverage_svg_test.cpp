@@ -1,4 +1,4 @@
-#include "cli/coverage_svg.hpp"
+#include "cli/report/coverage_svg.hpp"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

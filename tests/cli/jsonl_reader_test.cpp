@@ -1,4 +1,4 @@
-#include "cli/jsonl_reader.hpp"
+#include "cli/batch/jsonl_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/byte_io.hpp"
+#include "cli/batch/byte_io.hpp"
 
 namespace {
 

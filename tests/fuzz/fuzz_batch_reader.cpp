@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/batch.hpp"
-#include "cli/byte_io.hpp"
-#include "cli/commands.hpp"
+#include "cli/batch/batch.hpp"
+#include "cli/batch/byte_io.hpp"
+#include "cli/commands/commands.hpp"
 #include "optics/detail_levels.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

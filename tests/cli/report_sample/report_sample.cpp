@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/coverage_svg.hpp"
+#include "cli/report/coverage_svg.hpp"
 #include "cli/report/markup_text.hpp"
 #include "cli/report/side_view_svg.hpp"
 #include "cli/report/site_report_html.hpp"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "cli/batch/byte_io.hpp"
+#include "cli/batch/row_writer.hpp"
+#include "cli/case/run_options.hpp"
+#include "cli/commands/command.hpp"
+
+namespace cli {
+
+// A run that cannot start: the batch lacks a column nothing else gives, its
+// header names a run option, and the like. The program exits with 2.
+class UsageFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class BatchFormat { Csv, JsonLines };
+
+// What every way of running cases shares.
+struct RunSetup {
+  Command& command;
+  RunOptions options;
+  OutputKind output;
+  CaseValues given;  // the case options of the command line
+  Output& out;
+  ByteSink& errors;  // one line a failed case
+};
+
+// Exit status of a run of cases: every case succeeded, or some failed.
+inline constexpr int allSucceeded = 0;
+inline constexpr int someFailed = 1;
+
+// The case of the command line, or the listing of a command that has one
+// when its options are not given. Raises UsageFailure when a required option
+// is missing.
+int runCommandLineCase(const RunSetup& setup);
+
+// Every case of a batch, row by row, as it is read. Raises UsageFailure for a
+// CSV header that leaves a required option without a column or a value.
+int runBatch(const RunSetup& setup, ByteSource& input, BatchFormat format);
+
+}  // namespace cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch/byte_io.hpp"
+#include "cli/batch/chunk_buffer.hpp"
+#include "cli/case/option.hpp"
+
+namespace cli {
+
+// One line of a JSON Lines stream.
+struct JsonRecord {
+  long line = 0;        // from 1
+  CaseValues values{};  // the options it names; numbers as written
+  std::string problemColumn;
+  std::string problem;  // why it gives no case; empty when it does
+};
+
+// Reads JSON Lines: one flat object a line whose names are options
+// ("distance" or "field_height" style), values numbers or texts; null is
+// no value. Unknown names are ignored (a camera's name, say), a name given
+// twice is refused, and blank lines skipped. A line longer than maxLineBytes
+// (without its line end) is reported as soon as that many bytes are read,
+// wherever it falls, then skipped to its end.
+class JsonlReader {
+ public:
+  static constexpr std::size_t maxLineBytes = std::size_t{1} << 16;
+
+  explicit JsonlReader(ByteSource& source);
+
+  // The next record, false at the end. Its values stay valid until the next
+  // call.
+  bool next(JsonRecord& record);
+
+  // The values are copied here, and the names of a line seen so far; public
+  // for the parser's handler.
+  std::string scratch;
+  std::vector<std::string> names;
+
+ private:
+  void parse(std::string_view line, JsonRecord& record);
+  // Reads past the rest of a line reported as too long.
+  void skipRest();
+
+  ChunkBuffer buffer_;
+  long line_ = 0;
+  bool skipping_ = false;
+};
+
+// A column or field name as an option's name: "Field_Height" and
+// "--field-height" name field-height.
+std::string optionKey(std::string_view name);
+
+}  // namespace cli

@@ -1,0 +1,209 @@
+#include "cli/batch/row_writer.hpp"
+
+namespace cli {
+
+namespace {
+
+void putCsvValue(Output& out, const FieldValue& value) {
+  switch (value.kind) {
+    case FieldValue::Kind::Null: break;
+    case FieldValue::Kind::Number: out.number(value.number); break;
+    case FieldValue::Kind::Text: putCsvCell(out, value.text); break;
+    case FieldValue::Kind::Flag: out.put(value.flag ? "true" : "false"); break;
+  }
+}
+
+void putJsonValue(Output& out, const FieldValue& value) {
+  switch (value.kind) {
+    case FieldValue::Kind::Null: out.put("null"); break;
+    case FieldValue::Kind::Number: out.number(value.number); break;
+    case FieldValue::Kind::Text: putJsonString(out, value.text); break;
+    case FieldValue::Kind::Flag: out.put(value.flag ? "true" : "false"); break;
+  }
+}
+
+class CsvWriter : public RowWriter {
+ public:
+  CsvWriter(const FieldNames& names, std::vector<std::string> inputColumns)
+      : names_(names), inputColumns_(std::move(inputColumns)) {}
+
+  void begin(Output& out) override {
+    bool first = true;
+    const auto cell = [&](std::string_view text) {
+      if (!first) out.put(',');
+      first = false;
+      putCsvCell(out, text);
+    };
+    for (const std::string& column : inputColumns_) cell(column);
+    for (std::size_t i = names_.echoCount; i < names_.names.size(); ++i) cell(names_.names[i]);
+    cell("error");
+    out.put('\n');
+  }
+
+  void row(Output& out, long, const InputRow& inputs, const Fields& fields, std::string_view) override {
+    putInputs(out, inputs);
+    for (std::size_t i = names_.echoCount; i < fields.size(); ++i) {
+      putCsvValue(out, fields[i]);
+      out.put(',');
+    }
+    out.put('\n');
+  }
+
+  void errorRow(Output& out, long, const InputRow& inputs, const CaseFailure& failure) override {
+    putInputs(out, inputs);
+    for (std::size_t i = names_.echoCount; i < names_.names.size(); ++i) out.put(',');
+    putCsvCell(out, failureText(failure));
+    out.put('\n');
+  }
+
+ private:
+  void putInputs(Output& out, const InputRow& inputs) const {
+    // A whole CSV line is valid CSV as it stands: the cheap way for a batch.
+    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size()) {
+      out.put(inputs.text);
+      out.put(',');
+      return;
+    }
+    for (std::size_t i = 0; i < inputColumns_.size(); ++i) {
+      if (i < inputs.cells.size()) putCsvCell(out, inputs.cells[i]);
+      out.put(',');
+    }
+  }
+
+  const FieldNames& names_;
+  std::vector<std::string> inputColumns_;
+};
+
+class JsonWriter : public RowWriter {
+ public:
+  explicit JsonWriter(const FieldNames& names) {
+    for (const std::string& name : names.names) {
+      std::string key = "\"";
+      key += name;  // field names are plain words
+      key += "\":";
+      keys_.push_back(std::move(key));
+    }
+  }
+
+  void row(Output& out, long line, const InputRow&, const Fields& fields, std::string_view) override {
+    out.put('{');
+    bool first = true;
+    if (line > 0) {
+      out.put("\"line\":");
+      out.number(line);
+      first = false;
+    }
+    for (std::size_t i = 0; i < fields.size() && i < keys_.size(); ++i) {
+      if (!first) out.put(',');
+      first = false;
+      out.put(keys_[i]);
+      putJsonValue(out, fields[i]);
+    }
+    out.put("}\n");
+  }
+
+  void errorRow(Output& out, long line, const InputRow&, const CaseFailure& failure) override {
+    out.put('{');
+    if (line > 0) {
+      out.put("\"line\":");
+      out.number(line);
+      out.put(',');
+    }
+    if (!failure.column().empty()) {
+      out.put("\"column\":");
+      putJsonString(out, failure.column());
+      out.put(',');
+    }
+    out.put("\"error\":");
+    putJsonString(out, failure.what());
+    out.put("}\n");
+  }
+
+ private:
+  std::vector<std::string> keys_;
+};
+
+class TextWriter : public RowWriter {
+ public:
+  explicit TextWriter(std::string heading) : heading_(std::move(heading)) {}
+
+  bool wantsText() const override { return true; }
+  void begin(Output& out) override { out.put(heading_); }
+
+  void row(Output& out, long line, const InputRow&, const Fields&, std::string_view text) override {
+    separate(out, line);
+    out.put(text);
+  }
+
+  void errorRow(Output& out, long line, const InputRow&, const CaseFailure& failure) override {
+    // A single case says what failed on standard error only.
+    if (line == 0) return;
+    separate(out, line);
+    out.put("line ");
+    out.number(line);
+    out.put(": ");
+    out.put(failureText(failure));
+    out.put('\n');
+  }
+
+ private:
+  // Cases of a batch apart by a blank line, as results stand apart on screen;
+  // a listing of one line a case keeps them together.
+  void separate(Output& out, long line) {
+    if (line > 0 && written_ && heading_.empty()) out.put('\n');
+    written_ = true;
+  }
+
+  std::string heading_;
+  bool written_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& names,
+                                         std::vector<std::string> inputColumns, std::string textHeading) {
+  switch (kind) {
+    case OutputKind::Csv: return std::make_unique<CsvWriter>(names, std::move(inputColumns));
+    case OutputKind::Json: return std::make_unique<JsonWriter>(names);
+    case OutputKind::Text: break;
+  }
+  return std::make_unique<TextWriter>(std::move(textHeading));
+}
+
+void putCsvCell(Output& out, std::string_view cell) {
+  bool plain = true;
+  for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) return out.put(cell);
+  out.put('"');
+  for (const char c : cell) {
+    if (c == '"') out.put('"');
+    out.put(c);
+  }
+  out.put('"');
+}
+
+void putJsonString(Output& out, std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out.put('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.put('\\');
+      out.put(c);
+    } else if (byte < 0x20) {
+      out.put("\\u00");
+      out.put(hex[byte >> 4]);
+      out.put(hex[byte & 15]);
+    } else {
+      out.put(c);
+    }
+  }
+  out.put('"');
+}
+
+std::string failureText(const CaseFailure& failure) {
+  if (failure.column().empty()) return failure.what();
+  return failure.column() + ": " + failure.what();
+}
+
+}  // namespace cli

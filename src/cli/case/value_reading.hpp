@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/case/option.hpp"
+#include "optics/monitor.hpp"
+
+namespace cli {
+
+// Every reader takes the text of one option and either returns its value or
+// raises CaseFailure naming the option and what is wrong with the text.
+
+// The text without blanks around it.
+inline std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A typed value for a message: quoted, printable ASCII only, cut when long.
+std::string shownValue(std::string_view text);
+
+// A decimal number (sign, point and exponent allowed, nothing else around
+// it), as the program keeps it: rounded to a double, then to a float.
+float readNumber(std::string_view text, Option option);
+float readPositive(std::string_view text, Option option);
+// A lens, 1 to 400 mm as the program takes it.
+float readLensMm(std::string_view text, Option option);
+
+struct Resolution {
+  float horizontalPixels;
+  float verticalPixels;
+};
+// "1920x1080": whole pixels.
+Resolution readResolution(std::string_view text, Option option);
+
+// A batch's rows name a few resolutions over and over: the last few read
+// are kept.
+class ResolutionReader {
+ public:
+  Resolution read(std::string_view text, Option option);
+
+ private:
+  struct Entry {
+    std::string text;
+    Resolution resolution{};
+  };
+  std::array<Entry, 8> entries_;
+  std::size_t next_ = 0;
+};
+
+// Two lengths or two parts of a ratio.
+struct SizePair {
+  float width;
+  float height;
+};
+// "WxH", both above 0.
+SizePair readSizePair(std::string_view text, Option option);
+// "W:H", both above 0.
+SizePair readAspect(std::string_view text, Option option);
+
+struct LensRange {
+  float shortestMm;
+  float longestMm;
+};
+// "2.8-12": two lenses, the shorter first.
+LensRange readVarifocal(std::string_view text, Option option);
+
+// "2.8,4,6": lenses of 1 to 400 mm, put in ascending order without repeats.
+inline constexpr std::size_t maxLensSeries = 64;
+using LensSeriesBuffer = std::array<float, maxLensSeries>;
+std::span<const float> readLensSeries(std::string_view text, Option option, LensSeriesBuffer& into);
+
+// 9, 12 or 13.
+const optics::Monitor& readMonitor(std::string_view text, Option option);
+
+}  // namespace cli

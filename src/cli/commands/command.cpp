@@ -1,0 +1,50 @@
+#include "cli/commands/command.hpp"
+
+#include <array>
+
+#include "cli/case/value_reading.hpp"
+
+namespace cli {
+
+namespace {
+
+[[noreturn]] void raiseChoiceFailure(const Command& command, const CaseValues& values, Need group) {
+  std::string names;
+  std::string_view first;
+  std::string_view second;
+  int given = 0;
+  for (const OptionUse& use : command.options()) {
+    if (use.need != group) continue;
+    if (!names.empty()) names += " or ";
+    names += optionName(use.option);
+    if (isGiven(values, use.option)) (given++ == 0 ? first : second) = optionName(use.option);
+  }
+  if (given == 0) throw CaseFailure(names, "missing value: give " + names);
+  throw CaseFailure(second, "give " + std::string(first) + " or " + std::string(second) + ", not both");
+}
+
+}  // namespace
+
+void checkPresence(const Command& command, const CaseValues& values) {
+  std::array<int, 4> chosen{};
+  std::array<bool, 4> hasGroup{};
+  for (const OptionUse& use : command.options()) {
+    const bool given = isGiven(values, use.option);
+    if (use.need == Need::Required && !given) throw CaseFailure(optionName(use.option), "missing value");
+    const auto group = static_cast<std::size_t>(use.need);
+    hasGroup[group] = true;
+    if (given) ++chosen[group];
+  }
+  for (const Need group : {Need::ChoiceA, Need::ChoiceB}) {
+    const auto i = static_cast<std::size_t>(group);
+    if (hasGroup[i] && chosen[i] != 1) raiseChoiceFailure(command, values, group);
+  }
+}
+
+void raiseFormulaFailure(Option column, const optics::Failure& failure) {
+  if (dynamic_cast<const optics::DataError*>(&failure) != nullptr)
+    throw CaseFailure(optionName(column), failure.what());
+  throw CaseFailure(optionName(column), std::string("no finite result: ") + failure.what());
+}
+
+}  // namespace cli
