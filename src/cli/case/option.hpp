@@ -28,9 +28,16 @@ enum class Option {
   Level,
   Ppm,
   Varifocal,
+  PixelPitch,
+  Hfov,
+  Vfov,
+  TargetHeight,
+  PersonHeight,
+  Tilt,
+  MaxAngle,
 };
 // The last of Option: a new option goes before it, or becomes it.
-inline constexpr Option lastOption = Option::Varifocal;
+inline constexpr Option lastOption = Option::MaxAngle;
 
 struct OptionInfo {
   Option option;
@@ -58,6 +65,13 @@ inline constexpr std::array optionInfos{
     OptionInfo{Option::Level, "level", "NAME"},
     OptionInfo{Option::Ppm, "ppm", "N"},
     OptionInfo{Option::Varifocal, "varifocal", "MIN-MAX"},
+    OptionInfo{Option::PixelPitch, "pixel-pitch", "UM"},
+    OptionInfo{Option::Hfov, "hfov", "DEG"},
+    OptionInfo{Option::Vfov, "vfov", "DEG"},
+    OptionInfo{Option::TargetHeight, "target-height", "H"},
+    OptionInfo{Option::PersonHeight, "person-height", "H"},
+    OptionInfo{Option::Tilt, "tilt", "DEG"},
+    OptionInfo{Option::MaxAngle, "max-angle", "DEG"},
 };
 
 inline constexpr std::size_t optionCount = optionInfos.size();
