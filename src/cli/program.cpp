@@ -56,6 +56,12 @@ constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
     "there): the camera, its horizontal angle of view as a fan and, for dori, a band per detail level out to "
     "the farthest distance it holds, with a scale bar. Example: --svg gate.svg";
+constexpr std::string_view svgDirHelp =
+    "Also draw each case into DIR (made if missing): a side view and a top view, named by the camera's id "
+    "(its first column that is not an option) or its line. Example: --svg-dir views";
+constexpr std::string_view htmlHelp =
+    "Also write the site report to FILE: one self-contained page, the summary first, then a page a camera "
+    "with its figures and views; it prints to A4. Example: --html site-report.html";
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
@@ -148,6 +154,8 @@ struct ParsedCommandLine {
   std::string batch;
   std::string batchFormat = "csv";
   std::string svg;
+  std::string svgDir;
+  std::string html;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -177,6 +185,10 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   json->excludes(csv);
   sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
   if (command.drawsCoverage()) sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
+  if (command.summary({}, {}) != nullptr) {
+    sub->add_option("--svg-dir", parsed.svgDir, wrapped(svgDirHelp))->type_name("DIR");
+    sub->add_option("--html", parsed.html, wrapped(htmlHelp))->type_name("FILE");
+  }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
@@ -206,17 +218,8 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   return status;
 }
 
-int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
-              ByteSink& errors) {
-  RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
-  setup.options.units = parsed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
-  setup.options.standard = optics::findDetailStandard(parsed.standard);
-  setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
-  for (std::size_t i = 0; i < optionCount; ++i) {
-    if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)
-      setup.given[i] = trimmed(parsed.caseOptions[i]);
-  }
-
+int runCases(const RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standardInput,
+             ByteSink& errors) {
   if (!parsed.svg.empty()) {
     if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
     return runAndDraw(setup, parsed.svg);
@@ -233,6 +236,25 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     return usageError;
   }
   return runBatch(setup, *file, format);
+}
+
+int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
+              ByteSink& errors) {
+  RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
+  setup.options.units = parsed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
+  setup.options.standard = optics::findDetailStandard(parsed.standard);
+  setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
+  for (std::size_t i = 0; i < optionCount; ++i) {
+    if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)
+      setup.given[i] = trimmed(parsed.caseOptions[i]);
+  }
+  // A command that sums up its run (plan) sees every case as it is written.
+  const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
+  const std::unique_ptr<RunSummary> summary =
+      command.summary(setup.options, {parsed.svgDir, parsed.html, source});
+  setup.observer = summary.get();
+  const int status = runCases(setup, parsed, standardInput, errors);
+  return summary != nullptr && status != usageError ? summary->end(out, setup.output, status) : status;
 }
 
 }  // namespace

@@ -15,12 +15,14 @@ namespace {
 // Runs cases one at a time and writes each as a row or an error row.
 class CaseRunner {
  public:
-  CaseRunner(const RunSetup& setup, std::vector<std::string> inputColumns) : setup_(setup) {
+  CaseRunner(const RunSetup& setup, std::vector<std::string> inputColumns)
+      : setup_(setup), inputColumns_(inputColumns) {
     setup_.command.describe(setup_.options, names_);
     std::string heading;
     setup_.command.textHeading(setup_.options, heading);
     writer_ = makeRowWriter(setup_.output, names_, std::move(inputColumns), std::move(heading));
     writer_->begin(setup_.out);
+    if (setup_.observer != nullptr) setup_.observer->begin(inputColumns_);
   }
 
   void run(long line, const CaseValues& values, const InputRow& inputs) {
@@ -37,12 +39,14 @@ class CaseRunner {
       return;
     }
     writer_->row(setup_.out, line, inputs, fields_, text_);
+    if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
     setup_.out.rowDone();
   }
 
   void fail(long line, const InputRow& inputs, const CaseFailure& failure) {
     failed_ = true;
     writer_->errorRow(setup_.out, line, inputs, failure);
+    if (setup_.observer != nullptr) setup_.observer->errorRow(line, inputs, failure);
     setup_.out.rowDone();
     std::string message = "teleopt-calc: ";
     if (line > 0) {
@@ -61,6 +65,7 @@ class CaseRunner {
 
  private:
   const RunSetup& setup_;
+  std::vector<std::string> inputColumns_;
   FieldNames names_;
   std::unique_ptr<RowWriter> writer_;
   Fields fields_;

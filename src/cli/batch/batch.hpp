@@ -5,6 +5,7 @@
 
 #include "cli/batch/byte_io.hpp"
 #include "cli/batch/row_writer.hpp"
+#include "cli/batch/run_observer.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 
@@ -26,7 +27,8 @@ struct RunSetup {
   OutputKind output;
   CaseValues given;  // the case options of the command line
   Output& out;
-  ByteSink& errors;  // one line a failed case
+  ByteSink& errors;                 // one line a failed case
+  RunObserver* observer = nullptr;  // told of every case written, when given
 };
 
 // Exit status of a run of cases: every case succeeded, or some failed.

@@ -1,0 +1,253 @@
+#include <array>
+#include <cmath>
+
+#include "cli/commands/command.hpp"
+#include "cli/commands/commands.hpp"
+#include "cli/commands/option_help.hpp"
+#include "cli/commands/plan_case.hpp"
+#include "cli/commands/plan_summary.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr std::array<OptionUse, 16> planOptions{{
+    {Option::Format, Need::Optional,
+     "Image format, with --lens; or give --pixel-pitch, or --hfov in place of both. Example: --format 1/2.8"},
+    {Option::Aspect, Need::Optional, help::aspect},
+    {Option::PixelPitch, Need::Optional,
+     "In place of --format: the sensor's pixel pitch in micrometres; the active area is the resolution "
+     "times the pitch. Example: --pixel-pitch 2.9"},
+    {Option::Lens, Need::ChoiceB,
+     "Focal length in mm, or a varifocal range MIN-MAX: then the shortest setting that reaches the level "
+     "is the one planned. Example: --lens 2.8-12"},
+    {Option::Hfov, Need::ChoiceB,
+     "In place of format and lens: the datasheet's horizontal angle of view in degrees. It includes the "
+     "lens's distortion, so the density is the average across the width. Example: --hfov 98"},
+    {Option::Vfov, Need::Optional,
+     "With --hfov: the vertical angle of view in degrees; without it, worked out from the resolution "
+     "(square pixels). Example: --vfov 52"},
+    {Option::Resolution, Need::Required, help::resolution},
+    {Option::Height, Need::Required,
+     "Mounting height of the lens above the ground, in metres (feet with --units feet). Example: --height 4"},
+    {Option::Distance, Need::Required,
+     "Ground distance from the foot of the mast or wall to the target. Example: --distance 12"},
+    {Option::TargetHeight, Need::Optional,
+     "Height above the ground of what must be seen; default 1.6 m (5.25 ft), a face. Example: "
+     "--target-height 0.5"},
+    {Option::PersonHeight, Need::Optional,
+     "A whole person at the target, for the whole-person check; default 1.8 m (5.9 ft). Example: "
+     "--person-height 1.7"},
+    {Option::Level, Need::ChoiceA,
+     "The detail level asked for at the target, a name of the --standard set; or give --ppm. Example: "
+     "--level identify"},
+    {Option::Ppm, Need::ChoiceA,
+     "The pixel density asked for at the target, in pixels per metre; or give --level. Example: --ppm 250"},
+    {Option::Tilt, Need::Optional,
+     "Degrees below the horizontal, -90 to 90 (negative looks up); default: aimed at the target. "
+     "Example: --tilt 15"},
+    {Option::Lenses, Need::Optional,
+     "The standard lenses a failing camera is proposed one from, in mm; the classic formats have their "
+     "own series. Example: --lenses 2.8,4,6,8,12,16,25"},
+    {Option::MaxAngle, Need::Optional,
+     "Fail a camera that looks up or down at the target more steeply than this, in degrees. Example: "
+     "--max-angle 30"},
+}};
+
+constexpr CommandInfo planInfo{
+    .name = "plan",
+    .summary = "A site of mounted cameras: does each meet its level",
+    .description =
+        "For each camera of a site, mounted at a height and aimed at a target at a ground distance: the "
+        "slant distance, the angle down, the density at the target and the level it reaches, against the "
+        "level asked; the blind zone under the camera and the farthest ground seen; whether the target "
+        "and a whole person are in view. A camera passes when its density reaches the level asked, the "
+        "target is inside its vertical view, and (with --max-angle) it is seen no more steeply than "
+        "that. A failing camera gets the focal length it needs and the shortest standard lens that "
+        "reaches the level, or the widest angle of view when given by angle. The text output is one "
+        "line a camera and a summary line; exit status 1 when any camera fails.",
+    .examples =
+        "Examples:\n"
+        "  teleopt-calc plan --format 1/2.8 --resolution 1920x1080 --lens 8 --height 4 --distance 12 "
+        "--level identify --standard 2014\n"
+        "  teleopt-calc plan --batch site.csv --standard 2014 --csv > site-plan.csv",
+    .options = planOptions,
+    .usesStandard = true,
+};
+
+using PlanRow = FieldRow<PlanResult>;
+
+FieldValue number(double x) { return FieldValue::of(static_cast<float>(x)); }
+FieldValue numberIf(bool has, double x) { return has ? number(x) : FieldValue::none(); }
+FieldValue levelName(const optics::DetailLevel* level) {
+  return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
+}
+
+constexpr std::array<PlanRow, 17> planEchoRows{{
+    {Role::Echo, "format", Unit::None,
+     [](const PlanResult& r, std::size_t) {
+       return r.format.text.empty() ? FieldValue::none() : FieldValue::of(r.format.text);
+     }},
+    {Role::Echo, "pixel_pitch_um", Unit::None,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.pixelPitchUm > 0, r.pixelPitchUm); }},
+    {Role::Echo, "sensor_width", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.hasSensor, r.sensorWidthMm); }},
+    {Role::Echo, "sensor_height", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.hasSensor, r.sensorHeightMm); }},
+    {Role::Echo, "resolution", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::of(r.resolutionText); }},
+    {Role::Echo, "lens", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) {
+       return numberIf(r.hasSensor && !r.varifocal, r.lens.shortestMm);
+     }},
+    {Role::Echo, "varifocal_wide", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.lens.shortestMm); }},
+    {Role::Echo, "varifocal_tele", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.lens.longestMm); }},
+    {Role::Echo, "hfov", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.byAngle, r.givenHfovDeg); }},
+    {Role::Echo, "vfov", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.givenVfovDeg > 0, r.givenVfovDeg); }},
+    {Role::Echo, "height", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.mountingHeight); }},
+    {Role::Echo, "distance", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.groundDistance); }},
+    {Role::Echo, "target_height", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.targetHeight); }},
+    {Role::Echo, "person_height", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.personHeight); }},
+    {Role::Echo, "level", Unit::None, [](const PlanResult& r, std::size_t) { return levelName(r.level); }},
+    {Role::Echo, "ppm_needed", Unit::None,
+     [](const PlanResult& r, std::size_t) { return number(r.ppmAsked); }},
+    {Role::Echo, "max_angle", Unit::Degree,
+     [](const PlanResult& r, std::size_t) {
+       const std::optional<double>& limit = r.geometry.camera.maxAngleDeg;
+       return numberIf(limit.has_value(), limit.value_or(0));
+     }},
+}};
+
+constexpr std::array<PlanRow, 26> planResultRows{{
+    {Role::Result, "angle_h", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.horizontalAngleDeg); }},
+    {Role::Result, "angle_v", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.verticalAngleDeg); }},
+    {Role::Result, "focal_length", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.focalMm > 0, r.focalMm); }},
+    {Role::Result, "tilt", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.tiltDeg); }},
+    {Role::Result, "angle_down", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.angleToTargetDeg); }},
+    {Role::Result, "slant_distance", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.slantDistance); }},
+    {Role::Result, "axial_distance", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.axialDistance); }},
+    {Role::Result, "field_width", Unit::Length,
+     [](const PlanResult& r, std::size_t) { return number(r.geometry.fieldWidth); }},
+    {Role::Result, "ppm", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppm); }},
+    {Role::Result, "ppf", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppf); },
+     Repeat::Imperial},
+    {Role::Result, "level_reached", Unit::None,
+     [](const PlanResult& r, std::size_t) { return levelName(r.reached); }},
+    {Role::Result, "verdict", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::of(verdictWord(r)); }},
+    {Role::Result, "reason", Unit::None,
+     [](const PlanResult& r, std::size_t) {
+       return r.shortfall == PlanShortfall::None ? FieldValue::none()
+                                                 : FieldValue::of(shortfallText(r.shortfall));
+     }},
+    {Role::Result, "margin_percent", Unit::None,
+     [](const PlanResult& r, std::size_t) { return number(r.marginPercent); }},
+    {Role::Result, "density_reached", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.densityOk); }},
+    {Role::Result, "target_in_view", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.targetInView); }},
+    {Role::Result, "person_in_view", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.personInView); }},
+    {Role::Result, "within_max_angle", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.withinMaxAngle); }},
+    {Role::Result, "focal_length_needed", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.neededMm > 0, r.neededMm); }},
+    {Role::Result, "lens_proposed", Unit::Millimetre,
+     [](const PlanResult& r, std::size_t) { return FieldValue::of(r.proposedMm); }},
+    {Role::Result, "widest_hfov", Unit::Degree,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.widestHfovDeg > 0, r.widestHfovDeg); }},
+    {Role::Result, "varifocal_reaches", Unit::None,
+     [](const PlanResult& r, std::size_t) {
+       return r.varifocal ? FieldValue::flagOf(r.varifocalReaches) : FieldValue::none();
+     }},
+    {Role::Result, "ground_seen", Unit::None,
+     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.ground.has_value()); }},
+    {Role::Result, "blind_zone", Unit::Length,
+     [](const PlanResult& r, std::size_t) {
+       return numberIf(r.geometry.ground.has_value(), r.geometry.ground ? r.geometry.ground->nearest : 0);
+     }},
+    {Role::Result, "farthest_ground", Unit::Length,
+     [](const PlanResult& r, std::size_t) {
+       const bool far = r.geometry.ground && r.geometry.ground->farthest;
+       return numberIf(far, far ? *r.geometry.ground->farthest : 0);
+     }},
+    {Role::Result, "to_horizon", Unit::None,
+     [](const PlanResult& r, std::size_t) {
+       return FieldValue::flagOf(r.geometry.ground && !r.geometry.ground->farthest);
+     }},
+}};
+
+// Printed figures never promise more than the camera gives: a density down,
+// a blind zone up, at the printed precision.
+float roundedDown(double x, double step) { return static_cast<float>(std::floor(x / step) * step); }
+float roundedUp(double x, double step) { return static_cast<float>(std::ceil(x / step) * step); }
+
+std::string_view reachedName(const PlanResult& r) { return r.reached != nullptr ? r.reached->name : "none"; }
+std::string_view askedName(const PlanResult& r, LineValues& line) {
+  return r.level != nullptr ? r.level->name : line.keep(std::to_string(std::lround(r.ppmAsked)) + " px/m");
+}
+
+// One line a camera: verdict, level reached and asked, px/m, slant distance,
+// blind zone.
+void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
+  line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL", reachedName(r), askedName(r, line),
+            roundedDown(r.ppm, 0.1), static_cast<float>(r.geometry.slantDistance), run.unitSymbol()});
+}
+
+constexpr std::array<TextLine<PlanResult>, 2> planLines{{
+    {"& & of & asked, ######.# px/m, slant ####.## &, blind zone ####.## &",
+     [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       if (!r.geometry.ground) return false;
+       planLine(r, run, line);
+       line.values.emplace_back(roundedUp(r.geometry.ground->nearest, 0.01));
+       line.values.emplace_back(run.unitSymbol());
+       return true;
+     }},
+    {"& & of & asked, ######.# px/m, slant ####.## &, no ground in view",
+     [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       if (r.geometry.ground) return false;
+       planLine(r, run, line);
+       return true;
+     }},
+}};
+
+struct Plan {
+  void solve(const CaseValues& values, const RunOptions& run, PlanResult& r) { solver.solve(values, run, r); }
+
+  static void heading(const RunOptions& run, std::string& text) {
+    text += "Verdict, level reached of level asked (";
+    text += run.standard->year;
+    text += " set), density at the target, slant distance, blind zone:\n";
+  }
+
+  static std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) {
+    return makePlanSummary(run, paths);
+  }
+
+  PlanSolver solver;
+};
+
+constexpr auto planTable = commandTable(planInfo, joinedRows(planEchoRows, planResultRows), planLines);
+
+}  // namespace
+
+std::span<const OptionUse> planOptionUses() { return planOptions; }
+
+std::unique_ptr<Command> makePlanCommand() { return std::make_unique<TabledCommand<Plan, planTable>>(); }
+
+}  // namespace cli
