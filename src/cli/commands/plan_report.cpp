@@ -63,8 +63,8 @@ std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
   };
   if (r.focalMm > 0)
     add(r.varifocal ? "Varifocal setting" : "Focal length", figureText(r.focalMm, 2, Rounding::Up) + " mm");
-  add("Angles of view", degreesText(g.camera.horizontalAngleDeg) + " across, " +
-                            degreesText(g.camera.verticalAngleDeg) + " up and down");
+  add("Angles of view", figureText(g.camera.horizontalAngleDeg, 1, Rounding::Nearest) + " x " +
+                            degreesText(g.camera.verticalAngleDeg));
   add("Tilt", tiltText(g.tiltDeg));
   add("Angle to the target", tiltText(g.angleToTargetDeg));
   add("Distance along the axis", length(g.axialDistance, run));
