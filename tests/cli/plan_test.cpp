@@ -150,8 +150,8 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> out = lines(run.out);
   ASSERT_GE(out.size(), 6u);
-  EXPECT_NE(out[1].find("PASS identify of identify asked"), std::string::npos) << out[1];
-  EXPECT_NE(out[2].find("FAIL recognise of identify asked"), std::string::npos) << out[2];
+  EXPECT_NE(out[1].find("PASS identify     asked identify       366.0 px/m  slant  12.24 m"), std::string::npos) << out[1];
+  EXPECT_NE(out[2].find("FAIL recognise    asked identify       244.0 px/m"), std::string::npos) << out[2];
   EXPECT_NE(out[2].find("blind zone"), std::string::npos) << out[2];
   EXPECT_EQ(out[4], "line 5: height: not a number: \"6.5x\"");
   EXPECT_EQ(out[5], "2 of 4 cameras meet their level; 2 fail (1 in error): gate-2, dock-3");

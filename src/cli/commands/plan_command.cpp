@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -197,20 +198,28 @@ constexpr std::array<PlanRow, 26> planResultRows{{
 float roundedDown(double x, double step) { return static_cast<float>(std::floor(x / step) * step); }
 float roundedUp(double x, double step) { return static_cast<float>(std::ceil(x / step) * step); }
 
-std::string_view reachedName(const PlanResult& r) { return r.reached != nullptr ? r.reached->name : "none"; }
-std::string_view askedName(const PlanResult& r, LineValues& line) {
-  return r.level != nullptr ? r.level->name : line.keep(std::to_string(std::lround(r.ppmAsked)) + " px/m");
+// Level names padded to the longest of both sets, so that the figures
+// after them line up from camera to camera.
+constexpr std::size_t levelWidth = 12;
+
+std::string padded(std::string text) {
+  text.resize(std::max(levelWidth, text.size()), ' ');
+  return text;
 }
 
 // One line a camera: verdict, level reached and asked, px/m, slant distance,
 // blind zone.
 void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
-  line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL", reachedName(r), askedName(r, line),
-            roundedDown(r.ppm, 0.1), static_cast<float>(r.geometry.slantDistance), run.unitSymbol()});
+  const std::string reached(r.reached != nullptr ? r.reached->name : "none");
+  const std::string asked =
+      r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
+  line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL", line.keep(padded(reached)),
+            line.keep(padded(asked)), roundedDown(r.ppm, 0.1), static_cast<float>(r.geometry.slantDistance),
+            run.unitSymbol()});
 }
 
 constexpr std::array<TextLine<PlanResult>, 2> planLines{{
-    {"& & of & asked, ######.# px/m, slant ####.## &, blind zone ####.## &",
+    {"& & asked & #####.# px/m  slant ###.## &  blind zone ###.## &",
      [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        if (!r.geometry.ground) return false;
        planLine(r, run, line);
@@ -218,7 +227,7 @@ constexpr std::array<TextLine<PlanResult>, 2> planLines{{
        line.values.emplace_back(run.unitSymbol());
        return true;
      }},
-    {"& & of & asked, ######.# px/m, slant ####.## &, no ground in view",
+    {"& & asked & #####.# px/m  slant ###.## &  no ground in view",
      [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        if (r.geometry.ground) return false;
        planLine(r, run, line);
@@ -230,9 +239,9 @@ struct Plan {
   void solve(const CaseValues& values, const RunOptions& run, PlanResult& r) { solver.solve(values, run, r); }
 
   static void heading(const RunOptions& run, std::string& text) {
-    text += "Verdict, level reached of level asked (";
+    text += "Each camera: its verdict, the level it reaches and the level asked (";
     text += run.standard->year;
-    text += " set), density at the target, slant distance, blind zone:\n";
+    text += " set), the density at the target, the slant distance, the blind zone\n";
   }
 
   static std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) {
