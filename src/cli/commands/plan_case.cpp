@@ -25,13 +25,37 @@ double angleDeg(double sizeMm, double lensMm) { return 2 * degrees(std::atan(siz
   throw CaseFailure(optionName(option), reason);
 }
 
-float readLengthOr(const CaseValues& values, Option option, float otherwise) {
-  return isGiven(values, option) ? readNumber(values[slot(option)], option) : otherwise;
+float readNotNegative(const CaseValues& values, Option option) {
+  const float value = readNumber(values[slot(option)], option);
+  if (!(value >= 0)) fail(option, "must not be negative: " + shownValue(values[slot(option)]));
+  return value;
 }
 
-std::optional<double> readAngleIfGiven(const CaseValues& values, Option option) {
+float readLengthOr(const CaseValues& values, Option option, float otherwise) {
+  return isGiven(values, option) ? readNotNegative(values, option) : otherwise;
+}
+
+// Degrees within [lowest, highest]; an angle of view above 0 and below 180.
+float readAngle(const CaseValues& values, Option option, float lowest, float highest) {
+  const float value = readNumber(values[slot(option)], option);
+  if (!(value >= lowest && value <= highest))
+    fail(option, "must be from " + std::to_string(static_cast<int>(lowest)) + " to " +
+                     std::to_string(static_cast<int>(highest)) +
+                     " degrees: " + shownValue(values[slot(option)]));
+  return value;
+}
+
+float readAngleOfView(const CaseValues& values, Option option) {
+  const float value = readNumber(values[slot(option)], option);
+  if (!(value > 0 && value < 180))
+    fail(option,
+         "an angle of view must be above 0 and below 180 degrees: " + shownValue(values[slot(option)]));
+  return value;
+}
+
+std::optional<double> readAngleIfGiven(const CaseValues& values, Option option, float lowest, float highest) {
   if (!isGiven(values, option)) return std::nullopt;
-  return readNumber(values[slot(option)], option);
+  return readAngle(values, option, lowest, highest);
 }
 
 // The figures of a camera with a given focal length (0: by angle).
@@ -41,7 +65,8 @@ void work(PlanResult& r, optics::MountedCamera camera, double focalMm) {
     camera.horizontalAngleDeg = angleDeg(r.sensorWidthMm, focalMm);
     camera.verticalAngleDeg = angleDeg(r.sensorHeightMm, focalMm);
   }
-  r.geometry = computed(Option::Height, [&] { return optics::mountingGeometry(camera); });
+  // Every input is checked as it is read: what is left is a target at the lens.
+  r.geometry = computed(Option::Distance, [&] { return optics::mountingGeometry(camera); });
   r.ppm = r.geometry.pixelsPerUnit / r.distanceToUnit;
   r.ppf = r.ppm * (optics::millimetresPerFoot / optics::millimetresPerMetre);
   r.densityOk = r.ppm >= r.ppmAsked * (1 - levelTolerance);
@@ -78,8 +103,8 @@ void PlanSolver::solve(const CaseValues& values, const RunOptions& run, PlanResu
         fail(sensorOption,
              "a camera given by its angle of view has no " + std::string(optionName(sensorOption)));
     }
-    r.givenHfovDeg = readNumber(values[slot(Option::Hfov)], Option::Hfov);
-    r.givenVfovDeg = isGiven(values, Option::Vfov) ? readNumber(values[slot(Option::Vfov)], Option::Vfov) : 0;
+    r.givenHfovDeg = readAngleOfView(values, Option::Hfov);
+    r.givenVfovDeg = isGiven(values, Option::Vfov) ? readAngleOfView(values, Option::Vfov) : 0;
   } else {
     if (isGiven(values, Option::Vfov)) fail(Option::Vfov, "give vfov with hfov, not with a lens");
     const bool byPitch = isGiven(values, Option::PixelPitch);
@@ -122,14 +147,14 @@ void PlanSolver::solve(const CaseValues& values, const RunOptions& run, PlanResu
   r.lensSeriesSize = series.size();
 
   optics::MountedCamera camera{};
-  camera.mountingHeight = readNumber(values[slot(Option::Height)], Option::Height);
-  camera.groundDistance = readNumber(values[slot(Option::Distance)], Option::Distance);
+  camera.mountingHeight = readPositive(values[slot(Option::Height)], Option::Height);
+  camera.groundDistance = readNotNegative(values, Option::Distance);
   camera.targetHeight =
       readLengthOr(values, Option::TargetHeight, imperial ? defaultTargetHeightFt : defaultTargetHeightM);
   camera.personHeight =
       readLengthOr(values, Option::PersonHeight, imperial ? defaultPersonHeightFt : defaultPersonHeightM);
-  camera.tiltDeg = readAngleIfGiven(values, Option::Tilt);
-  camera.maxAngleDeg = readAngleIfGiven(values, Option::MaxAngle);
+  camera.tiltDeg = readAngleIfGiven(values, Option::Tilt, -90, 90);
+  camera.maxAngleDeg = readAngleIfGiven(values, Option::MaxAngle, 0, 90);
   camera.horizontalPixels = r.resolution.horizontalPixels;
   if (r.byAngle) {
     camera.horizontalAngleDeg = r.givenHfovDeg;

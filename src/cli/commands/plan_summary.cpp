@@ -98,7 +98,8 @@ class PlanSummary final : public RunSummary {
 
   int end(Output& out, OutputKind kind, int status) override {
     const std::string line = summaryLine();
-    if (kind == OutputKind::Text) {
+    // One camera of the command line says it all on its own line.
+    if (kind == OutputKind::Text && !paths_.source.empty()) {
       out.put(line);
       out.put('\n');
     }
