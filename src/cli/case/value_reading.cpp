@@ -14,7 +14,8 @@ namespace cli {
 namespace {
 
 constexpr float smallestLensMm = 1;
-constexpr float largestLensMm = 400;
+// Long-range cameras have lenses up to 1000 mm and more.
+constexpr float largestLensMm = 3000;
 // Whole pixels well inside the range a float holds exactly.
 constexpr float largestResolution = 1000000;
 constexpr std::size_t longestShownValue = 40;
@@ -75,10 +76,18 @@ float readPositive(std::string_view text, Option option) {
   return value;
 }
 
+double exactly(float x) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, x);
+  double value = 0;
+  std::from_chars(text, written.ptr, value);
+  return value;
+}
+
 float readLensMm(std::string_view text, Option option) {
   const float value = readNumber(text, option);
   if (!(value >= smallestLensMm && value <= largestLensMm))
-    fail(option, "a lens must be 1 to 400 mm: " + shownValue(trimmed(text)));
+    fail(option, "a lens must be 1 to 3000 mm: " + shownValue(trimmed(text)));
   return value;
 }
 
