@@ -59,6 +59,8 @@ constexpr std::string_view svgHelp =
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
+constexpr std::string_view europeanAdoption = "2015";
+
 std::string standardHelp() {
   std::string help = "The set of detail levels, in pixels per metre:";
   for (const optics::DetailStandard& standard : optics::detailStandards) {
@@ -74,7 +76,9 @@ std::string standardHelp() {
     help += standard.year == optics::defaultDetailStandard ? ", the default;" : ";";
   }
   help.back() = '.';
-  return help + " Example: --standard 2014";
+  return help +
+         " 2015 is the European adoption of the 2014 levels, the same figures. US spellings (recognize, "
+         "characterize, scrutinize) name the same levels. Example: --standard 2014";
 }
 
 // Words to lines of at most width characters; an example starts a line of
@@ -163,11 +167,12 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   }
   sub->add_option("--units", parsed.units, wrapped(unitsHelp))
       ->type_name("metres|feet")
-      ->check(CLI::IsMember({"metres", "meters", "feet"}).description(""));
+      ->check(CLI::IsMember({"metres", "meters", "m", "feet", "foot", "ft"}).description(""));
   if (command.usesStandard()) {
     std::vector<std::string> years;
     years.reserve(optics::detailStandards.size());
     for (const optics::DetailStandard& standard : optics::detailStandards) years.emplace_back(standard.year);
+    years.emplace_back(europeanAdoption);
     sub->add_option("--standard", parsed.standard, wrapped(standardHelp()))
         ->type_name("2014|2025")
         ->check(CLI::IsMember(years).description(""));
@@ -209,8 +214,11 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
 int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
               ByteSink& errors) {
   RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
-  setup.options.units = parsed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
-  setup.options.standard = optics::findDetailStandard(parsed.standard);
+  const bool feet = parsed.units == "feet" || parsed.units == "foot" || parsed.units == "ft";
+  setup.options.units = feet ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
+  // The European adoption of the 2014 levels has the same figures.
+  setup.options.standard =
+      optics::findDetailStandard(parsed.standard == europeanAdoption ? "2014" : parsed.standard);
   setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
     if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)

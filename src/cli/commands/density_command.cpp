@@ -39,10 +39,11 @@ constexpr CommandInfo densityInfo{
     .options = densityOptions,
 };
 
-std::string reachedText(const optics::DetailStandard& standard, double pixelsPerMetre) {
+std::string reachedText(const optics::DetailStandard& standard, double pixelsPerMetre,
+                        optics::UnitsMode units) {
   if (const optics::DetailLevel* level = optics::highestLevelReached(standard.levels, pixelsPerMetre))
-    return levelText(*level);
-  return "none, below " + levelText(standard.levels.front());
+    return levelText(*level, units);
+  return "none, below " + levelText(standard.levels.front(), units);
 }
 
 struct DensityResult : CameraEcho {
@@ -118,9 +119,9 @@ constexpr std::array<TextLine<DensityResult>, 7> densityLines{{
      },
      Repeat::Imperial},
     {"           The & detail level reached is &",
-     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t standard) {
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t standard) {
        const optics::DetailStandard& set = optics::detailStandards[standard];
-       line.set({set.year, line.keep(reachedText(set, r.ppm))});
+       line.set({set.year, line.keep(reachedText(set, r.ppm, run.units))});
        return true;
      },
      Repeat::PerStandard},

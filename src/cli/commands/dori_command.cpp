@@ -70,7 +70,7 @@ constexpr std::array<DoriRow, 2> doriOwnRows{{
      Repeat::PerLevel},
 }};
 
-constexpr std::array<TextLine<DoriResult>, 4> doriLines{{
+constexpr std::array<TextLine<DoriResult>, 5> doriLines{{
     {"           A ###.# mm lens on & with & pixels across, & levels:",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({static_cast<float>(r.lensMm), line.keep(r.label()),
@@ -96,7 +96,19 @@ constexpr std::array<TextLine<DoriResult>, 4> doriLines{{
        // Rounded down: the distance printed still reaches the level.
        line.set({line.keep(std::move(name)), detail.pixelsPerMetre,
                  static_cast<float>(optics::roundedDown(r.distances.at(level), 2)), run.unitWord()});
-       return true;
+       return run.units == optics::UnitsMode::Metric;
+     },
+     Repeat::PerLevel},
+    {"           & ######.# px/m ####.# px/ft up to #####.## &",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t level) {
+       const optics::DetailLevel& detail = run.standard->levels[level];
+       std::string name(detail.name);
+       name.resize(std::max(nameWidth, name.size()), ' ');
+       const double perFoot = detail.pixelsPerMetre * optics::metresPerUnit(run.units);
+       line.set({line.keep(std::move(name)), detail.pixelsPerMetre,
+                 static_cast<float>(optics::roundedDown(perFoot, 1)),
+                 static_cast<float>(optics::roundedDown(r.distances.at(level), 2)), run.unitWord()});
+       return run.units == optics::UnitsMode::Imperial;
      },
      Repeat::PerLevel},
 }};

@@ -117,7 +117,7 @@ constexpr std::array<TextLine<LensForResult>, 8> lensForLines{{
     {"           For & at #####.## & the lens needs a focal length of ####.## mm",
      [](const LensForResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        const std::string_view target = line.keep(
-           r.level != nullptr ? levelText(*r.level)
+           r.level != nullptr ? levelText(*r.level, run.units)
                               : shortestNumberText(static_cast<float>(r.ppm)) + " pixels per metre");
        line.set({target, static_cast<float>(r.distance), run.unitWord(), up2(r.neededMm)});
        return true;
