@@ -48,7 +48,7 @@ std::string shownValue(std::string_view text) {
   return shown;
 }
 
-float readNumber(std::string_view text, Option option) {
+double readDoubleNumber(std::string_view text, Option option) {
   const std::string_view number = trimmed(text);
   if (number.empty()) fail(option, "missing value");
   // from_chars takes no plus sign; a typed one is harmless, a second sign is not.
@@ -63,11 +63,27 @@ float readNumber(std::string_view text, Option option) {
   // from_chars also reads "inf" and "nan": no case is made of those.
   if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value))
     fail(option, "not a number: " + shownValue(number));
+  return value;
+}
+
+float readNumber(std::string_view text, Option option) {
+  const double value = readDoubleNumber(text, option);
   try {
     return optics::narrowToFiniteFloat(value);
   } catch (const optics::ArithmeticFailure&) {
-    fail(option, "beyond the 32-bit range: " + shownValue(number));
+    fail(option, "beyond the 32-bit range: " + shownValue(trimmed(text)));
   }
+}
+
+double readExactPositive(std::string_view text, Option option) {
+  // Within the range every float reader takes, read to the double.
+  readPositive(text, option);
+  return readDoubleNumber(text, option);
+}
+
+double readExactLensMm(std::string_view text, Option option) {
+  readLensMm(text, option);
+  return readDoubleNumber(text, option);
 }
 
 float readPositive(std::string_view text, Option option) {

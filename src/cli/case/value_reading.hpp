@@ -29,6 +29,12 @@ std::string shownValue(std::string_view text);
 // it), as the program keeps it: rounded to a double, then to a float.
 float readNumber(std::string_view text, Option option);
 float readPositive(std::string_view text, Option option);
+// The same as readPositive and readLensMm, to the double nearest the text:
+// for the figures worked out in double, such as a distance typed back from
+// a JSON output.
+double readDoubleNumber(std::string_view text, Option option);
+double readExactPositive(std::string_view text, Option option);
+double readExactLensMm(std::string_view text, Option option);
 // The decimal a value read as a float was typed as (its shortest text read
 // as a double): 6.4f is 6.4 again, for the figures worked out in double.
 double exactly(float x);

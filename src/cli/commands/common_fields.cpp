@@ -13,10 +13,10 @@ constexpr float smallestPitchUm = 0.5f;
 constexpr float largestPitchUm = 50;
 
 double readAngle(std::string_view text, Option option) {
-  const float angle = readPositive(text, option);
+  const double angle = readExactPositive(text, option);
   if (angle >= 180)
     throw CaseFailure(optionName(option), "an angle of view is above 0 and below 180 degrees");
-  return exactly(angle);
+  return angle;
 }
 
 std::string aspectText(double width, double height) {
@@ -106,10 +106,10 @@ void CameraReader::read(const CaseValues& values, double lensMm, CameraEcho& int
   }
   if (isGiven(values, Option::PixelPitch)) {
     blamed = Option::PixelPitch;
-    const float pitch = readPositive(values[slot(Option::PixelPitch)], Option::PixelPitch);
+    const double pitch = readExactPositive(values[slot(Option::PixelPitch)], Option::PixelPitch);
     if (pitch < smallestPitchUm || pitch > largestPitchUm)
       throw CaseFailure(optionName(Option::PixelPitch), "a pixel pitch is 0.5 to 50 um");
-    into.pixelPitchUm = exactly(pitch);
+    into.pixelPitchUm = pitch;
     description.pixelPitchUm = into.pixelPitchUm;
   }
   if (isGiven(values, Option::Hfov)) {

@@ -130,10 +130,9 @@ constexpr std::array<TextLine<DensityResult>, 7> densityLines{{
 struct Density {
   void solve(const CaseValues& values, const RunOptions& run, DensityResult& r) {
     checkCameraOptions(values, true);
-    r.lensMm =
-        isGiven(values, Option::Lens) ? exactly(readLensMm(values[slot(Option::Lens)], Option::Lens)) : 0;
+    r.lensMm = isGiven(values, Option::Lens) ? readExactLensMm(values[slot(Option::Lens)], Option::Lens) : 0;
     cameras.read(values, r.lensMm, r);
-    r.distance = exactly(readPositive(values[slot(Option::Distance)], Option::Distance));
+    r.distance = readExactPositive(values[slot(Option::Distance)], Option::Distance);
     r.fieldWidth = r.view.widthAt(r.distance);
     r.fieldHeight = r.view.heightAt(r.distance);
     r.ppm = optics::densityAt(r.view, r.distance, run.units);

@@ -117,7 +117,7 @@ struct Dori {
   void solve(const CaseValues& values, const RunOptions& run, DoriResult& r) {
     checkCameraOptions(values, true);
     r.lensText = values[slot(Option::Lens)];
-    r.lensMm = isGiven(values, Option::Lens) ? exactly(readLensMm(r.lensText, Option::Lens)) : 0;
+    r.lensMm = isGiven(values, Option::Lens) ? readExactLensMm(r.lensText, Option::Lens) : 0;
     cameras.read(values, r.lensMm, r);
     r.standardYear = run.standard->year;
     r.note = r.readingNote();

@@ -160,13 +160,13 @@ struct LensFor {
     checkCameraOptions(values, false);
     cameras.read(values, 0, r);
     r.note = r.readingNote();
-    r.distance = exactly(readPositive(values[slot(Option::Distance)], Option::Distance));
+    r.distance = readExactPositive(values[slot(Option::Distance)], Option::Distance);
     r.level = nullptr;
     if (isGiven(values, Option::Level)) {
       r.level = &readLevel(values[slot(Option::Level)], *run.standard);
       r.ppm = r.level->pixelsPerMetre;
     } else {
-      r.ppm = exactly(readPositive(values[slot(Option::Ppm)], Option::Ppm));
+      r.ppm = readExactPositive(values[slot(Option::Ppm)], Option::Ppm);
     }
     std::span<const float> series;
     if (isGiven(values, Option::Lenses)) {
