@@ -191,6 +191,15 @@ TEST(DetailLevels, CamerasAsTheirDatasheetsGiveThem) {
   const json dori = runJson({"dori", "--hfov", "87", "--resolution", "2688x1520", "--standard", "2015"});
   expectNear(dori["detect_m"], 2688 / (25 * 2 * std::tan(43.5 * M_PI / 180)));
   EXPECT_EQ(dori["standard"], "2014");
+
+  // Framing 5 m at 20 m on 1/2.8 inch (5.142857 mm) needs 20.57 mm: 16 mm still frames it all,
+  // and a lens of exactly the focal length does too (6.4 mm wide, 6.4 m at 6.4 m).
+  const json focal = runJson(
+      {"focal", "--format", "1/2.8", "--distance", "20", "--width", "5", "--lenses", "2.8,4,6,8,12,16,25"});
+  EXPECT_EQ(focal["framing_lens_mm"], 16);
+  const json exact = runJson(
+      {"focal", "--format", "6.4x4.8", "--distance", "6.4", "--width", "6.4", "--lenses", "2.8,6.4,8"});
+  EXPECT_EQ(exact["framing_lens_mm"].get<double>(), 6.4);
 }
 
 TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
