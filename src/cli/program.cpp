@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch/batch.hpp"
+#include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/report/coverage_svg.hpp"
@@ -60,6 +62,30 @@ constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
 constexpr std::string_view europeanAdoption = "2015";
+
+constexpr std::string_view levelsHelp =
+    "In place of --standard: a client's own ladder of detail levels, or the figures of a standard's text, "
+    "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
+    "Example: --levels site-levels.csv";
+
+// A levels file is a few lines: anything much larger is not one.
+constexpr std::streamsize largestLevelsFile = 1 << 16;
+
+void readLevelsFile(const std::string& path, LevelSet& into) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageFailure("--levels: cannot open " + path);
+  std::string text(static_cast<std::size_t>(largestLevelsFile) + 1, '\0');
+  file.read(text.data(), largestLevelsFile + 1);
+  if (file.bad()) throw UsageFailure("--levels: cannot read " + path);
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > static_cast<std::size_t>(largestLevelsFile))
+    throw UsageFailure("--levels: " + path + " is larger than a levels file");
+  try {
+    into.read(text, path);
+  } catch (const LevelsFileError& failure) {
+    throw UsageFailure(std::string("--levels: ") + failure.what());
+  }
+}
 
 std::string standardHelp() {
   std::string help = "The set of detail levels, in pixels per metre:";
@@ -147,6 +173,7 @@ struct ParsedCommandLine {
   std::array<CLI::Option*, optionCount> caseOptionFlags{};
   std::string units = "metres";
   std::string standard = std::string(optics::defaultDetailStandard);
+  std::string levels;
   bool json = false;
   bool csv = false;
   std::string batch;
@@ -173,9 +200,10 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     years.reserve(optics::detailStandards.size());
     for (const optics::DetailStandard& standard : optics::detailStandards) years.emplace_back(standard.year);
     years.emplace_back(europeanAdoption);
-    sub->add_option("--standard", parsed.standard, wrapped(standardHelp()))
-        ->type_name("2014|2025")
-        ->check(CLI::IsMember(years).description(""));
+    CLI::Option* standard = sub->add_option("--standard", parsed.standard, wrapped(standardHelp()))
+                                ->type_name("2014|2015|2025")
+                                ->check(CLI::IsMember(years).description(""));
+    sub->add_option("--levels", parsed.levels, wrapped(levelsHelp))->type_name("FILE")->excludes(standard);
   }
   CLI::Option* json = sub->add_flag("--json", parsed.json, wrapped(jsonHelp));
   CLI::Option* csv = sub->add_flag("--csv", parsed.csv, wrapped(csvHelp));
@@ -219,6 +247,11 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   // The European adoption of the 2014 levels has the same figures.
   setup.options.standard =
       optics::findDetailStandard(parsed.standard == europeanAdoption ? "2014" : parsed.standard);
+  LevelSet levels;
+  if (!parsed.levels.empty()) {
+    readLevelsFile(parsed.levels, levels);
+    setup.options.standard = &levels.standard();
+  }
   setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
     if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)

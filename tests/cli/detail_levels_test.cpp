@@ -2,8 +2,11 @@
 // in the three commands, printed figures that still reach the level when
 // typed back, and cameras as datasheets give them, worked out by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -214,6 +217,36 @@ TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
                                     "--distance", "2", "--ppm", "20", "--lenses", "2.8,4"});
   EXPECT_NE(text.find("Any lens of 1 mm or more reaches it"), std::string::npos) << text;
   EXPECT_NE(text.find("is    2.8 mm"), std::string::npos) << text;
+}
+
+TEST(DetailLevels, AClientsOwnLadderFromAFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("teleopt-levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "site-rules.csv").string();
+  {
+    std::ofstream out(file);
+    out << "level,px/m\nplate,300\nwatch,30\n";  // any order, a header
+  }
+  // 1280 px, 6.4 mm, 2.8 mm: 30 px/m up to 1280 x 2.8 / (6.4 x 30) m.
+  const json dori =
+      runJson({"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels", file});
+  EXPECT_EQ(dori["standard"], "site-rules");
+  expectNear(dori["watch_m"], 1280 * 2.8 / (6.4 * 30));
+  expectNear(dori["plate_m"], 1280 * 2.8 / (6.4 * 300));
+  const json lens = runJson({"lens-for", "--format", "1/2", "--resolution", "1280x960", "--distance", "2",
+                             "--level", "plate", "--levels", file});
+  expectNear(lens["focal_length_mm"], 300 * 2 * 6.4 / 1280);
+  {
+    std::ofstream out(file);
+    out << "plate,300\nwatch,0\n";
+  }
+  const cli_test::CalcRun bad = cli_test::runCalc(
+      {"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels", file});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(cli_test::lines(bad.err).at(0),
+            "teleopt-calc: --levels: " + file + ", line 2: px/m must be a number above 0: \"0\"");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(DetailLevels, RefusalsNameTheOption) {

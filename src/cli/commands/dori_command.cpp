@@ -94,7 +94,7 @@ constexpr std::array<TextLine<DoriResult>, 5> doriLines{{
        std::string name(detail.name);
        name.resize(std::max(nameWidth, name.size()), ' ');
        // Rounded down: the distance printed still reaches the level.
-       line.set({line.keep(std::move(name)), detail.pixelsPerMetre,
+       line.set({line.keep(std::move(name)), static_cast<float>(detail.pixelsPerMetre),
                  static_cast<float>(optics::roundedDown(r.distances.at(level), 2)), run.unitWord()});
        return run.units == optics::UnitsMode::Metric;
      },
@@ -105,7 +105,7 @@ constexpr std::array<TextLine<DoriResult>, 5> doriLines{{
        std::string name(detail.name);
        name.resize(std::max(nameWidth, name.size()), ' ');
        const double perFoot = detail.pixelsPerMetre * optics::metresPerUnit(run.units);
-       line.set({line.keep(std::move(name)), detail.pixelsPerMetre,
+       line.set({line.keep(std::move(name)), static_cast<float>(detail.pixelsPerMetre),
                  static_cast<float>(optics::roundedDown(perFoot, 1)),
                  static_cast<float>(optics::roundedDown(r.distances.at(level), 2)), run.unitWord()});
        return run.units == optics::UnitsMode::Imperial;
