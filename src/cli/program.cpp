@@ -189,7 +189,10 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     const OptionInfo& info = optionInfos[slot(use.option)];
     parsed.caseOptionFlags[slot(use.option)] =
         sub->add_option("--" + std::string(info.name), parsed.caseOptions[slot(use.option)],
-                        wrapped(use.need == Need::Required ? "Required. " + std::string(use.help) : use.help))
+                        wrapped(use.need != Need::Required ? std::string(use.help)
+                                : use.unless ? "Required unless --" + std::string(optionName(*use.unless)) +
+                                                   ". " + std::string(use.help)
+                                             : "Required. " + std::string(use.help)))
             ->type_name(std::string(info.placeholder));
   }
   sub->add_option("--units", parsed.units, wrapped(unitsHelp))

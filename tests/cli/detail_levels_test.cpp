@@ -274,8 +274,9 @@ TEST(DetailLevels, RefusalsNameTheOption) {
        "hfov: an angle of view is above 0 and below 180 degrees"},
       {{"density", "--pixel-pitch", "0.1", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
        "pixel-pitch: a pixel pitch is 0.5 to 50 um"},
-      {{"density", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
-       "format: missing value: give format, pixel-pitch or hfov"},
+      {{"density", "--format", "1/2", "--vfov", "50", "--resolution", "1920x1080", "--lens", "4",
+        "--distance", "10"},
+       "vfov: a vertical angle goes with --hfov"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

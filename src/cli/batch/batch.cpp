@@ -96,7 +96,7 @@ void checkColumns(const Command& command, const CaseValues& given,
                   const std::array<bool, optionCount>& column) {
   const auto present = [&](Option option) { return column[slot(option)] || isGiven(given, option); };
   for (const OptionUse& use : command.options()) {
-    if (use.need == Need::Required && !present(use.option)) {
+    if (use.need == Need::Required && !present(use.option) && !(use.unless && present(*use.unless))) {
       const std::string name(optionName(use.option));
       std::string message = "the batch has no column " + name;
       message += " and --" + name + " is not given";

@@ -30,7 +30,9 @@ void checkPresence(const Command& command, const CaseValues& values) {
   std::array<bool, 4> hasGroup{};
   for (const OptionUse& use : command.options()) {
     const bool given = isGiven(values, use.option);
-    if (use.need == Need::Required && !given) throw CaseFailure(optionName(use.option), "missing value");
+    const bool replaced = use.unless.has_value() && isGiven(values, *use.unless);
+    if (use.need == Need::Required && !given && !replaced)
+      throw CaseFailure(optionName(use.option), "missing value");
     const auto group = static_cast<std::size_t>(use.need);
     hasGroup[group] = true;
     if (given) ++chosen[group];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct OptionUse {
   Option option;
   Need need;
   std::string_view help;  // with an example
+  // A required option that this one, given, takes the place of (a lens
+  // with an angle of view).
+  std::optional<Option> unless{};
 };
 
 // What the help and the parser know of a command: constants, one table each.

@@ -65,15 +65,21 @@ class CameraReader {
 void checkCameraOptions(const CaseValues& values, bool lensTaken);
 
 // The rows of a Result with a FormatEcho `format`: echoed, as typed and as
-// the sensor's sizes.
+// the sensor's sizes; none when the camera was given by its angles.
 template <typename Result>
 inline constexpr std::array<FieldRow<Result>, 3> formatRows{{
     {Role::Echo, "format", Unit::None,
-     [](const Result& r, std::size_t) { return FieldValue::of(r.format.text); }},
+     [](const Result& r, std::size_t) {
+       return r.format.text.empty() ? FieldValue::none() : FieldValue::of(r.format.text);
+     }},
     {Role::Echo, "sensor_width", Unit::Millimetre,
-     [](const Result& r, std::size_t) { return FieldValue::of(r.format.choice.sensor.widthMm); }},
+     [](const Result& r, std::size_t) {
+       return r.format.text.empty() ? FieldValue::none() : FieldValue::of(r.format.choice.sensor.widthMm);
+     }},
     {Role::Echo, "sensor_height", Unit::Millimetre,
-     [](const Result& r, std::size_t) { return FieldValue::of(r.format.choice.sensor.heightMm); }},
+     [](const Result& r, std::size_t) {
+       return r.format.text.empty() ? FieldValue::none() : FieldValue::of(r.format.choice.sensor.heightMm);
+     }},
 }};
 
 // The echoed rows of a Result that is a CameraEcho, as typed.

@@ -16,13 +16,13 @@ namespace cli {
 namespace {
 
 constexpr std::array<OptionUse, 8> densityOptions{{
-    {Option::Format, Need::Optional, help::cameraFormat},
+    {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
-    {Option::PixelPitch, Need::Optional, help::pixelPitch},
-    {Option::Hfov, Need::Optional, help::hfov},
+    {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
+    {Option::Hfov, Need::ChoiceB, help::hfov},
     {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
-    {Option::Lens, Need::Optional, help::cameraLens},
+    {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
     {Option::Distance, Need::Required, help::distance},
 }};
 

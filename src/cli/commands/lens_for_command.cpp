@@ -18,9 +18,9 @@ namespace cli {
 namespace {
 
 constexpr std::array<OptionUse, 9> lensForOptions{{
-    {Option::Format, Need::Optional, help::cameraFormat},
+    {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
-    {Option::PixelPitch, Need::Optional, help::pixelPitch},
+    {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
     {Option::Resolution, Need::Required, help::resolution},
     {Option::Distance, Need::Required, help::distance},
     {Option::Level, Need::ChoiceA,
