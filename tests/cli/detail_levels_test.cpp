@@ -205,6 +205,25 @@ TEST(DetailLevels, CamerasAsTheirDatasheetsGiveThem) {
   EXPECT_EQ(exact["framing_lens_mm"].get<double>(), 6.4);
 }
 
+TEST(DetailLevels, AVarifocalLensGivesAWideAndATeleRow) {
+  // 1/2 inch (6.4 mm), 1280 px, 2.8-12 mm at 14 m: 32 m and 7.4667 m wide.
+  const cli_test::CalcRun run = cli_test::runCalc({"density", "--format", "1/2", "--resolution", "1280x960",
+                                                   "--lens", "2.8-12", "--distance", "14", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = cli_test::lines(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  EXPECT_NE(rows[1].find(",2.8,32,24,40,detect,outline,"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(",12,7.466666666666667,5.6,171.42857142857142,recognise,perceive,"),
+            std::string::npos)
+      << rows[2];
+  const cli_test::CalcRun dori = cli_test::runCalc(
+      {"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8-12", "--json"});
+  const std::vector<std::string> ends = cli_test::lines(dori.out);
+  ASSERT_EQ(ends.size(), 2u) << dori.out;
+  expectNear(json::parse(ends[0])["outline_m"], 14);
+  expectNear(json::parse(ends[1])["outline_m"], 60);
+}
+
 TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
   // 250 px/m at 120 m on 2/3 inch 16:9 (11 mm diagonal, 9.5871 mm wide) needs 74.9 mm.
   const json none = runJson({"lens-for", "--format", "2/3", "--resolution", "3840x2160", "--distance", "120",

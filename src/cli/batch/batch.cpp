@@ -24,6 +24,16 @@ class CaseRunner {
   }
 
   void run(long line, const CaseValues& values, const InputRow& inputs) {
+    // A varifocal lens: a row for each end.
+    if (setup_.command.varifocalEnds(values, wide_, tele_)) {
+      runOne(line, wide_, inputs);
+      runOne(line, tele_, inputs);
+      return;
+    }
+    runOne(line, values, inputs);
+  }
+
+  void runOne(long line, const CaseValues& values, const InputRow& inputs) {
     fields_.clear();
     text_.clear();
     try {
@@ -65,6 +75,8 @@ class CaseRunner {
   std::unique_ptr<RowWriter> writer_;
   Fields fields_;
   std::string text_;
+  CaseValues wide_{};
+  CaseValues tele_{};
   bool failed_ = false;
 };
 

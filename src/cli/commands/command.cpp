@@ -43,6 +43,21 @@ void checkPresence(const Command& command, const CaseValues& values) {
   }
 }
 
+bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const {
+  if (!info_.takesVarifocalLens) return false;
+  const std::string_view lens = trimmed(values[slot(Option::Lens)]);
+  // The range's dash: not a sign, not in an exponent.
+  std::size_t dash = lens.find('-', 1);
+  while (dash != std::string_view::npos && (lens[dash - 1] == 'e' || lens[dash - 1] == 'E'))
+    dash = lens.find('-', dash + 1);
+  if (dash == std::string_view::npos) return false;
+  wide = values;
+  tele = values;
+  wide[slot(Option::Lens)] = trimmed(lens.substr(0, dash));
+  tele[slot(Option::Lens)] = trimmed(lens.substr(dash + 1));
+  return true;
+}
+
 void raiseFormulaFailure(Option column, const optics::Failure& failure) {
   if (dynamic_cast<const optics::DataError*>(&failure) != nullptr)
     throw CaseFailure(optionName(column), failure.what());

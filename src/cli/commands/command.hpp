@@ -39,6 +39,8 @@ struct CommandInfo {
   std::string_view examples;
   std::span<const OptionUse> options;
   bool usesStandard = false;
+  // --lens MIN-MAX, a varifocal lens, is two cases: its wide and its tele end.
+  bool takesVarifocalLens = false;
 };
 
 // One question the program answers. A case is the text of its options; the
@@ -59,6 +61,9 @@ class Command {
   std::string_view examples() const { return info_.examples; }
   std::span<const OptionUse> options() const { return info_.options; }
   bool usesStandard() const { return info_.usesStandard; }
+  // For a varifocal --lens on a command that takes one: the case at each
+  // end of the range, the shorter first. False for any other case.
+  bool varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const;
 
   // The field names for this run, the echoed inputs first.
   virtual void describe(const RunOptions& run, FieldNames& names) const = 0;

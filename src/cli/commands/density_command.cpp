@@ -37,6 +37,7 @@ constexpr CommandInfo densityInfo{
         "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
         "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet",
     .options = densityOptions,
+    .takesVarifocalLens = true,
 };
 
 std::string reachedText(const optics::DetailStandard& standard, double pixelsPerMetre,
@@ -67,7 +68,12 @@ constexpr std::array<DensityRow, 2> densityEchoRows{{
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.distance); }},
 }};
 
-constexpr std::array<DensityRow, 5> densityOwnRows{{
+constexpr std::array<DensityRow, 6> densityOwnRows{{
+    // The lens of this row: one end of a varifocal one.
+    {Role::Result, "focal_length", Unit::Millimetre,
+     [](const DensityResult& r, std::size_t) {
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
+     }},
     {Role::Result, "field_width", Unit::Length,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.fieldWidth); }},
     {Role::Result, "field_height", Unit::Length,

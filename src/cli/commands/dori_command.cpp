@@ -38,6 +38,7 @@ constexpr CommandInfo doriInfo{
         "  teleopt-calc dori --hfov 87 --resolution 2688x1520 --standard 2015",
     .options = doriOptions,
     .usesStandard = true,
+    .takesVarifocalLens = true,
 };
 
 // The longest level name and a blank.
@@ -62,7 +63,12 @@ constexpr std::array<DoriRow, 2> doriEchoRows{{
      [](const DoriResult& r, std::size_t) { return FieldValue::of(r.standardYear); }},
 }};
 
-constexpr std::array<DoriRow, 2> doriOwnRows{{
+constexpr std::array<DoriRow, 3> doriOwnRows{{
+    // The lens of this row: one end of a varifocal one.
+    {Role::Result, "focal_length", Unit::Millimetre,
+     [](const DoriResult& r, std::size_t) {
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
+     }},
     {Role::Result, "angle_h", Unit::Degree,
      [](const DoriResult& r, std::size_t) { return FieldValue::of(r.view.horizontalDeg); }},
     {Role::Result, "", Unit::Length,

@@ -39,6 +39,7 @@ constexpr CommandInfo fovInfo{
         "  teleopt-calc fov --hfov 102 --vfov 54 --distance 10\n"
         "  teleopt-calc fov --batch cameras.csv --csv > fields.csv",
     .options = fovOptions,
+    .takesVarifocalLens = true,
 };
 
 struct FovResult {

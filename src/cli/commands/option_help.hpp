@@ -32,7 +32,8 @@ inline constexpr std::string_view vfov =
     "With --hfov: the vertical angle of view in degrees (else from the resolution's aspect). "
     "Example: --vfov 54";
 inline constexpr std::string_view cameraLens =
-    "Focal length of the lens in mm, 1 to 3000; not with --hfov. Example: --lens 8";
+    "Focal length of the lens in mm, 1 to 3000, or a varifocal lens MIN-MAX (a row for each end); not "
+    "with --hfov. Example: --lens 8 or --lens 2.8-12";
 inline constexpr std::string_view lenses =
     "The standard lenses to choose from, in mm; the classic formats have their own series. "
     "Example: --lenses 2.8,3.6,4,6,8,12,16";
