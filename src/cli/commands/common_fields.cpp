@@ -53,11 +53,17 @@ std::string CameraEcho::readingNote() const {
     case optics::SensorReading::AsGiven:
     case optics::SensorReading::ByAngle: return {};
     case optics::SensorReading::AspectFromResolution:
-      return "read as " + aspectText(view.sensorWidthMm, view.sensorHeightMm) + ", the aspect of " + stream +
-             ", same diagonal";
-    case optics::SensorReading::HeightCropped: return stream + " uses the full width and crops the height";
-    case optics::SensorReading::WidthCropped: return stream + " uses the full height and crops the width";
-    case optics::SensorReading::FromPixelPitch: return "the active area is pixels x pitch";
+      return "The sensor is read as " + aspectText(view.sensorWidthMm, view.sensorHeightMm) +
+             ", the aspect of " + stream + ", same diagonal";
+    case optics::SensorReading::HeightCropped:
+      return "The " + std::string(resolutionText) +
+             " stream uses the sensor's full width and crops its height";
+    case optics::SensorReading::WidthCropped:
+      return "The " + std::string(resolutionText) +
+             " stream uses the sensor's full height and crops its width";
+    case optics::SensorReading::FromPixelPitch:
+      return "The sensor's active area is " + std::string(resolutionText) + " pixels of " +
+             shortestNumberText(static_cast<float>(pixelPitchUm)) + " um";
   }
   return {};
 }

@@ -92,6 +92,11 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
 }};
 
 constexpr std::array<TextLine<DensityResult>, 7> densityLines{{
+    {"           &",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.note});
+       return !r.note.empty();
+     }},
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({static_cast<float>(r.lensMm), static_cast<float>(r.distance), run.unitWord()});
@@ -101,11 +106,6 @@ constexpr std::array<TextLine<DensityResult>, 7> densityLines{{
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({line.keep(r.label()), static_cast<float>(r.distance), run.unitWord()});
        return r.lensMm == 0;
-     }},
-    {"           The sensor is &",
-     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.note});
-       return !r.note.empty();
      }},
     {format::areaLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {

@@ -89,7 +89,7 @@ constexpr std::array<TextLine<DoriResult>, 5> doriLines{{
                  run.standard->year});
        return r.lensMm == 0;
      }},
-    {"           The sensor is &",
+    {"           &",
      [](const DoriResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
        return !r.note.empty();

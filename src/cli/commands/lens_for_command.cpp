@@ -109,7 +109,7 @@ float up2(double x) { return static_cast<float>(optics::roundedUp(x, 2)); }
 float down1(double x) { return static_cast<float>(optics::roundedDown(x, 1)); }
 
 constexpr std::array<TextLine<LensForResult>, 8> lensForLines{{
-    {"           The sensor is &",
+    {"           &",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
        return !r.note.empty();
