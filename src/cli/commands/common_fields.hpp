@@ -23,6 +23,14 @@ struct FormatEcho {
   std::string label() const { return formatLabel(text, aspectText, choice); }
 };
 
+// The interactive program's lens lines hold lenses up to 400 mm; a lens of
+// 1000 mm or more (beyond its field) gets the same line one digit wider.
+inline constexpr std::string_view longLensAtDistanceLine =
+    "           A ####.# mm lens at #####.## & will see";
+inline constexpr std::string_view longProposedLensLine =
+    "           The lens should have a focal length of ####.# mm";
+constexpr bool isLongLens(double lensMm) { return lensMm >= 999.95; }
+
 // The name of how a sensor was read, for CSV and JSON.
 std::string_view readingName(optics::SensorReading reading);
 

@@ -91,7 +91,7 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
      Repeat::PerStandard},
 }};
 
-constexpr std::array<TextLine<DensityResult>, 7> densityLines{{
+constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
     {"           &",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
@@ -100,7 +100,12 @@ constexpr std::array<TextLine<DensityResult>, 7> densityLines{{
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({static_cast<float>(r.lensMm), static_cast<float>(r.distance), run.unitWord()});
-       return r.lensMm > 0;
+       return r.lensMm > 0 && !isLongLens(r.lensMm);
+     }},
+    {longLensAtDistanceLine,
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(r.lensMm), static_cast<float>(r.distance), run.unitWord()});
+       return isLongLens(r.lensMm);
      }},
     {"           A & at #####.## &",
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {

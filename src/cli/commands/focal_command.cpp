@@ -78,16 +78,26 @@ constexpr std::array<FocalRow, 8> focalOwnRows{{
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
 }};
 
-constexpr std::array<TextLine<FocalResult>, 6> focalOwnLines{{
+constexpr std::array<TextLine<FocalResult>, 8> focalOwnLines{{
     {format::proposedLensLine,
      [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.proposal.lensMm});
-       return true;
+       return !isLongLens(r.proposal.lensMm);
+     }},
+    {longProposedLensLine,
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm});
+       return isLongLens(r.proposal.lensMm);
      }},
     {format::lensAtDistanceLine,
      [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({r.proposal.lensMm, r.distance, run.unitWord()});
-       return true;
+       return !isLongLens(r.proposal.lensMm);
+     }},
+    {longLensAtDistanceLine,
+     [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm, r.distance, run.unitWord()});
+       return isLongLens(r.proposal.lensMm);
      }},
     {format::proposedAreaLine,
      [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {

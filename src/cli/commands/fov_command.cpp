@@ -89,11 +89,16 @@ constexpr std::array<FieldRow<FovResult>, 7> fovOwnRows{{
      }},
 }};
 
-constexpr std::array<TextLine<FovResult>, 3> fovOwnLines{{
+constexpr std::array<TextLine<FovResult>, 4> fovOwnLines{{
     {format::lensAtDistanceLine,
      [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({r.lensMm, r.distance, run.unitWord()});
-       return !r.byAngle();
+       return !r.byAngle() && !isLongLens(r.lensMm);
+     }},
+    {longLensAtDistanceLine,
+     [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return !r.byAngle() && isLongLens(r.lensMm);
      }},
     {"           A & at #####.## & will see",
      [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
