@@ -76,12 +76,18 @@ constexpr std::array<DoriRow, 3> doriOwnRows{{
      Repeat::PerLevel},
 }};
 
-constexpr std::array<TextLine<DoriResult>, 5> doriLines{{
+constexpr std::array<TextLine<DoriResult>, 6> doriLines{{
     {"           A ###.# mm lens on & with & pixels across, & levels:",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({static_cast<float>(r.lensMm), line.keep(r.label()),
                  line.keep(shortestNumberText(r.resolution.horizontalPixels)), run.standard->year});
-       return r.lensMm > 0;
+       return r.lensMm > 0 && !isLongLens(r.lensMm);
+     }},
+    {"           A ####.# mm lens on & with & pixels across, & levels:",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(r.lensMm), line.keep(r.label()),
+                 line.keep(shortestNumberText(r.resolution.horizontalPixels)), run.standard->year});
+       return isLongLens(r.lensMm);
      }},
     {"           A & with & pixels across, & levels:",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
