@@ -121,20 +121,25 @@ TEST(Plan, HandWorkedCameras) {
         EXPECT_EQ(value.get<bool>(), figure.value != 0);
       } else {
         ASSERT_TRUE(value.is_number()) << value;
-        EXPECT_NEAR(value.get<double>(), figure.value, 1e-5 * std::max(1.0, std::abs(figure.value)));
+        EXPECT_NEAR(value.get<double>(), figure.value, 1e-9 * std::max(1.0, std::abs(figure.value)));
       }
     }
   }
 }
 
 TEST(Plan, AFailingLensGetsTheFocalLengthNeededAndTheSeriesLensThatPasses) {
-  // 1/2.8 inch 4:3, 1920 across, 8 mm, 12.24 m away: 244.06 px/m, 8.19485 mm needed.
+  // 1/2.8 inch read as 16:9 from the resolution: 6.4286 mm across the
+  // diagonal, 5.60299 mm wide. 8 mm at s = sqrt(12² + 2.4²) = 12.2376 m gives
+  // 1920 · 8 / (s · 5.60299) = 224.01 px/m; identify needs 250 s 5.60299 / 1920 mm.
   const CalcRun json = runCalc({"plan", "--json", "--format", "1/2.8", "--resolution", "1920x1080", "--lens",
                                 "8", "--height", "4", "--distance", "12", "--level", "identify", "--standard",
                                 "2014", "--lenses", "2.8,4,6,8,12"});
   const nlohmann::json row = nlohmann::json::parse(json.out);
   EXPECT_EQ(row["lens_proposed_mm"], 12);
-  EXPECT_NEAR(row["focal_length_needed_mm"].get<double>(), 8.194854, 1e-5);
+  const double width = 18 / 2.8 * 16 / std::hypot(16.0, 9.0);
+  const double slant = std::hypot(12.0, 2.4);
+  EXPECT_NEAR(row["ppm"].get<double>(), 1920 * 8 / (slant * width), 1e-9);
+  EXPECT_NEAR(row["focal_length_needed_mm"].get<double>(), 250 * slant * width / 1920, 1e-9);
   EXPECT_EQ(row["level_reached"], "recognise");
 }
 
@@ -150,8 +155,8 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> out = lines(run.out);
   ASSERT_GE(out.size(), 6u);
-  EXPECT_NE(out[1].find("PASS identify     asked identify       366.0 px/m  slant  12.24 m"), std::string::npos) << out[1];
-  EXPECT_NE(out[2].find("FAIL recognise    asked identify       244.0 px/m"), std::string::npos) << out[2];
+  EXPECT_NE(out[1].find("PASS identify     asked identify       336.0 px/m  slant  12.24 m"), std::string::npos) << out[1];
+  EXPECT_NE(out[2].find("FAIL recognise    asked identify       224.0 px/m"), std::string::npos) << out[2];
   EXPECT_NE(out[2].find("blind zone"), std::string::npos) << out[2];
   EXPECT_EQ(out[4], "line 5: height: not a number: \"6.5x\"");
   EXPECT_EQ(out[5], "2 of 4 cameras meet their level; 2 fail (1 in error): gate-2, dock-3");

@@ -16,41 +16,32 @@ namespace cli {
 // Why a camera fails, the first reason that holds; none when it passes.
 enum class PlanShortfall { None, Density, TargetOutOfView, TooSteep };
 
-// One camera of a site plan: how it was given, where it hangs, what was
-// asked and what it gives at the target. Lengths in the run's unit.
-struct PlanResult {
-  FormatEcho format;  // text empty when the camera is given by angle or pitch
-  bool hasSensor;     // by format or pixel pitch, with a lens
-  float pixelPitchUm;
-  float sensorWidthMm;
-  float sensorHeightMm;
-  std::string_view resolutionText;
-  Resolution resolution;
-  bool byAngle;
+// One camera of a site plan: how it was given (the camera as every command
+// reads it), where it hangs, what was asked and what it gives at the
+// target. Lengths in the run's unit, figures in double.
+struct PlanResult : CameraEcho {
   bool varifocal;
-  LensRange lens;  // one lens: both ends the same
-  float givenHfovDeg;
-  float givenVfovDeg;                // 0 when worked out from the resolution's aspect
+  double shortestMm;                 // the lens; a varifocal lens's wide end; 0 by angle
+  double longestMm;                  // a varifocal lens's tele end, else as shortestMm
   const optics::DetailLevel* level;  // nullptr for a density given as a number
-  float ppmAsked;
-  const float* lensSeries;  // the series proposed from, and its size
-  std::size_t lensSeriesSize;
+  double ppmAsked;
 
-  double focalMm;  // the lens, or the varifocal setting the figures are at
+  double focalMm;  // the lens, or the varifocal setting the figures are at; 0 by angle
   optics::MountingGeometry geometry;
-  double ppm;  // at the target, per metre whatever the units
-  double ppf;  // per foot
+  double fieldWidth;  // at the target, across
+  double ppm;         // at the target, per metre whatever the units
+  double ppf;         // per foot
   const optics::DetailLevel* reached;
   bool densityOk;
   PlanShortfall shortfall;
   double marginPercent;
-  // A lens too short: the focal length that reaches the level, and the
-  // shortest lens of the series that does (nullptr: none, or no series).
+  // Given by lens: the focal length that reaches the level, and when the
+  // lens is too short the shortest of the series that does (nullptr: none,
+  // or no series).
   double neededMm;
   const float* proposedMm;
-  double widestHfovDeg;   // given by angle: the widest that reaches the level
+  double widestHfovDeg;   // given by angle and too wide: the widest that reaches the level
   bool varifocalReaches;  // with a varifocal lens: some setting reaches it
-  double distanceToUnit;  // metres or feet per run unit, for the density
 };
 
 // Reads and works out one camera; raises CaseFailure. Keeps the caches of
@@ -60,8 +51,7 @@ class PlanSolver {
   void solve(const CaseValues& values, const RunOptions& run, PlanResult& r);
 
  private:
-  FormatReader formats_;
-  ResolutionReader resolutions_;
+  CameraReader cameras_;
   LensSeriesBuffer lenses_{};
 };
 

@@ -13,21 +13,15 @@ namespace cli {
 namespace {
 
 constexpr std::array<OptionUse, 16> planOptions{{
-    {Option::Format, Need::Optional,
-     "Image format, with --lens; or give --pixel-pitch, or --hfov in place of both. Example: --format 1/2.8"},
+    {Option::Format, Need::Optional, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
-    {Option::PixelPitch, Need::Optional,
-     "In place of --format: the sensor's pixel pitch in micrometres; the active area is the resolution "
-     "times the pitch. Example: --pixel-pitch 2.9"},
-    {Option::Lens, Need::ChoiceB,
-     "Focal length in mm, or a varifocal range MIN-MAX: then the shortest setting that reaches the level "
-     "is the one planned. Example: --lens 2.8-12"},
-    {Option::Hfov, Need::ChoiceB,
-     "In place of format and lens: the datasheet's horizontal angle of view in degrees. It includes the "
-     "lens's distortion, so the density is the average across the width. Example: --hfov 98"},
-    {Option::Vfov, Need::Optional,
-     "With --hfov: the vertical angle of view in degrees; without it, worked out from the resolution "
-     "(square pixels). Example: --vfov 52"},
+    {Option::PixelPitch, Need::Optional, help::pixelPitch},
+    {Option::Lens, Need::Required,
+     "Focal length of the lens in mm, 1 to 3000, or a varifocal lens MIN-MAX: its shortest setting that "
+     "reaches the level is the one planned, else its longest; not with --hfov. Example: --lens 2.8-12",
+     Option::Hfov},
+    {Option::Hfov, Need::Optional, help::hfov},
+    {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
     {Option::Height, Need::Required,
      "Mounting height of the lens above the ground, in metres (feet with --units feet). Example: --height 4"},
@@ -78,37 +72,21 @@ constexpr CommandInfo planInfo{
 
 using PlanRow = FieldRow<PlanResult>;
 
-FieldValue number(double x) { return FieldValue::of(static_cast<float>(x)); }
+FieldValue number(double x) { return FieldValue::of(x); }
 FieldValue numberIf(bool has, double x) { return has ? number(x) : FieldValue::none(); }
 FieldValue levelName(const optics::DetailLevel* level) {
   return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
 }
 
-constexpr std::array<PlanRow, 17> planEchoRows{{
-    {Role::Echo, "format", Unit::None,
-     [](const PlanResult& r, std::size_t) {
-       return r.format.text.empty() ? FieldValue::none() : FieldValue::of(r.format.text);
-     }},
-    {Role::Echo, "pixel_pitch_um", Unit::None,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.pixelPitchUm > 0, r.pixelPitchUm); }},
-    {Role::Echo, "sensor_width", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.hasSensor, r.sensorWidthMm); }},
-    {Role::Echo, "sensor_height", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.hasSensor, r.sensorHeightMm); }},
-    {Role::Echo, "resolution", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::of(r.resolutionText); }},
+constexpr std::array<PlanRow, 10> planEchoRows{{
     {Role::Echo, "lens", Unit::Millimetre,
      [](const PlanResult& r, std::size_t) {
-       return numberIf(r.hasSensor && !r.varifocal, r.lens.shortestMm);
+       return numberIf(r.shortestMm > 0 && !r.varifocal, r.shortestMm);
      }},
     {Role::Echo, "varifocal_wide", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.lens.shortestMm); }},
+     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.shortestMm); }},
     {Role::Echo, "varifocal_tele", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.lens.longestMm); }},
-    {Role::Echo, "hfov", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.byAngle, r.givenHfovDeg); }},
-    {Role::Echo, "vfov", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.givenVfovDeg > 0, r.givenVfovDeg); }},
+     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.longestMm); }},
     {Role::Echo, "height", Unit::Length,
      [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.mountingHeight); }},
     {Role::Echo, "distance", Unit::Length,
@@ -143,7 +121,7 @@ constexpr std::array<PlanRow, 26> planResultRows{{
     {Role::Result, "axial_distance", Unit::Length,
      [](const PlanResult& r, std::size_t) { return number(r.geometry.axialDistance); }},
     {Role::Result, "field_width", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.fieldWidth); }},
+     [](const PlanResult& r, std::size_t) { return number(r.fieldWidth); }},
     {Role::Result, "ppm", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppm); }},
     {Role::Result, "ppf", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppf); },
      Repeat::Imperial},
@@ -195,8 +173,8 @@ constexpr std::array<PlanRow, 26> planResultRows{{
 
 // Printed figures never promise more than the camera gives: a density down,
 // a blind zone up, at the printed precision.
-float roundedDown(double x, double step) { return static_cast<float>(std::floor(x / step) * step); }
-float roundedUp(double x, double step) { return static_cast<float>(std::ceil(x / step) * step); }
+float roundedDown(double x, int decimals) { return static_cast<float>(optics::roundedDown(x, decimals)); }
+float roundedUp(double x, int decimals) { return static_cast<float>(optics::roundedUp(x, decimals)); }
 
 // Level names padded to the longest of both sets, so that the figures
 // after them line up from camera to camera.
@@ -214,7 +192,7 @@ void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
   const std::string asked =
       r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
   line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL", line.keep(padded(reached)),
-            line.keep(padded(asked)), roundedDown(r.ppm, 0.1), static_cast<float>(r.geometry.slantDistance),
+            line.keep(padded(asked)), roundedDown(r.ppm, 1), static_cast<float>(r.geometry.slantDistance),
             run.unitSymbol()});
 }
 
@@ -223,7 +201,7 @@ constexpr std::array<TextLine<PlanResult>, 2> planLines{{
      [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        if (!r.geometry.ground) return false;
        planLine(r, run, line);
-       line.values.emplace_back(roundedUp(r.geometry.ground->nearest, 0.01));
+       line.values.emplace_back(roundedUp(r.geometry.ground->nearest, 2));
        line.values.emplace_back(run.unitSymbol());
        return true;
      }},
@@ -251,7 +229,9 @@ struct Plan {
   PlanSolver solver;
 };
 
-constexpr auto planTable = commandTable(planInfo, joinedRows(planEchoRows, planResultRows), planLines);
+constexpr auto planTable = commandTable(
+    planInfo, joinedRows(cameraRows<PlanResult>, planEchoRows, sensorRows<PlanResult>, planResultRows),
+    planLines);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "cli/report/coverage_svg.hpp"
 #include "cli/report/markup_text.hpp"
 #include "cli/report/side_view_svg.hpp"
+#include "optics/camera.hpp"
 
 namespace cli {
 
@@ -61,28 +62,26 @@ std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
   const auto add = [&](std::string name, std::string value) {
     figures.push_back({std::move(name), std::move(value)});
   };
+  if (const std::string note = r.readingNote(); !note.empty()) add("Sensor", note);
   if (r.focalMm > 0)
     add(r.varifocal ? "Varifocal setting" : "Focal length", figureText(r.focalMm, 2, Rounding::Up) + " mm");
   add("Angles of view", figureText(g.camera.horizontalAngleDeg, 1, Rounding::Nearest) + " x " +
                             degreesText(g.camera.verticalAngleDeg));
-  add("Tilt", tiltText(g.tiltDeg));
-  add("Angle to the target", tiltText(g.angleToTargetDeg));
+  add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
   add("Distance along the axis", length(g.axialDistance, run));
-  add("Field width at the target", length(g.fieldWidth, run));
+  add("Field width at the target", length(r.fieldWidth, run));
   if (run.units == optics::UnitsMode::Imperial)
     add("Density in px/ft", figureText(r.ppf, 1, Rounding::Down) + " px/ft");
   if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)
     add("Focal length needed", figureText(r.neededMm, 2, Rounding::Up) + " mm");
-  if (r.proposedMm != nullptr)
-    add("Shortest standard lens that passes", fixedNumber(*r.proposedMm, 2) + " mm");
-  if (r.widestHfovDeg > 0)
-    add("Widest angle of view that passes", degreesText(r.widestHfovDeg, Rounding::Down));
+  if (r.proposedMm != nullptr) add("Standard lens that passes", fixedNumber(*r.proposedMm, 2) + " mm");
+  if (r.widestHfovDeg > 0) add("Widest angle that passes", degreesText(r.widestHfovDeg, Rounding::Down));
   if (r.varifocal) add("Varifocal reaches the level", yesNo(r.varifocalReaches));
   add("Farthest ground seen", !g.ground            ? "no ground in view"
                               : g.ground->farthest ? length(*g.ground->farthest, run, Rounding::Down)
                                                    : "the horizon");
-  add("Target in view", yesNo(g.targetInView));
-  add("Whole person in view", yesNo(g.personInView));
+  add("In view", std::string(g.targetInView ? "the target" : "not the target") +
+                     (g.personInView ? ", the whole person" : ", not the whole person"));
   if (g.camera.maxAngleDeg) add("Within the largest angle", yesNo(g.withinMaxAngle));
   return figures;
 }
@@ -103,14 +102,9 @@ std::string planTopView(const PlanResult& r, const RunOptions& run, const std::s
   top.range = r.geometry.axialDistance * 1.25;
   top.unitName = run.unitSymbol();
   // Where the density falls to each level, along the axis.
-  if (r.geometry.fieldWidth > 0) {
-    const double perUnitAtOne =
-        r.resolution.horizontalPixels / r.geometry.fieldWidth * r.geometry.axialDistance;
-    for (const optics::DetailLevel& level : run.standard->levels) {
-      const double ppu = level.pixelsPerMetre * r.distanceToUnit;
-      top.bands.push_back({std::string(level.name), perUnitAtOne / ppu});
-    }
-  }
+  for (const optics::DetailLevel& level : run.standard->levels)
+    top.bands.push_back(
+        {std::string(level.name), optics::farthestDistance(r.view, level.pixelsPerMetre, run.units)});
   std::ostringstream out;
   writeCoverageSvg(out, top);
   return out.str();
