@@ -202,12 +202,14 @@ bool CsvReader::next(CsvRecord& record) {
         break;
       }
       // The buffer holds far more than a record, so it is never full here.
+      // It moves its bytes before it learns that the input has ended.
       const char* const before = buffer_.begin();
-      if (!buffer_.refill()) {
+      const bool more = buffer_.refill();
+      moveCells(buffer_.begin() - before);
+      if (!more) {
         finishAtEnd(scanned);
         break;
       }
-      moveCells(buffer_.begin() - before);
     }
 
     record.line = line_;
