@@ -25,13 +25,15 @@ class Run {
       : pipeline_(pipeline), out_(out), errors_(errors), slots_(std::size_t{pipeline.jobs} + 2) {}
 
   bool run() {
+    // Made before any thread starts, so that a failure to make one leaves
+    // nothing waiting.
+    std::vector<std::unique_ptr<ChunkWorker>> workers;
+    for (unsigned i = 0; i < pipeline_.jobs; ++i) workers.push_back(pipeline_.makeWorker());
     std::vector<std::jthread> threads;
     threads.reserve(pipeline_.jobs + 1);
     threads.emplace_back([this] { guard([this] { write(); }); });
-    for (unsigned i = 0; i < pipeline_.jobs; ++i) {
-      std::unique_ptr<ChunkWorker> worker = pipeline_.makeWorker();
-      threads.emplace_back([this, w = std::move(worker)] { guard([&] { compute(*w); }); });
-    }
+    for (const std::unique_ptr<ChunkWorker>& worker : workers)
+      threads.emplace_back([this, &worker] { guard([&] { compute(*worker); }); });
     try {
       read();
     } catch (...) {
