@@ -170,8 +170,10 @@ def main():
     wall, peak_kb = timed([CALC, "fov", "--batch", "-", "--csv"], subprocess.DEVNULL, stdin=feeder.stdout)
     feeder.stdout.close()
     feeder.wait()
-    print("%d fov rows piped in, %d cores: %.2f s, peak resident memory %.1f MB"
+    print("%d fov rows piped in, %d cores: %.2f s, peak resident memory %.1f MB (aim: under 64 MB)"
           % (times * args.rows, every, wall, peak_kb / 1024))
+    if peak_kb >= 64 * 1024:
+        sys.exit("the batch took %.1f MB" % (peak_kb / 1024))
     if not args.keep:
         for name in os.listdir(work):
             os.remove(os.path.join(work, name))
