@@ -96,6 +96,8 @@ TEST(BatchChunks, CsvGivesTheBytesOfOneThread) {
   const std::string goodRows = "gate,1/2,10,8\nyard,1/3,20,4\n";
   const std::vector<std::string> inputs{
       header + goodRows,
+      // A varifocal lens gives a row for each end, first in a chunk or not.
+      header + "v,1/2,10,2.8-12\nw,1/3,5,4-8\n" + goodRows + "x,1/2,2,6-2\nv,1/2,10,2.8-12\n",
       // A byte order mark, blank rows, CR and CR LF line ends, no last line end.
       "\xEF\xBB\xBF" + header + "\n\n  \ngate,1/2,10,8\r\ndoor,1/3,5,4\ryard,2/3,7,12\r\r\nback,1,9,16",
       // Quoted cells with commas, quotes and line ends of every kind in them.

@@ -26,7 +26,7 @@ void checkColumns(const Command& command, const CaseValues& given,
                   const std::array<bool, optionCount>& column) {
   const auto present = [&](Option option) { return column[slot(option)] || isGiven(given, option); };
   for (const OptionUse& use : command.options()) {
-    if (use.need == Need::Required && !present(use.option)) {
+    if (use.need == Need::Required && !present(use.option) && !(use.unless && present(*use.unless))) {
       const std::string name(optionName(use.option));
       std::string message = "the batch has no column " + name;
       message += " and --" + name + " is not given";
@@ -88,11 +88,14 @@ class BatchWorker : public ChunkWorker {
     reader_.restart(chunk);
     runner_.startChunk();
     result.firstEnd = 0;
+    bool firstDone = false;
     while (reader_.next(record_)) {
       runRecord(record_);
-      if (result.firstEnd == 0 && runner_.cases() == 1) {
+      if (!firstDone && runner_.cases() > 0) {
+        firstDone = true;
         out_.flush();
         result.firstEnd = outSink_.text.size();
+        runner_.firstDone();
       }
     }
     out_.flush();

@@ -30,7 +30,7 @@ struct RunSetup {
   // Workers of a batch: 1 reads, computes and writes on this thread alone.
   unsigned jobs = 1;
   // About how much input a worker takes at a time.
-  std::size_t chunkBytes = std::size_t{1} << 16;
+  std::size_t chunkBytes = std::size_t{1} << 15;
 };
 
 // Exit status of a run of cases: every case succeeded, or some failed.

@@ -40,11 +40,22 @@ void CaseRunner::followOthers(Output& alone) {
 
 void CaseRunner::startChunk() {
   cases_ = 0;
-  if (alone_ != nullptr)
+  firstOpen_ = alone_ != nullptr;
+  if (firstOpen_)
     firstWriter_ = makeRowWriter(setup_.output, setup_.names, setup_.inputColumns, setup_.heading);
 }
 
 void CaseRunner::run(long line, const CaseValues& values, const InputRow& inputs) {
+  // A varifocal lens: a row for each end.
+  if (command_.varifocalEnds(values, wide_, tele_)) {
+    runOne(line, wide_, inputs);
+    runOne(line, tele_, inputs);
+    return;
+  }
+  runOne(line, values, inputs);
+}
+
+void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inputs) {
   fields_.clear();
   text_.clear();
   try {
@@ -57,14 +68,14 @@ void CaseRunner::run(long line, const CaseValues& values, const InputRow& inputs
     fail(line, inputs, CaseFailure({}, failure.what()));
     return;
   }
-  if (alone_ != nullptr && cases_ == 0) firstWriter_->row(*alone_, line, inputs, fields_, text_);
+  if (firstOpen_) firstWriter_->row(*alone_, line, inputs, fields_, text_);
   writer_->row(out_, line, inputs, fields_, text_);
   written();
 }
 
 void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& failure) {
   failed_ = true;
-  if (alone_ != nullptr && cases_ == 0) firstWriter_->errorRow(*alone_, line, inputs, failure);
+  if (firstOpen_) firstWriter_->errorRow(*alone_, line, inputs, failure);
   writer_->errorRow(out_, line, inputs, failure);
   written();
   std::string message = "teleopt-calc: ";

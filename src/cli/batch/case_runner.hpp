@@ -33,11 +33,14 @@ class CaseRunner {
   // What the output form writes once, before the first row.
   void begin() { writer_->begin(out_); }
   // For a worker whose cases follow others: the writer goes on as after a
-  // case; the first case of each chunk is also written to alone as the
-  // run's first case, for the case that no case came before it.
+  // case; the rows of the first record of each chunk are also written to
+  // alone as the run's first, for the case that none came before them.
   void followOthers(Output& alone);
   void startChunk();
+  // The first record's rows are written.
+  void firstDone() { firstOpen_ = false; }
 
+  // The rows of one record: one, or one for each end of a varifocal lens.
   void run(long line, const CaseValues& values, const InputRow& inputs);
   void fail(long line, const InputRow& inputs, const CaseFailure& failure);
 
@@ -46,6 +49,7 @@ class CaseRunner {
   std::size_t cases() const { return cases_; }
 
  private:
+  void runOne(long line, const CaseValues& values, const InputRow& inputs);
   void written() {
     ++cases_;
     out_.rowDone();
@@ -58,8 +62,11 @@ class CaseRunner {
   std::unique_ptr<RowWriter> writer_;
   std::unique_ptr<RowWriter> firstWriter_;  // the run's first case's, for a worker
   Output* alone_ = nullptr;
+  bool firstOpen_ = false;
   Fields fields_;
   std::string text_;
+  CaseValues wide_{};
+  CaseValues tele_{};
   bool failed_ = false;
   std::size_t cases_ = 0;
 };

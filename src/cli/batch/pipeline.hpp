@@ -13,8 +13,9 @@ namespace cli {
 // What the cases of one chunk wrote.
 struct ChunkOutput {
   std::string out;
-  // The chunk's first case as the run's first case would be written, and
-  // where it ends in out: the writer takes it when no case came before.
+  // The rows of the chunk's first record as the run's first would be
+  // written, and where they end in out: the writer takes them when no row
+  // came before.
   std::string alone;
   std::size_t firstEnd = 0;
   std::size_t cases = 0;
