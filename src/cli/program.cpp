@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch/batch.hpp"
+#include "cli/batch/pipeline.hpp"
 #include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
@@ -58,6 +59,9 @@ constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
     "there): the camera, its horizontal angle of view as a fan and, for dori, a band per detail level out to "
     "the farthest distance it holds, with a scale bar. Example: --svg gate.svg";
+constexpr std::string_view jobsHelp =
+    "Compute a batch on N cores side by side (default: every core this run may use; 1 reads, computes and "
+    "writes one row after another). The output is the same. Example: --jobs 4";
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
@@ -179,6 +183,7 @@ struct ParsedCommandLine {
   std::string batch;
   std::string batchFormat = "csv";
   std::string svg;
+  unsigned jobs = 0;  // every core
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -216,6 +221,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
+  sub->add_option("--jobs", parsed.jobs, wrapped(jobsHelp))->type_name("N")->check(CLI::Range(1U, 4096U));
 }
 
 void writeUsageFailure(ByteSink& errors, const std::string& message) {
@@ -266,6 +272,7 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     return runAndDraw(setup, parsed.svg);
   }
   if (parsed.batch.empty()) return runCommandLineCase(setup);
+  setup.jobs = parsed.jobs > 0 ? parsed.jobs : availableCores();
   const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (parsed.batch == "-") return runBatch(setup, standardInput, format);
   std::optional<FdSource> file;

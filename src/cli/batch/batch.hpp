@@ -27,6 +27,10 @@ struct RunSetup {
   CaseValues given;  // the case options of the command line
   Output& out;
   ByteSink& errors;  // one line a failed case
+  // Workers of a batch: 1 reads, computes and writes on this thread alone.
+  unsigned jobs = 1;
+  // About how much input a worker takes at a time.
+  std::size_t chunkBytes = std::size_t{1} << 15;
 };
 
 // Exit status of a run of cases: every case succeeded, or some failed.
