@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch/batch.hpp"
+#include "cli/batch/pipeline.hpp"
 #include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
@@ -64,6 +65,9 @@ constexpr std::string_view svgDirHelp =
 constexpr std::string_view htmlHelp =
     "Also write the site report to FILE: one self-contained page, the summary first, then a page a camera "
     "with its figures and views; it prints to A4. Example: --html site-report.html";
+constexpr std::string_view jobsHelp =
+    "Compute a batch on N cores side by side (default: every core this run may use; 1 reads, computes and "
+    "writes one row after another). The output is the same. Example: --jobs 4";
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
@@ -187,6 +191,7 @@ struct ParsedCommandLine {
   std::string svg;
   std::string svgDir;
   std::string html;
+  unsigned jobs = 0;  // every core
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -228,6 +233,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
+  sub->add_option("--jobs", parsed.jobs, wrapped(jobsHelp))->type_name("N")->check(CLI::Range(1U, 4096U));
 }
 
 void writeUsageFailure(ByteSink& errors, const std::string& message) {
@@ -297,6 +303,8 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   const std::unique_ptr<RunSummary> summary =
       command.summary(setup.options, {parsed.svgDir, parsed.html, source});
   setup.observer = summary.get();
+  // It sees them in input order as they are written: on this thread alone.
+  setup.jobs = summary != nullptr ? 1 : parsed.jobs > 0 ? parsed.jobs : availableCores();
   const int status = runCases(setup, parsed, standardInput, errors);
   return summary != nullptr && status != usageError ? summary->end(out, setup.output, status) : status;
 }

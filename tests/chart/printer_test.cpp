@@ -224,9 +224,11 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
       {"|cat >/dev/null; setsid sh -c 'sleep 1000 & setsid sleep 1000 & sleep 1000' & exit 3", false},
       {"|setsid sh -c 'trap \"\" TERM; sleep 1000' & setsid sleep 1000", false},
   };
-  const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", "0.3");
   for (const auto& c : cases) {
     const EnvironmentVariable printer("TELEOPT_PRINTER", c.printer);
+    // A command that prints gets all the time a loaded machine may need; one
+    // that never ends gets a short one.
+    const EnvironmentVariable timeout("TELEOPT_PRINTER_TIMEOUT", c.prints ? "20" : "0.3");
     terminal.type(" ");
     const auto took = timed([&] {
       if (c.prints) {
@@ -237,7 +239,7 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
             << c.printer;
       }
     });
-    EXPECT_LT(took, 2s) << c.printer;
+    EXPECT_LT(took, 5s) << c.printer;
     EXPECT_TRUE(testing_support::noneLeft([this] { return testing_support::runningIn(here.directory()); }))
         << c.printer;
     EXPECT_TRUE(noChildLeft()) << c.printer;

@@ -4,108 +4,21 @@
 #include <optional>
 #include <vector>
 
+#include "cli/batch/case_runner.hpp"
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
+#include "cli/batch/pipeline.hpp"
 #include "cli/case/value_reading.hpp"
 
 namespace cli {
 
 namespace {
 
-// Runs cases one at a time and writes each as a row or an error row.
-class CaseRunner {
- public:
-  CaseRunner(const RunSetup& setup, std::vector<std::string> inputColumns)
-      : setup_(setup), inputColumns_(inputColumns) {
-    setup_.command.describe(setup_.options, names_);
-    std::string heading;
-    setup_.command.textHeading(setup_.options, heading);
-    writer_ = makeRowWriter(setup_.output, names_, std::move(inputColumns), std::move(heading));
-    writer_->begin(setup_.out);
-    if (setup_.observer != nullptr) setup_.observer->begin(inputColumns_);
-  }
-
-  void run(long line, const CaseValues& values, const InputRow& inputs) {
-    // A varifocal lens: a row for each end.
-    if (setup_.command.varifocalEnds(values, wide_, tele_)) {
-      runOne(line, wide_, inputs);
-      runOne(line, tele_, inputs);
-      return;
-    }
-    runOne(line, values, inputs);
-  }
-
-  void runOne(long line, const CaseValues& values, const InputRow& inputs) {
-    fields_.clear();
-    text_.clear();
-    try {
-      checkPresence(setup_.command, values);
-      setup_.command.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
-    } catch (const CaseFailure& failure) {
-      fail(line, inputs, failure);
-      return;
-    } catch (const optics::Failure& failure) {
-      fail(line, inputs, CaseFailure({}, failure.what()));
-      return;
-    }
-    writer_->row(setup_.out, line, inputs, fields_, text_);
-    if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
-    setup_.out.rowDone();
-  }
-
-  void fail(long line, const InputRow& inputs, const CaseFailure& failure) {
-    failed_ = true;
-    writer_->errorRow(setup_.out, line, inputs, failure);
-    if (setup_.observer != nullptr) setup_.observer->errorRow(line, inputs, failure);
-    setup_.out.rowDone();
-    std::string message = "teleopt-calc: ";
-    if (line > 0) {
-      message += "line " + std::to_string(line);
-      if (!failure.column().empty()) message += ", column " + failure.column();
-    } else if (!failure.column().empty()) {
-      message += "--" + failure.column();
-    }
-    message += ": ";
-    message += failure.what();
-    message += '\n';
-    setup_.errors.write(message);
-  }
-
-  int status() const { return failed_ ? someFailed : allSucceeded; }
-
- private:
-  const RunSetup& setup_;
-  std::vector<std::string> inputColumns_;
-  FieldNames names_;
-  std::unique_ptr<RowWriter> writer_;
-  Fields fields_;
-  std::string text_;
-  CaseValues wide_{};
-  CaseValues tele_{};
-  bool failed_ = false;
-};
-
 const OptionUse* findUse(const Command& command, Option option) {
   for (const OptionUse& use : command.options()) {
     if (use.option == option) return &use;
   }
   return nullptr;
-}
-
-// The values of a row over those of the command line. A row that gives one
-// option of a choice group leaves out the command line's others of it.
-void overlay(const Command& command, const CaseValues& given, CaseValues& values,
-             const std::array<bool, optionCount>& fromRow) {
-  std::array<bool, 4> groupFromRow{};
-  for (const OptionUse& use : command.options()) {
-    if (fromRow[slot(use.option)]) groupFromRow[static_cast<std::size_t>(use.need)] = true;
-  }
-  for (const OptionUse& use : command.options()) {
-    const std::size_t i = slot(use.option);
-    if (fromRow[i]) continue;
-    const bool choice = use.need == Need::ChoiceA || use.need == Need::ChoiceB;
-    values[i] = choice && groupFromRow[static_cast<std::size_t>(use.need)] ? std::string_view{} : given[i];
-  }
 }
 
 // What no row of a batch with these columns could do without.
@@ -134,6 +47,119 @@ void checkColumns(const Command& command, const CaseValues& given,
   }
 }
 
+// The run's writers and what they need, made once.
+struct RunWriting {
+  RunWriting(const RunSetup& setup, std::vector<std::string> columns) : inputColumns(std::move(columns)) {
+    setup.command.describe(setup.options, names);
+    setup.command.textHeading(setup.options, heading);
+  }
+  RunnerSetup runner(const RunSetup& setup) const {
+    return {setup.options, setup.output, names, inputColumns, heading, setup.observer};
+  }
+
+  FieldNames names;
+  std::vector<std::string> inputColumns;
+  std::string heading;
+};
+
+// A worker's command, writers and reader, reused from chunk to chunk.
+template <typename Reader, typename Record>
+class BatchWorker : public ChunkWorker {
+ public:
+  BatchWorker(const RunSetup& setup, const RunnerSetup& runnerSetup)
+      : setup_(setup),
+        command_(setup.command.another()),
+        out_(outSink_),
+        alone_(aloneSink_),
+        runner_(runnerSetup, *command_, out_, errorsSink_),
+        reader_(source_, std::size_t{1} << 17) {
+    runner_.followOthers(alone_);
+  }
+
+  void run(const RecordChunk& chunk, ChunkOutput& result) override {
+    // The result's strings keep their room from chunk to chunk.
+    std::swap(outSink_.text, result.out);
+    std::swap(aloneSink_.text, result.alone);
+    std::swap(errorsSink_.text, result.errors);
+    outSink_.text.clear();
+    aloneSink_.text.clear();
+    errorsSink_.text.clear();
+    source_.assign(chunk.bytes);
+    reader_.restart(chunk);
+    runner_.startChunk();
+    result.firstEnd = 0;
+    bool firstDone = false;
+    while (reader_.next(record_)) {
+      runRecord(record_);
+      if (!firstDone && runner_.cases() > 0) {
+        firstDone = true;
+        out_.flush();
+        result.firstEnd = outSink_.text.size();
+        runner_.firstDone();
+      }
+    }
+    out_.flush();
+    alone_.flush();
+    result.cases = runner_.cases();
+    result.failed = runner_.failed();
+    std::swap(outSink_.text, result.out);
+    std::swap(aloneSink_.text, result.alone);
+    std::swap(errorsSink_.text, result.errors);
+  }
+
+ protected:
+  virtual void runRecord(const Record& record) = 0;
+
+  const RunSetup& setup_;
+  std::unique_ptr<Command> command_;
+  StringSink outSink_;
+  StringSink aloneSink_;
+  StringSink errorsSink_;
+  Output out_;
+  Output alone_;
+  CaseRunner runner_;
+  StringSource source_;
+  Reader reader_;
+  Record record_;
+  CaseValues values_{};
+};
+
+class CsvWorker : public BatchWorker<CsvReader, CsvRecord> {
+ public:
+  CsvWorker(const RunSetup& setup, const RunnerSetup& runnerSetup, const CsvColumns& columns)
+      : BatchWorker(setup, runnerSetup), columns_(columns) {}
+
+ private:
+  void runRecord(const CsvRecord& record) override {
+    runCsvRecord(*command_, setup_.given, columns_, record, values_, runner_);
+  }
+  const CsvColumns& columns_;
+};
+
+class JsonWorker : public BatchWorker<JsonlReader, JsonRecord> {
+ public:
+  using BatchWorker::BatchWorker;
+
+ private:
+  void runRecord(const JsonRecord& record) override {
+    inputs_.resize(command_->options().size());
+    runJsonRecord(*command_, setup_.given, record, inputs_, values_, runner_);
+  }
+  std::vector<std::string_view> inputs_;
+};
+
+// The records after what is read so far, on every core; the header (if any)
+// is written already.
+template <typename Reader, typename MakeWorker>
+int runChunked(const RunSetup& setup, Reader& reader, MakeWorker makeWorker) {
+  setup.out.flush();
+  Pipeline pipeline;
+  pipeline.jobs = setup.jobs;
+  pipeline.take = [&reader, &setup](RecordChunk& chunk) { return reader.takeChunk(chunk, setup.chunkBytes); };
+  pipeline.makeWorker = makeWorker;
+  return runPipeline(pipeline, setup.out.sink(), setup.errors) ? someFailed : allSucceeded;
+}
+
 int runCsv(const RunSetup& setup, ByteSource& input) {
   const Command& command = setup.command;
   CsvReader reader(input);
@@ -142,11 +168,10 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
   if (!record.problem.empty())
     throw UsageFailure("the header of the batch cannot be read: " + std::string(record.problem));
 
-  std::vector<std::string> columns;
-  std::vector<std::optional<Option>> columnOption;
+  CsvColumns columns;
   std::array<bool, optionCount> hasColumn{};
   for (const std::string_view cell : record.cells) {
-    columns.emplace_back(trimmed(cell));
+    columns.names.emplace_back(trimmed(cell));
     const std::string key = optionKey(cell);
     if (key == "units" || key == "standard") {
       std::string message = "the batch has a column " + key;
@@ -159,67 +184,40 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
       if (hasColumn[slot(*option)]) throw UsageFailure("the batch has two columns " + key);
       hasColumn[slot(*option)] = true;
     }
-    columnOption.push_back(option);
+    columns.options.push_back(option);
   }
   checkColumns(command, setup.given, hasColumn);
 
-  CaseRunner runner(setup, columns);
-  CaseValues values{};
-  while (reader.next(record)) {
-    if (!record.problem.empty()) {
-      runner.fail(record.line, {record.cells, record.text}, CaseFailure({}, std::string(record.problem)));
-      continue;
-    }
-    if (record.cells.size() > columns.size()) {
-      runner.fail(record.line, {record.cells, record.text},
-                  CaseFailure({}, std::to_string(record.cells.size()) + " cells, the header has " +
-                                      std::to_string(columns.size())));
-      continue;
-    }
-    std::array<bool, optionCount> fromRow{};
-    std::size_t fromRowCount = 0;
-    for (std::size_t i = 0; i < record.cells.size(); ++i) {
-      const std::optional<Option>& option = columnOption[i];
-      if (!option) continue;
-      const std::string_view cell = trimmed(record.cells[i]);
-      if (cell.empty()) continue;
-      values[slot(*option)] = cell;
-      fromRow[slot(*option)] = true;
-      ++fromRowCount;
-    }
-    // Mostly the row gives every option itself.
-    if (fromRowCount < command.options().size()) overlay(command, setup.given, values, fromRow);
-    runner.run(record.line, values, {record.cells, record.text});
+  const RunWriting writing(setup, columns.names);
+  const RunnerSetup runnerSetup = writing.runner(setup);
+  CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
+  runner.begin();
+  if (setup.jobs > 1) {
+    return runChunked(setup, reader,
+                      [&] { return std::make_unique<CsvWorker>(setup, runnerSetup, columns); });
   }
-  return runner.status();
+  CaseValues values{};
+  while (reader.next(record)) runCsvRecord(command, setup.given, columns, record, values, runner);
+  return runner.failed() ? someFailed : allSucceeded;
 }
 
 int runJsonLines(const RunSetup& setup, ByteSource& input) {
   const Command& command = setup.command;
   std::vector<std::string> columns;
   for (const OptionUse& use : command.options()) columns.emplace_back(optionName(use.option));
-  CaseRunner runner(setup, columns);
+  const RunWriting writing(setup, columns);
+  const RunnerSetup runnerSetup = writing.runner(setup);
+  CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
+  runner.begin();
 
   JsonlReader reader(input);
+  if (setup.jobs > 1)
+    return runChunked(setup, reader, [&] { return std::make_unique<JsonWorker>(setup, runnerSetup); });
   JsonRecord record;
   std::vector<std::string_view> inputs(columns.size());
   CaseValues values{};
-  while (reader.next(record)) {
-    std::array<bool, optionCount> fromRow{};
-    for (std::size_t i = 0; i < command.options().size(); ++i) {
-      const std::size_t at = slot(command.options()[i].option);
-      inputs[i] = trimmed(record.values[at]);
-      fromRow[at] = !inputs[i].empty();
-      if (fromRow[at]) values[at] = inputs[i];
-    }
-    if (!record.problem.empty()) {
-      runner.fail(record.line, {inputs, {}}, CaseFailure(record.problemColumn, record.problem));
-      continue;
-    }
-    overlay(command, setup.given, values, fromRow);
-    runner.run(record.line, values, {inputs, {}});
-  }
-  return runner.status();
+  while (reader.next(record)) runJsonRecord(command, setup.given, record, inputs, values, runner);
+  return runner.failed() ? someFailed : allSucceeded;
 }
 
 }  // namespace
@@ -248,10 +246,13 @@ int runCommandLineCase(const RunSetup& setup) {
     }
   }
 
-  CaseRunner runner(setup, columns);
+  const RunWriting writing(setup, columns);
+  const RunnerSetup runnerSetup = writing.runner(setup);
+  CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
+  runner.begin();
   if (!listed) {
     runner.run(0, setup.given, {inputs, {}});
-    return runner.status();
+    return runner.failed() ? someFailed : allSucceeded;
   }
   CaseValues values = setup.given;
   for (const std::string& format : listing) {
@@ -259,13 +260,15 @@ int runCommandLineCase(const RunSetup& setup) {
     inputs.front() = format;
     runner.run(0, values, {inputs, {}});
   }
-  return runner.status();
+  return runner.failed() ? someFailed : allSucceeded;
 }
 
 int runBatch(const RunSetup& setup, ByteSource& input, BatchFormat format) {
-  // The rows so far go out whenever the input keeps us waiting.
+  // The rows so far go out whenever the input keeps us waiting; chunks on
+  // many cores are handed on then instead.
   WaitNoticingSource noticing(input, [&setup] { setup.out.flush(); });
-  return format == BatchFormat::Csv ? runCsv(setup, noticing) : runJsonLines(setup, noticing);
+  ByteSource& source = setup.jobs > 1 ? input : noticing;
+  return format == BatchFormat::Csv ? runCsv(setup, source) : runJsonLines(setup, source);
 }
 
 }  // namespace cli

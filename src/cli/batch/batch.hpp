@@ -27,8 +27,14 @@ struct RunSetup {
   OutputKind output;
   CaseValues given;  // the case options of the command line
   Output& out;
-  ByteSink& errors;                 // one line a failed case
-  RunObserver* observer = nullptr;  // told of every case written, when given
+  ByteSink& errors;  // one line a failed case
+  // Workers of a batch: 1 reads, computes and writes on this thread alone.
+  unsigned jobs = 1;
+  // About how much input a worker takes at a time.
+  std::size_t chunkBytes = std::size_t{1} << 15;
+  // Told of every case as it is written, in input order, when given; the
+  // batch then runs on this thread alone.
+  RunObserver* observer = nullptr;
 };
 
 // Exit status of a run of cases: every case succeeded, or some failed.
