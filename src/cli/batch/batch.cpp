@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "cli/batch/csv_reader.hpp"
@@ -15,8 +16,16 @@ namespace {
 // Runs cases one at a time and writes each as a row or an error row.
 class CaseRunner {
  public:
-  CaseRunner(const RunSetup& setup, std::vector<std::string> inputColumns) : setup_(setup) {
+  CaseRunner(const RunSetup& setup, std::vector<std::string> inputColumns,
+             std::span<const std::string> passedColumns = {})
+      : setup_(setup) {
     setup_.command.describe(setup_.options, names_);
+    // Two columns of one name would leave a reader guessing which is whose;
+    // a renamed one would break whoever looks for the name they gave.
+    for (const std::string& column : passedColumns) {
+      if (isOutputName(names_, column))
+        throw UsageFailure("the batch has a column " + column + ", a name the output gives to its own");
+    }
     std::string heading;
     setup_.command.textHeading(setup_.options, heading);
     writer_ = makeRowWriter(setup_.output, names_, std::move(inputColumns), std::move(heading));
@@ -58,6 +67,7 @@ class CaseRunner {
   }
 
   int status() const { return failed_ ? someFailed : allSucceeded; }
+  const FieldNames& names() const { return names_; }
 
  private:
   const RunSetup& setup_;
@@ -146,15 +156,29 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
   }
   checkColumns(command, setup.given, hasColumn);
 
-  CaseRunner runner(setup, columns);
+  std::vector<std::string> passedColumns;
+  std::vector<std::size_t> passedAt;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columnOption[i]) continue;
+    passedColumns.push_back(columns[i]);
+    passedAt.push_back(i);
+  }
+  CaseRunner runner(setup, columns, passedColumns);
+  std::vector<PassedCell> passed(passedAt.size());
   CaseValues values{};
   while (reader.next(record)) {
+    for (std::size_t i = 0; i < passedAt.size(); ++i) {
+      const std::size_t at = passedAt[i];
+      passed[i] = {passedColumns[i],
+                   at < record.cells.size() ? trimmed(record.cells[at]) : std::string_view{}};
+    }
+    const InputRow inputs{record.cells, record.text, passed};
     if (!record.problem.empty()) {
-      runner.fail(record.line, {record.cells, record.text}, CaseFailure({}, std::string(record.problem)));
+      runner.fail(record.line, inputs, CaseFailure({}, std::string(record.problem)));
       continue;
     }
     if (record.cells.size() > columns.size()) {
-      runner.fail(record.line, {record.cells, record.text},
+      runner.fail(record.line, inputs,
                   CaseFailure({}, std::to_string(record.cells.size()) + " cells, the header has " +
                                       std::to_string(columns.size())));
       continue;
@@ -172,36 +196,63 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
     }
     // Mostly the row gives every option itself.
     if (fromRowCount < command.options().size()) overlay(command, setup.given, values, fromRow);
-    runner.run(record.line, values, {record.cells, record.text});
+    runner.run(record.line, values, inputs);
   }
   return runner.status();
 }
 
 int runJsonLines(const RunSetup& setup, ByteSource& input) {
   const Command& command = setup.command;
-  std::vector<std::string> columns;
-  for (const OptionUse& use : command.options()) columns.emplace_back(optionName(use.option));
-  CaseRunner runner(setup, columns);
-
   JsonlReader reader(input);
   JsonRecord record;
-  std::vector<std::string_view> inputs(columns.size());
+  if (!reader.next(record)) return allSucceeded;
+
+  // The CSV columns are those of the options and the other names of the
+  // first line; every line's own names pass through to JSON.
+  std::vector<std::string> columns;
+  for (const OptionUse& use : command.options()) columns.emplace_back(optionName(use.option));
+  std::vector<std::string> passedColumns;
+  FieldNames names;
+  command.describe(setup.options, names);
+  for (const auto& [name, cell] : record.others) {
+    if (!isOutputName(names, name)) passedColumns.emplace_back(name);
+  }
+  columns.insert(columns.end(), passedColumns.begin(), passedColumns.end());
+  CaseRunner runner(setup, columns, passedColumns);
+
+  const std::size_t optionCells = command.options().size();
+  std::vector<std::string_view> cells(columns.size());
   CaseValues values{};
-  while (reader.next(record)) {
+  do {
     std::array<bool, optionCount> fromRow{};
-    for (std::size_t i = 0; i < command.options().size(); ++i) {
+    for (std::size_t i = 0; i < optionCells; ++i) {
       const std::size_t at = slot(command.options()[i].option);
-      inputs[i] = trimmed(record.values[at]);
-      fromRow[at] = !inputs[i].empty();
-      if (fromRow[at]) values[at] = inputs[i];
+      cells[i] = trimmed(record.values[at]);
+      fromRow[at] = !cells[i].empty();
+      if (fromRow[at]) values[at] = cells[i];
     }
+    std::string_view clash;
+    for (std::size_t i = 0; i < passedColumns.size(); ++i) cells[optionCells + i] = {};
+    for (const auto& [name, cell] : record.others) {
+      if (clash.empty() && isOutputName(runner.names(), name)) clash = name;
+      for (std::size_t i = 0; i < passedColumns.size(); ++i) {
+        if (passedColumns[i] == name) cells[optionCells + i] = cell;
+      }
+    }
+    const InputRow inputs{cells, {}, record.others};
     if (!record.problem.empty()) {
-      runner.fail(record.line, {inputs, {}}, CaseFailure(record.problemColumn, record.problem));
+      runner.fail(record.line, inputs, CaseFailure(record.problemColumn, record.problem));
+      continue;
+    }
+    if (!clash.empty()) {
+      // Its cells would repeat an output name, so none pass through.
+      runner.fail(record.line, {cells, {}, {}},
+                  CaseFailure(std::string(clash), "a name the output gives to its own"));
       continue;
     }
     overlay(command, setup.given, values, fromRow);
-    runner.run(record.line, values, {inputs, {}});
-  }
+    runner.run(record.line, values, inputs);
+  } while (reader.next(record));
   return runner.status();
 }
 
@@ -233,14 +284,14 @@ int runCommandLineCase(const RunSetup& setup) {
 
   CaseRunner runner(setup, columns);
   if (!listed) {
-    runner.run(0, setup.given, {inputs, {}});
+    runner.run(0, setup.given, {inputs, {}, {}});
     return runner.status();
   }
   CaseValues values = setup.given;
   for (const std::string& format : listing) {
     values[slot(Option::Format)] = format;
     inputs.front() = format;
-    runner.run(0, values, {inputs, {}});
+    runner.run(0, values, {inputs, {}, {}});
   }
   return runner.status();
 }
