@@ -56,7 +56,7 @@ TEST(PassThrough, JsonLinesToCsvTakesTheFirstLinesOtherNamesAsColumns) {
   const std::vector<std::string> rows = lines(run.out);
   ASSERT_EQ(rows.size(), 4u) << run.out;
   EXPECT_EQ(rows[0].substr(0, 35), "format,aspect,distance,lens,camera,");
-  EXPECT_EQ(rows[1].substr(0, 36), "1/3,,10,4,\"gate, north\",depot,12,9,");
+  EXPECT_EQ(rows[1].substr(0, 35), "1/3,,10,4,\"gate, north\",depot,12,9,");
   // Found by name, wherever the line puts it.
   EXPECT_EQ(rows[2].substr(0, 20), "1/3,,0,4,yard,depot,");
   EXPECT_EQ(rows[3].substr(0, 12), "1/3,,20,4,,,");
