@@ -1,6 +1,7 @@
 #include "cli/program.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -148,6 +149,8 @@ struct ParsedCommandLine {
   std::string batch;
   std::string batchFormat = "csv";
   std::string svg;
+  CLI::Option* batchFlag = nullptr;
+  CLI::Option* svgFlag = nullptr;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -175,8 +178,9 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   CLI::Option* json = sub->add_flag("--json", parsed.json, wrapped(jsonHelp));
   CLI::Option* csv = sub->add_flag("--csv", parsed.csv, wrapped(csvHelp));
   json->excludes(csv);
-  sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
-  if (command.drawsCoverage()) sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
+  parsed.batchFlag = sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
+  if (command.drawsCoverage())
+    parsed.svgFlag = sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
@@ -213,9 +217,22 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   setup.options.standard = optics::findDetailStandard(parsed.standard);
   setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
-    if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)
-      setup.given[i] = trimmed(parsed.caseOptions[i]);
+    if (parsed.caseOptionFlags[i] == nullptr || parsed.caseOptionFlags[i]->count() == 0) continue;
+    setup.given[i] = trimmed(parsed.caseOptions[i]);
+    // Left out, the option would take its default: an empty one is a slip.
+    if (setup.given[i].empty())
+      throw UsageFailure("--" + std::string(optionInfos[i].name) + ": an empty value");
   }
+  const auto givenEmpty = [](const CLI::Option* flag, const std::string& value) {
+    return flag != nullptr && flag->count() > 0 && trimmed(value).empty();
+  };
+  if (givenEmpty(parsed.svgFlag, parsed.svg))
+    throw UsageFailure("--svg: an empty file name; give a file, or - for standard output");
+  if (givenEmpty(parsed.batchFlag, parsed.batch))
+    throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
+  // A listing shows what the program knows; there is nothing to read for it.
+  if (!parsed.batch.empty() && !command.listing().empty())
+    throw UsageFailure(std::string(command.name()) + " lists what it knows: it takes no --batch");
 
   if (!parsed.svg.empty()) {
     if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
@@ -235,9 +252,97 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   return runBatch(setup, *file, format);
 }
 
-}  // namespace
+// Standard error that cannot be written loses its messages, never the run:
+// the rows of a batch and the exit status still tell.
+class ErrorsThatMayBeLost : public ByteSink {
+ public:
+  explicit ErrorsThatMayBeLost(ByteSink& errors) : errors_(errors) {}
+  void write(std::string_view bytes) override {
+    try {
+      errors_.write(bytes);
+    } catch (const IoFailure&) {
+    }
+  }
 
-int runProgram(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
+ private:
+  ByteSink& errors_;
+};
+
+// A word as typed, its control characters shown as '?'.
+std::string printable(std::string_view word) {
+  std::string text(word);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+  }
+  return text;
+}
+
+// Edits from a to b, letters compared without case.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] =
+          std::min({row[j] + 1, row[j - 1] + 1, diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The first word that is no option must name a command; CLI11 alone would
+// only say that one is required.
+std::optional<std::string> unknownCommand(int argc, const char* const* argv,
+                                          const std::vector<std::unique_ptr<Command>>& commands) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word.starts_with('-')) continue;
+    const Command* nearest = nullptr;
+    std::size_t nearestDistance = 3;  // more edits than this is another word
+    for (const auto& command : commands) {
+      if (command->name() == word) return std::nullopt;
+      const std::size_t distance = editDistance(word, command->name());
+      if (distance < nearestDistance) {
+        nearest = command.get();
+        nearestDistance = distance;
+      }
+    }
+    std::string message = "unknown command '" + printable(word) + "'";
+    if (nearest != nullptr && nearestDistance < word.size()) {
+      message += "; did you mean " + std::string(nearest->name()) + "?";
+    } else {
+      message += "; the commands are";
+      for (const auto& command : commands)
+        message += (&command == &commands.front() ? " " : ", ") + std::string(command->name());
+    }
+    return message;
+  }
+  return std::nullopt;
+}
+
+// CLI11's messages, as the program's own: one prefix, the unexpected
+// arguments in the order typed.
+std::string parseFailureText(const CLI::ParseError& error, const CLI::App& app,
+                             const std::vector<std::unique_ptr<Command>>& commands) {
+  if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    std::string text = "a command is required:";
+    for (const auto& command : commands)
+      text += (&command == &commands.front() ? " " : ", ") + std::string(command->name());
+    return text;
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) return error.what();
+  const std::vector<std::string> extras = app.remaining(true);
+  std::string text = extras.size() > 1 ? "unexpected arguments:" : "unexpected argument:";
+  for (const std::string& extra : extras) text += " " + printable(extra);
+  return text;
+}
+
+int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
                ByteSink& standardError) {
   std::vector<std::unique_ptr<Command>> commands = makeCommands();
   std::vector<ParsedCommandLine> parsed(commands.size());
@@ -252,15 +357,24 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
   app.footer(std::string(programFooter));
   for (std::size_t i = 0; i < commands.size(); ++i) addCommand(app, *commands[i], parsed[i]);
 
+  if (const std::optional<std::string> unknown = unknownCommand(argc, argv, commands)) {
+    writeUsageFailure(standardError, *unknown);
+    return usageError;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() != 0) {
+      writeUsageFailure(standardError, parseFailureText(error, app, commands));
+      return usageError;
+    }
+    // --help or --version: what was asked for, on standard output.
     std::ostringstream out;
     std::ostringstream err;
-    const int status = app.exit(error, out, err);
+    app.exit(error, out, err);
     standardOutput.write(out.str());
     standardError.write(err.str());
-    return status == 0 ? 0 : usageError;
+    return 0;
   }
 
   Output out(standardOutput);
@@ -275,17 +389,30 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     out.flush();
     writeUsageFailure(standardError, failure.what());
     return usageError;
-  } catch (const IoFailure& failure) {
-    // A batch that cannot be read on, or output that cannot be written: what
-    // was written stays written.
+  } catch (const IoFailure&) {
+    // The rows so far go out, if they can.
     try {
       out.flush();
     } catch (const IoFailure&) {
     }
-    standardError.write(std::string(programName) + ": " + failure.what() + "\n");
-    return someFailed;
+    throw;
   }
   return status;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
+               ByteSink& standardError) {
+  ErrorsThatMayBeLost errors(standardError);
+  try {
+    return runChecked(argc, argv, standardInput, standardOutput, errors);
+  } catch (const IoFailure& failure) {
+    // A batch that cannot be read on, or output that cannot be written: what
+    // was written stays written.
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  }
 }
 
 }  // namespace cli
