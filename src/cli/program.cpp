@@ -15,6 +15,8 @@
 #include "cli/commands/commands.hpp"
 #include "cli/report/coverage_svg.hpp"
 #include "optics/detail_levels.hpp"
+#include "sys/atomic_file.hpp"
+#include "sys/system_failure.hpp"
 #include "version.hpp"
 
 namespace cli {
@@ -190,6 +192,16 @@ void writeUsageFailure(ByteSink& errors, const std::string& message) {
   errors.write(std::string(programName) + ": " + message + "\n" + std::string(usageHint));
 }
 
+// Replaced whole or not at all: a picture that cannot be written leaves the
+// one before it.
+void writePicture(const std::string& path, std::string_view svg) {
+  try {
+    sys::replaceFile(path, svg);
+  } catch (const sys::SystemFailure& failure) {
+    throw IoFailure(failure.what());
+  }
+}
+
 // The case as usual, then its picture; "-" puts the picture alone on
 // standard output.
 int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
@@ -205,7 +217,7 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   if (svgPath == "-") {
     setup.out.put(svg.str());
   } else {
-    writeWholeFile(svgPath, svg.str());
+    writePicture(svgPath, svg.str());
   }
   return status;
 }
