@@ -84,7 +84,7 @@ got=$?
 
 # Past the file-size limit a picture fails whole and the one before stays,
 # with its mode.
-"$calc" $good --svg keep.svg >/dev/null || fail "the first picture exits $?"
+"$calc" fov --format 1/3 --distance 10 --lens 4 --svg keep.svg >/dev/null || fail "the first picture exits $?"
 chmod 640 keep.svg
 before=$(cksum <keep.svg)
 # Standard error goes to a pipe, which the limit does not touch.
