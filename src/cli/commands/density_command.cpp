@@ -1,14 +1,18 @@
 #include <array>
 
 #include "cli/case/format_reading.hpp"
+#include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/detail_text.hpp"
 #include "cli/commands/option_help.hpp"
+#include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
+#include "optics/angle_of_view.hpp"
 #include "optics/detail_levels.hpp"
+#include "optics/dori.hpp"
 #include "optics/field_of_view.hpp"
 #include "optics/pixel_density.hpp"
 
@@ -126,6 +130,29 @@ struct Density {
             ? computed(Option::Distance,
                        [&] { return optics::pixelsPerFoot(r.resolution.horizontalPixels, r.field.widthMm); })
             : 0;
+  }
+
+  // The levels' bands as dori draws them, out past the distance asked
+  // about, which is marked with its density.
+  static CoveragePicture picture(const DensityResult& r, const RunOptions& run) {
+    constexpr double beyondTarget = 1.25;
+    const optics::SensorFormat& sensor = r.format.choice.sensor;
+    CoveragePicture picture;
+    picture.title = r.format.label() + ", " + std::string(r.resolutionText) + ", " +
+                    shortestNumberText(r.lensMm) + " mm lens, " + std::string(run.standard->year) + " levels";
+    picture.horizontalAngleDeg = optics::angleOfViewDeg(sensor.widthMm, r.lensMm);
+    picture.unitName = run.unitSymbol();
+    for (const optics::DetailLevel& level : run.standard->levels) {
+      const double reach = optics::farthestDistanceFor(r.resolution.horizontalPixels, sensor.widthMm,
+                                                       r.lensMm, level.pixelsPerMetre, run.units);
+      picture.bands.push_back({std::string(level.name), reach, level.pixelsPerMetre});
+    }
+    picture.range = r.distance * beyondTarget;
+    picture.target = r.distance;
+    picture.targetLabel = shortestNumberText(r.distance) + " " + picture.unitName + ": " +
+                          figureText(r.ppm, 1, Rounding::Down) + " px/m, " +
+                          reachedText(*run.standard, r.ppm);
+    return picture;
   }
 
   CameraReader cameras;

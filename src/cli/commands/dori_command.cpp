@@ -102,11 +102,13 @@ struct Dori {
     CoveragePicture picture;
     picture.title = r.format.label();
     picture.title += ", " + std::string(r.resolutionText) + ", ";
-    picture.title += std::string(r.lensText) + " mm lens, " + std::string(run.standard->year) + " levels";
+    picture.title +=
+        shortestNumberText(r.lensMm) + " mm lens, " + std::string(run.standard->year) + " levels";
     picture.horizontalAngleDeg = r.horizontalDeg;
     picture.unitName = run.unitSymbol();
     for (std::size_t i = 0; i < run.standard->levels.size(); ++i)
-      picture.bands.push_back({std::string(run.standard->levels[i].name), r.distances.at(i)});
+      picture.bands.push_back({std::string(run.standard->levels[i].name), r.distances.at(i),
+                               run.standard->levels[i].pixelsPerMetre});
     // The first level holds farthest: the fan reaches to it.
     picture.range = picture.bands.empty() ? 0 : picture.bands.front().distance;
     return picture;

@@ -7,6 +7,7 @@
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
+#include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
 #include "optics/calculator_cases.hpp"
 
@@ -89,9 +90,10 @@ struct Fov {
     const std::string unit(run.unitSymbol());
     CoveragePicture picture;
     picture.title = r.format.label();
-    picture.title += ", " + std::string(r.lensText) + " mm lens, ";
-    picture.title += shortestNumberText(r.field.width) + " x " + shortestNumberText(r.field.height) + " " +
-                     unit + " at " + std::string(r.distanceText) + " " + unit;
+    picture.title += ", " + shortestNumberText(r.lensMm) + " mm lens, ";
+    picture.title += figureText(r.field.width, 2, Rounding::Nearest) + " x " +
+                     figureText(r.field.height, 2, Rounding::Nearest) + " " + unit + " at " +
+                     shortestNumberText(r.distance) + " " + unit;
     picture.horizontalAngleDeg = r.angles.horizontalDeg;
     picture.range = r.distance;
     picture.unitName = unit;

@@ -160,9 +160,9 @@ void appendLabels(std::string& svg, const CoveragePicture& picture, const Fan& f
            "\" width=\"12\" height=\"12\" fill=\"", bandColours[index % bandColours.size()], "\" stroke=\"",
            outlineColour, "\" stroke-width=\"0.5\"/>\n");
     append(svg, "<text x=\"", coordinate(labelX + 18), "\" y=\"", coordinate(heights[i] + 4.5),
-           "\" font-size=\"13\">", escapedMarkup(band.name), ' ', distanceText(band.distance), ' ', unit,
+           "\" font-size=\"12\">", escapedMarkup(band.name), ' ', distanceText(band.distance), ' ', unit,
            band.pixelsPerMetre > 0 && std::isfinite(band.pixelsPerMetre)
-               ? " (" + fixedNumber(band.pixelsPerMetre, 1) + " px/m)"
+               ? ", " + fixedNumber(band.pixelsPerMetre, 1) + " px/m"
                : std::string(),
            "</text>\n");
   }
@@ -233,8 +233,10 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
     const std::string y = coordinate(apexY - depth);
     append(svg, "<line x1=\"", coordinate(apexX - half), "\" y1=\"", y, "\" x2=\"", coordinate(apexX + half),
            "\" y2=\"", y, "\" stroke=\"", cameraColour, "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n");
-    append(svg, "<text x=\"", coordinate(apexX + half + 6), "\" y=\"", coordinate(apexY - depth + 4.5),
-           "\" font-size=\"13\">", escapedMarkup(picture.targetLabel), "</text>\n");
+    // Above the line, in the middle, on a halo so that it reads over any band.
+    append(svg, "<text x=\"", coordinate(apexX), "\" y=\"", coordinate(apexY - depth - 6),
+           "\" font-size=\"13\" text-anchor=\"middle\" stroke=\"", backgroundColour,
+           "\" stroke-width=\"3\" paint-order=\"stroke\">", escapedMarkup(picture.targetLabel), "</text>\n");
   }
   appendLabels(svg, picture, fan);
   appendScaleBar(svg, picture, fan);

@@ -1,0 +1,123 @@
+// The pictures of fov, dori and density measured in the SVG's own
+// coordinates against the numbers the same case prints: the far edge and
+// every band edge straight across the axis, as wide as the field there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "calc_run.hpp"
+
+using cli_test::runCalc;
+
+namespace {
+
+// A triangle from the camera: its far edge's height and its two ends.
+struct Edge {
+  double y;
+  double left;
+  double right;
+  std::string fill;
+};
+
+struct Measured {
+  std::vector<Edge> edges;  // in the order drawn
+  double apexY = 0;
+  double pixelsPerUnit = 0;  // from the scale bar
+};
+
+Measured measure(const std::string& svg) {
+  Measured m;
+  static const std::regex path(R"re(<path d="M(\S+) (\S+) L(\S+) (\S+) L(\S+) (\S+) Z" fill="([^"]+)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it) {
+    const std::smatch& p = *it;
+    m.apexY = std::stod(p[2]);
+    EXPECT_EQ(p[4], p[6]) << "a far edge that is not straight across: " << p[0];
+    m.edges.push_back({std::stod(p[4]), std::stod(p[3]), std::stod(p[5]), p[7]});
+  }
+  static const std::regex bar(R"re(<line x1="(\S+)" y1="574" x2="(\S+)" y2="574"/>)re");
+  static const std::regex barText(R"re(</g>\n<text [^>]*>(\S+) (m|ft)</text>)re");
+  std::smatch b;
+  std::smatch t;
+  if (std::regex_search(svg, b, bar) && std::regex_search(svg, t, barText))
+    m.pixelsPerUnit = (std::stod(b[2]) - std::stod(b[1])) / std::stod(t[1]);
+  return m;
+}
+
+double widthOf(const Edge& e, const Measured& m) { return (e.right - e.left) / m.pixelsPerUnit; }
+double depthOf(const Edge& e, const Measured& m) { return (m.apexY - e.y) / m.pixelsPerUnit; }
+
+TEST(PictureGeometry, TheFovFarEdgeIsAsWideAsTheFieldItsTitleGives) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"fov", "--format", "1/2.8", "--distance", "25", "--lens", "4"},
+           {"fov", "--format", "1/3", "--distance", "80", "--lens", "2.8", "--units", "feet"},
+           {"fov", "--format", "2/3", "--distance", "300", "--lens", "50"}}) {
+    SCOPED_TRACE(args[2] + " " + args[4]);
+    std::vector<std::string> json = args;
+    json.push_back("--json");
+    const nlohmann::json numbers = nlohmann::json::parse(runCalc(json).out);
+    std::vector<std::string> drawn = args;
+    drawn.insert(drawn.end(), {"--svg", "-"});
+    const std::string svg = runCalc(drawn).out;
+    const Measured m = measure(svg);
+    ASSERT_FALSE(m.edges.empty());
+    ASSERT_GT(m.pixelsPerUnit, 0);
+    const double width = numbers.value("field_width_m", numbers.value("field_width_ft", 0.0));
+    const double distance = numbers.value("distance_m", numbers.value("distance_ft", 0.0));
+    // Coordinates are written to 0.01 px.
+    const double tolerance = 0.03 / m.pixelsPerUnit;
+    EXPECT_NEAR(widthOf(m.edges.front(), m), width, tolerance);
+    EXPECT_NEAR(depthOf(m.edges.front(), m), distance, tolerance);
+    // The title's width is the one drawn.
+    const std::string rounded = std::to_string(std::round(width * 100) / 100);
+    EXPECT_NE(svg.find(rounded.substr(0, rounded.find('.') + 3) + " x "), std::string::npos) << svg;
+  }
+}
+
+TEST(PictureGeometry, EachDoriBandEndsStraightAcrossAtItsLevelsDistance) {
+  const std::vector<std::string> args = {"dori",      "--format", "1/2.8", "--resolution",
+                                         "1920x1080", "--lens",   "4"};
+  std::vector<std::string> json = args;
+  json.push_back("--json");
+  const nlohmann::json numbers = nlohmann::json::parse(runCalc(json).out);
+  std::vector<std::string> drawn = args;
+  drawn.insert(drawn.end(), {"--svg", "-"});
+  const std::string svg = runCalc(drawn).out;
+  const Measured m = measure(svg);
+  // The field, then a band for each of the seven levels, farthest first.
+  ASSERT_EQ(m.edges.size(), 9u);
+  const std::vector<std::string> levels = {"overview",     "outline",  "discern",   "perceive",
+                                           "characterise", "validate", "scrutinise"};
+  const double tanHalf = std::tan(numbers.at("angle_h_deg").get<double>() * std::numbers::pi / 360);
+  const double tolerance = 0.03 / m.pixelsPerUnit;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(levels[i]);
+    const double distance = numbers.at(levels[i] + "_m");
+    const Edge& band = m.edges[i + 1];
+    EXPECT_NEAR(depthOf(band, m), distance, tolerance);
+    EXPECT_NEAR(widthOf(band, m), 2 * distance * tanHalf, 2 * tolerance);
+    EXPECT_NE(svg.find(">" + levels[i] + " "), std::string::npos);
+  }
+  EXPECT_NE(svg.find(", 1500 px/m</text>"), std::string::npos);
+  EXPECT_NE(svg.find(", 20 px/m</text>"), std::string::npos);
+}
+
+TEST(PictureGeometry, DensityMarksTheTargetDistanceAcrossTheField) {
+  const std::string svg = runCalc({"density", "--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4",
+                                   "--distance", "12", "--svg", "-"})
+                              .out;
+  const Measured m = measure(svg);
+  ASSERT_GT(m.pixelsPerUnit, 0);
+  static const std::regex mark(R"re(<line x1="(\S+)" y1="(\S+)" x2="(\S+)" y2="(\S+)" stroke="#1f1f1f")re");
+  std::smatch t;
+  ASSERT_TRUE(std::regex_search(svg, t, mark)) << svg;
+  EXPECT_EQ(t[2], t[4]);
+  EXPECT_NEAR((m.apexY - std::stod(t[2])) / m.pixelsPerUnit, 12, 0.03 / m.pixelsPerUnit);
+  EXPECT_NE(svg.find(">12 m: 124.4 px/m, discern"), std::string::npos) << svg;
+}
+
+}  // namespace
