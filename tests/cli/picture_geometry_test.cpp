@@ -73,8 +73,10 @@ TEST(PictureGeometry, TheFovFarEdgeIsAsWideAsTheFieldItsTitleGives) {
     EXPECT_NEAR(widthOf(m.edges.front(), m), width, tolerance);
     EXPECT_NEAR(depthOf(m.edges.front(), m), distance, tolerance);
     // The title's width is the one drawn.
-    const std::string rounded = std::to_string(std::round(width * 100) / 100);
-    EXPECT_NE(svg.find(rounded.substr(0, rounded.find('.') + 3) + " x "), std::string::npos) << svg;
+    static const std::regex title(R"re(font-weight="bold">.*, (\S+) x \S+ (m|ft) at )re");
+    std::smatch t;
+    ASSERT_TRUE(std::regex_search(svg, t, title)) << svg;
+    EXPECT_NEAR(std::stod(t[1]), width, 0.005);
   }
 }
 

@@ -91,9 +91,8 @@ struct Fov {
     CoveragePicture picture;
     picture.title = r.format.label();
     picture.title += ", " + shortestNumberText(r.lensMm) + " mm lens, ";
-    picture.title += figureText(r.field.width, 2, Rounding::Nearest) + " x " +
-                     figureText(r.field.height, 2, Rounding::Nearest) + " " + unit + " at " +
-                     shortestNumberText(r.distance) + " " + unit;
+    picture.title += fixedNumber(r.field.width, 2) + " x " + fixedNumber(r.field.height, 2) + " " + unit +
+                     " at " + shortestNumberText(r.distance) + " " + unit;
     picture.horizontalAngleDeg = r.angles.horizontalDeg;
     picture.range = r.distance;
     picture.unitName = unit;
