@@ -1,11 +1,16 @@
 #include "cli/program.hpp"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +64,11 @@ constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
     "there): the camera, its horizontal angle of view as a fan and, for dori, a band per detail level out to "
     "the farthest distance it holds, with a scale bar. Example: --svg gate.svg";
+constexpr std::string_view svgDirHelp =
+    "With --batch, draw each good row as with --svg into DIR (made if missing), one file a row named by its "
+    "first column that no option reads, else line-N: NAME.svg, with every character but letters, digits, "
+    "'-', '_' and '.' (and a leading '.') made '_', and -line-N added to a name already used. Example: "
+    "--svg-dir pictures";
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
@@ -151,7 +161,9 @@ struct ParsedCommandLine {
   std::string batch;
   std::string batchFormat = "csv";
   std::string svg;
+  std::string svgDir;
   CLI::Option* batchFlag = nullptr;
+  CLI::Option* svgDirFlag = nullptr;
   CLI::Option* svgFlag = nullptr;
 };
 
@@ -181,8 +193,10 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   CLI::Option* csv = sub->add_flag("--csv", parsed.csv, wrapped(csvHelp));
   json->excludes(csv);
   parsed.batchFlag = sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
-  if (command.drawsCoverage())
+  if (command.drawsCoverage()) {
     parsed.svgFlag = sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
+    parsed.svgDirFlag = sub->add_option("--svg-dir", parsed.svgDir, wrapped(svgDirHelp))->type_name("DIR");
+  }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
@@ -200,6 +214,33 @@ void writePicture(const std::string& path, std::string_view svg) {
   } catch (const sys::SystemFailure& failure) {
     throw IoFailure(failure.what());
   }
+}
+
+// A case's name as a file name in the picture directory: no path separator,
+// no leading dot, nothing a shell or another system would read specially;
+// one file a row.
+std::string pictureFileName(std::string_view caseName, long line, std::set<std::string>& used) {
+  constexpr std::size_t longest = 200;  // bytes, well within a file name's 255
+  std::string name(caseName.substr(0, longest));
+  for (char& c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
+    if (!plain) c = '_';
+  }
+  if (name.front() == '.') name.front() = '_';
+  // A name used before gets its line, which no other row has.
+  for (std::string tried = name; !used.insert(tried).second;) tried = name += "-line-" + std::to_string(line);
+  return name + ".svg";
+}
+
+void makePictureDirectory(const std::string& path) {
+  constexpr mode_t everyoneMaySee = 0777;  // less the umask
+  if (::mkdir(path.c_str(), everyoneMaySee) == 0 || errno == EEXIST) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
+    throw UsageFailure("--svg-dir: " + path + " is not a directory");
+  }
+  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::strerror(errno));
 }
 
 // The case as usual, then its picture; "-" puts the picture alone on
@@ -240,6 +281,7 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   };
   if (givenEmpty(parsed.svgFlag, parsed.svg))
     throw UsageFailure("--svg: an empty file name; give a file, or - for standard output");
+  if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
   // A listing shows what the program knows; there is nothing to read for it.
@@ -249,6 +291,18 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (!parsed.svg.empty()) {
     if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
     return runAndDraw(setup, parsed.svg);
+  }
+  std::set<std::string> pictureNames;
+  if (!parsed.svgDir.empty()) {
+    if (parsed.batch.empty())
+      throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
+    makePictureDirectory(parsed.svgDir);
+    setup.drawn = [&parsed, &pictureNames, &setup](const Command& drawnCommand, long line,
+                                                   const std::string& name) {
+      std::ostringstream svg;
+      writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
+      writePicture(parsed.svgDir + "/" + pictureFileName(name, line, pictureNames), svg.str());
+    };
   }
   if (parsed.batch.empty()) return runCommandLineCase(setup);
   const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;

@@ -60,10 +60,13 @@ done <<TABLE
 2 | teleopt-calc: --lens: an empty value | out | fov --format 1/3 --distance 3 --lens ' '
 2 | teleopt-calc: formats lists what it knows: it takes no --batch | out | formats --batch f.csv
 2 | teleopt-calc: --svg draws one case* | out | fov --batch f.csv --svg x.svg
+2 | teleopt-calc: --svg-dir draws the rows of a batch* | out | $good --svg-dir pictures
+2 | teleopt-calc: --svg-dir: f.csv is not a directory | out | fov --batch f.csv --svg-dir f.csv
+2 | teleopt-calc: --svg-dir: an empty directory name | out | fov --batch f.csv --svg-dir ''
 # A picture that cannot be written says so.
 1 | teleopt-calc: cannot create no/such/dir.svg: * | - | $good --svg no/such/dir.svg
 TABLE
-[[ ! -e x.svg ]] || fail "a refused picture was written"
+[[ ! -e x.svg && ! -e pictures ]] || fail "a refused picture was written"
 
 # A batch goes on past a bad row whether or not standard error can be written.
 for errors in '2>&-' '2>/dev/full'; do

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,31 @@ TEST(PictureGeometry, DensityMarksTheTargetDistanceAcrossTheField) {
   EXPECT_EQ(t[2], t[4]);
   EXPECT_NEAR((m.apexY - std::stod(t[2])) / m.pixelsPerUnit, 12, 0.03 / m.pixelsPerUnit);
   EXPECT_NE(svg.find(">12 m: 124.4 px/m, discern"), std::string::npos) << svg;
+}
+
+// One picture a good row, named by its first passed-through cell made safe
+// for a file name, else by its line; a name used before gets the line too.
+TEST(PictureGeometry, SvgDirWritesOnePictureARowUnderASafeName) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "svg-dir-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = std::filesystem::path(pattern) / "pictures";
+  const auto run =
+      runCalc({"dori", "--batch", "-", "--batch-format", "jsonl", "--svg-dir", dir.string(), "--csv"},
+              "{\"camera\":\"../gate 1\",\"format\":\"1/3\",\"resolution\":\"1280x960\",\"lens\":4}\n"
+              "{\"camera\":\".profile\",\"format\":\"1/3\",\"resolution\":\"1280x960\",\"lens\":8}\n"
+              "{\"format\":\"1/3\",\"resolution\":\"1280x960\",\"lens\":12}\n"
+              "{\"camera\":\"../gate 1\",\"format\":\"1/3\",\"resolution\":\"1280x960\",\"lens\":16}\n"
+              "{\"camera\":\"bad\",\"format\":\"1/3\",\"resolution\":\"1280x960\",\"lens\":0}\n");
+  EXPECT_EQ(run.status, 1) << run.err;
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  EXPECT_EQ(names,
+            (std::set<std::string>{"_._gate_1.svg", "_profile.svg", "line-3.svg", "_._gate_1-line-4.svg"}));
+  // Each is its own row's picture.
+  std::ifstream file(dir / "_._gate_1-line-4.svg");
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(svg.find("16 mm lens"), std::string::npos);
+  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -13,6 +13,13 @@ namespace cli {
 
 namespace {
 
+// The first passed-through cell, else line-N.
+std::string pictureName(long line, const InputRow& inputs) {
+  if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
+    return std::string(inputs.passed.front().second);
+  return "line-" + std::to_string(line);
+}
+
 // Runs cases one at a time and writes each as a row or an error row.
 class CaseRunner {
  public:
@@ -38,6 +45,10 @@ class CaseRunner {
     try {
       checkPresence(setup_.command, values);
       setup_.command.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
+      if (setup_.drawn && line > 0) setup_.drawn(setup_.command, line, pictureName(line, inputs));
+    } catch (const IoFailure& failure) {
+      fail(line, inputs, CaseFailure({}, failure.what()));
+      return;
     } catch (const CaseFailure& failure) {
       fail(line, inputs, failure);
       return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,10 @@ struct RunSetup {
   CaseValues given;  // the case options of the command line
   Output& out;
   ByteSink& errors;  // one line a failed case
+  // Called for each case of a batch that succeeded, before its row, with the
+  // command that computed it and the case's name; an IoFailure makes the
+  // case an error row.
+  std::function<void(const Command&, long line, const std::string& name)> drawn = {};
 };
 
 // Exit status of a run of cases: every case succeeded, or some failed.
