@@ -62,8 +62,10 @@ constexpr std::string_view batchHelp =
     "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
 constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
-    "there): the camera, its horizontal angle of view as a fan and, for dori, a band per detail level out to "
-    "the farthest distance it holds, with a scale bar. Example: --svg gate.svg";
+    "there): the camera and its field, whose far edge lies straight across the axis as the density depends "
+    "on the distance along it; for dori and density a band per detail level out to the farthest distance it "
+    "holds, with its px/m; for density the distance asked about; a scale bar. The file is replaced whole or "
+    "not at all. Example: --svg gate.svg";
 constexpr std::string_view svgDirHelp =
     "With --batch, draw each good row as with --svg into DIR (made if missing), one file a row named by its "
     "first column that no option reads, else line-N: NAME.svg, with every character but letters, digits, "

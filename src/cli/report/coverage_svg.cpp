@@ -48,13 +48,19 @@ constexpr std::string_view inkColour = "#222222";
 
 std::string coordinate(double x) { return fixedNumber(x, 2); }
 
-// Three significant digits, whole numbers in full: 1500, 62.5, 1.33, 0.125.
+// Three significant digits, whole numbers in full: 1500, 62.5, 1.33, 0.125;
+// rounded down, as a farthest distance is, so that the figure shown holds.
 std::string distanceText(double x) {
   if (std::isnan(x)) return "-";
   if (std::isinf(x)) return x > 0 ? "&#8734;" : "-";
   if (x == 0) return "0";
   const int decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(std::abs(x)))), 0, 6);
-  return fixedNumber(x, decimals);
+  std::string text = figureText(x, decimals, Rounding::Down);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 double degreesToRadians(double degrees) { return degrees * std::numbers::pi / 180; }
