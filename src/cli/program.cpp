@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "cli/batch/batch.hpp"
+#include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/report/coverage_svg.hpp"
@@ -74,6 +76,32 @@ constexpr std::string_view svgDirHelp =
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
+constexpr std::string_view europeanAdoption = "2015";
+
+constexpr std::string_view levelsHelp =
+    "In place of --standard: a client's own ladder of detail levels, or the figures of a standard's text, "
+    "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
+    "Example: --levels site-levels.csv";
+
+// A levels file is a few lines: anything much larger is not one.
+constexpr std::streamsize largestLevelsFile = 1 << 16;
+
+void readLevelsFile(const std::string& path, LevelSet& into) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageFailure("--levels: cannot open " + path);
+  std::string text(static_cast<std::size_t>(largestLevelsFile) + 1, '\0');
+  file.read(text.data(), largestLevelsFile + 1);
+  if (file.bad()) throw UsageFailure("--levels: cannot read " + path);
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > static_cast<std::size_t>(largestLevelsFile))
+    throw UsageFailure("--levels: " + path + " is larger than a levels file");
+  try {
+    into.read(text, path);
+  } catch (const LevelsFileError& failure) {
+    throw UsageFailure(std::string("--levels: ") + failure.what());
+  }
+}
+
 std::string standardHelp() {
   std::string help = "The set of detail levels, in pixels per metre:";
   for (const optics::DetailStandard& standard : optics::detailStandards) {
@@ -89,7 +117,9 @@ std::string standardHelp() {
     help += standard.year == optics::defaultDetailStandard ? ", the default;" : ";";
   }
   help.back() = '.';
-  return help + " Example: --standard 2014";
+  return help +
+         " 2015 is the European adoption of the 2014 levels, the same figures. US spellings (recognize, "
+         "characterize, scrutinize) name the same levels. Example: --standard 2014";
 }
 
 // Words to lines of at most width characters; an example starts a line of
@@ -158,6 +188,7 @@ struct ParsedCommandLine {
   std::array<CLI::Option*, optionCount> caseOptionFlags{};
   std::string units = "metres";
   std::string standard = std::string(optics::defaultDetailStandard);
+  std::string levels;
   bool json = false;
   bool csv = false;
   std::string batch;
@@ -177,19 +208,24 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     const OptionInfo& info = optionInfos[slot(use.option)];
     parsed.caseOptionFlags[slot(use.option)] =
         sub->add_option("--" + std::string(info.name), parsed.caseOptions[slot(use.option)],
-                        wrapped(use.need == Need::Required ? "Required. " + std::string(use.help) : use.help))
+                        wrapped(use.need != Need::Required ? std::string(use.help)
+                                : use.unless ? "Required unless --" + std::string(optionName(*use.unless)) +
+                                                   ". " + std::string(use.help)
+                                             : "Required. " + std::string(use.help)))
             ->type_name(std::string(info.placeholder));
   }
   sub->add_option("--units", parsed.units, wrapped(unitsHelp))
       ->type_name("metres|feet")
-      ->check(CLI::IsMember({"metres", "meters", "feet"}).description(""));
+      ->check(CLI::IsMember({"metres", "meters", "m", "feet", "foot", "ft"}).description(""));
   if (command.usesStandard()) {
     std::vector<std::string> years;
     years.reserve(optics::detailStandards.size());
     for (const optics::DetailStandard& standard : optics::detailStandards) years.emplace_back(standard.year);
-    sub->add_option("--standard", parsed.standard, wrapped(standardHelp()))
-        ->type_name("2014|2025")
-        ->check(CLI::IsMember(years).description(""));
+    years.emplace_back(europeanAdoption);
+    CLI::Option* standard = sub->add_option("--standard", parsed.standard, wrapped(standardHelp()))
+                                ->type_name("2014|2015|2025")
+                                ->check(CLI::IsMember(years).description(""));
+    sub->add_option("--levels", parsed.levels, wrapped(levelsHelp))->type_name("FILE")->excludes(standard);
   }
   CLI::Option* json = sub->add_flag("--json", parsed.json, wrapped(jsonHelp));
   CLI::Option* csv = sub->add_flag("--csv", parsed.csv, wrapped(csvHelp));
@@ -268,8 +304,16 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
 int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
               ByteSink& errors) {
   RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
-  setup.options.units = parsed.units == "feet" ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
-  setup.options.standard = optics::findDetailStandard(parsed.standard);
+  const bool feet = parsed.units == "feet" || parsed.units == "foot" || parsed.units == "ft";
+  setup.options.units = feet ? optics::UnitsMode::Imperial : optics::UnitsMode::Metric;
+  // The European adoption of the 2014 levels has the same figures.
+  setup.options.standard =
+      optics::findDetailStandard(parsed.standard == europeanAdoption ? "2014" : parsed.standard);
+  LevelSet levels;
+  if (!parsed.levels.empty()) {
+    readLevelsFile(parsed.levels, levels);
+    setup.options.standard = &levels.standard();
+  }
   setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
     if (parsed.caseOptionFlags[i] == nullptr || parsed.caseOptionFlags[i]->count() == 0) continue;

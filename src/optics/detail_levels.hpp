@@ -10,26 +10,26 @@ namespace optics {
 // scene: a level is reached when the density is at least its figure.
 struct DetailLevel {
   std::string_view name;
-  float pixelsPerMetre;
+  double pixelsPerMetre;
 };
 
 inline constexpr std::array<DetailLevel, 6> detailLevels2014{{
-    {"monitor", 12.5f},
-    {"detect", 25.0f},
-    {"observe", 62.5f},
-    {"recognise", 125.0f},
-    {"identify", 250.0f},
-    {"inspect", 1000.0f},
+    {"monitor", 12.5},
+    {"detect", 25.0},
+    {"observe", 62.5},
+    {"recognise", 125.0},
+    {"identify", 250.0},
+    {"inspect", 1000.0},
 }};
 
 inline constexpr std::array<DetailLevel, 7> detailLevels2025{{
-    {"overview", 20.0f},
-    {"outline", 40.0f},
-    {"discern", 80.0f},
-    {"perceive", 125.0f},
-    {"characterise", 250.0f},
-    {"validate", 500.0f},
-    {"scrutinise", 1500.0f},
+    {"overview", 20.0},
+    {"outline", 40.0},
+    {"discern", 80.0},
+    {"perceive", 125.0},
+    {"characterise", 250.0},
+    {"validate", 500.0},
+    {"scrutinise", 1500.0},
 }};
 
 // A set of levels, ascending, named by the year of its standard.

@@ -47,7 +47,7 @@ TEST(Batch, GoodAndBadRowsEachGiveARowAndBadOnesALineOnStandardError) {
       "gate,1/2,10,8\n"
       "\"door, north\",1/2,abc,8\n"
       "far,1/3,0,12\n"
-      ",1/2,10,500\n"
+      ",1/2,10,5000\n"
       "yard,1/2,4,16,extra\n"
       "short,1/2\n"
       "back,2/3,20,50\n";
@@ -63,13 +63,13 @@ TEST(Batch, GoodAndBadRowsEachGiveARowAndBadOnesALineOnStandardError) {
   EXPECT_EQ(rows[7], "back," + oneCaseRow({"fov", "--format", "2/3", "--distance", "20", "--lens", "50"}));
   EXPECT_EQ(rows[2], "\"door, north\",1/2,abc,8,,,,,,\"distance: not a number: \"\"abc\"\"\"");
   EXPECT_EQ(rows[3], "far,1/3,0,12,,,,,,\"distance: must be above 0: \"\"0\"\"\"");
-  EXPECT_EQ(rows[4], ",1/2,10,500,,,,,,\"lens: a lens must be 1 to 400 mm: \"\"500\"\"\"");
+  EXPECT_EQ(rows[4], ",1/2,10,5000,,,,,,\"lens: a lens must be 1 to 3000 mm: \"\"5000\"\"\"");
   EXPECT_EQ(rows[5], "yard,1/2,4,16,,,,,,\"5 cells, the header has 4\"");
   EXPECT_EQ(rows[6], "short,1/2,,,,,,,,distance: missing value");
   EXPECT_EQ(run.err,
             "teleopt-calc: line 3, column distance: not a number: \"abc\"\n"
             "teleopt-calc: line 4, column distance: must be above 0: \"0\"\n"
-            "teleopt-calc: line 5, column lens: a lens must be 1 to 400 mm: \"500\"\n"
+            "teleopt-calc: line 5, column lens: a lens must be 1 to 3000 mm: \"5000\"\n"
             "teleopt-calc: line 6: 5 cells, the header has 4\n"
             "teleopt-calc: line 7, column distance: missing value\n");
 

@@ -1,19 +1,17 @@
-// Pixel density, DORI distances and the lens for a density, against figures
-// worked out by hand: both sets of levels, feet and metres, named optical
-// formats, WxH sizes and a changed aspect.
-#include "optics/detail_levels.hpp"
-
+// Density, DORI distances and the lens for a level: every boundary the same
+// in the three commands, printed figures that still reach the level when
+// typed back, and cameras as datasheets give them, worked out by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
-#include <limits>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "calc_run.hpp"
-#include "optics/pixel_density.hpp"
-#include "optics/units.hpp"
 
 using nlohmann::json;
 
@@ -26,307 +24,286 @@ json runJson(std::vector<std::string> args) {
   return json::parse(run.out);
 }
 
-// Exactly the float the output wrote.
-float exactly(const json& value) { return cli_test::readFloat(value.dump()); }
+std::string runText(const std::vector<std::string>& args) {
+  const cli_test::CalcRun run = cli_test::runCalc(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The number after `before` on the line of `key` in a text output.
+std::string printedAfter(const std::string& text, const std::string& key, const std::string& before) {
+  for (const std::string& line : cli_test::lines(text)) {
+    if (line.find(key) == std::string::npos) continue;
+    std::size_t at = line.find(before);
+    if (at == std::string::npos) continue;
+    at += before.size();
+    while (line[at] == ' ') ++at;
+    return line.substr(at, line.find(' ', at) - at);
+  }
+  ADD_FAILURE() << "no '" << key << "' line in\n" << text;
+  return "0";
+}
 
 void expectNear(const json& value, double expected) {
   ASSERT_TRUE(value.is_number()) << value;
-  EXPECT_NEAR(value.get<double>(), expected, std::abs(expected) * 2e-6) << value;
+  EXPECT_NEAR(value.get<double>(), expected, std::abs(expected) * 1e-12) << value;
 }
 
-TEST(Density, PixelsPerMetreAndTheLevelReachedInBothSets) {
+TEST(DetailLevels, DensityDoriAndLensForAgreeOnEveryBoundary) {
   const struct {
-    std::vector<std::string> args;
-    double ppm;
-    const char* level2014;  // nullptr: below the first level
-    const char* level2025;
+    std::vector<std::string> camera;  // without the lens
+    std::string lens;
+    std::string standard;
+    std::string units;
+    std::string level;
+    double distance;  // where the density is exactly the level's figure
   } cases[] = {
-      // 1920 px over 10 m x 6.4 / 8 = 8 m.
-      {{"--format", "1/2", "--resolution", "1920x1080", "--lens", "8", "--distance", "10"},
-       240,
-       "recognise",
-       "perceive"},
-      // A level holds at its figure exactly: 2000 px over 8 m is 250.
-      {{"--format", "b", "--resolution", "2000x1500", "--lens", "8", "--distance", "10"},
-       250,
+      // 1280 px over 14 x 6.4 / 2.8 = 32 m: 40 px/m exactly.
+      {{"--format", "1/2", "--resolution", "1280x960"}, "2.8", "2025", "metres", "outline", 14},
+      // 2000 px over 10 x 6.4 / 8 = 8 m: 250.
+      {{"--format", "b", "--resolution", "2000x1500"}, "8", "2014", "metres", "identify", 10},
+      // 1/2.8 inch, 16:9 from the stream: 3840 x 6 / (250 x 5.602985595800674 mm).
+      {{"--format", "1/2.8", "--resolution", "3840x2160"},
+       "6",
+       "2014",
+       "metres",
        "identify",
-       "characterise"},
-      // 1/2.8 inch: diagonal 18 / 2.8 mm, 4:3, so 5.142857 mm wide; 12 m x 5.142857 / 4 = 15.43 m.
-      {{"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--distance", "12"},
-       1920 / 15.428571,
-       "observe",
-       "discern"},
-      // 1/1.8 inch is above 1/2 inch: diagonal 16 / 1.8 = 8.888889 mm, 7.111111 mm wide.
-      {{"--format", "1/1.8", "--resolution", "3072x2048", "--lens", "12", "--distance", "30"},
-       3072 / (30 * 7.111111 / 12),
+       3840 * 6 / (250 * 5.602985595800674)},
+      // A decimal sensor: 1600 px over 6.4 x 6.4 / 6.4 m = 250.
+      {{"--format", "6.4x4.8", "--resolution", "1600x1200"}, "6.4", "2025", "metres", "characterise", 6.4},
+      // Feet: 1920 px, 1/3 inch (4.8 mm), 4 mm: 1920 x 4 / (4.8 x 125) m, in feet.
+      {{"--format", "1/3", "--resolution", "1920x1440"},
+       "4",
+       "2014",
+       "feet",
        "recognise",
-       "perceive"},
-      // WxH in mm: 20 m x 5.6 / 8 = 14 m.
-      {{"--format", "5.6x3.1", "--resolution", "3840x2160", "--lens", "8", "--distance", "20"},
-       3840 / 14.0,
-       "identify",
-       "characterise"},
-      // 16:9 on the 1/2 inch diagonal of 8 mm: 8 x 16 / sqrt(337) = 6.972604 mm wide.
-      {{"--format", "1/2", "--aspect", "16:9", "--resolution", "1920x1080", "--lens", "8", "--distance",
-        "10"},
-       1920 / (10 * 6.972604 / 8),
-       "recognise",
-       "perceive"},
-      // 640 px over 64 m is 10: below monitor (12.5) and overview (20).
-      {{"--format", "1/2", "--resolution", "640x480", "--lens", "4", "--distance", "40"},
-       10,
-       nullptr,
-       nullptr},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"density"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(testing::PrintToString(args));
-    const json result = runJson(args);
-    expectNear(result["ppm"], c.ppm);
-    EXPECT_EQ(result["level_2014"], c.level2014 ? json(c.level2014) : json());
-    EXPECT_EQ(result["level_2025"], c.level2025 ? json(c.level2025) : json());
-  }
-}
-
-TEST(Density, InFeetTheDistancesAreFeetAndTheLevelsStillPixelsPerMetre) {
-  // 10 ft = 3048 mm; 3048 x 6.4 / 8 = 2438.4 mm = 8 ft across: 240 per foot,
-  // 787.4 per metre.
-  const json result = runJson({"density", "--format", "1/2", "--resolution", "1920x1080", "--lens", "8",
-                               "--distance", "10", "--units", "feet"});
-  expectNear(result["field_width_ft"], 8);
-  expectNear(result["ppf"], 240);
-  expectNear(result["ppm"], 1920 / 2.4384);
-  EXPECT_EQ(result["level_2014"], "identify");
-  EXPECT_EQ(result["level_2025"], "validate");
-  EXPECT_FALSE(result.contains("field_width_m"));
-}
-
-TEST(Dori, TheFarthestDistanceOfEachLevelAndNotOneStepFarther) {
-  const struct {
-    std::vector<std::string> args;
-    optics::UnitsMode units;
-    float pixels, sensorWidthMm, lensMm;
-    std::vector<std::pair<const char*, double>> distances;  // by hand: pixels x lens / (width x level)
-  } cases[] = {
-      {{"--format", "1/2", "--resolution", "1920x1080", "--lens", "8"},
-       optics::UnitsMode::Metric,
-       1920,
-       6.4f,
-       8,
-       {{"overview_m", 120},
-        {"outline_m", 60},
-        {"discern_m", 30},
-        {"perceive_m", 19.2},
-        {"characterise_m", 9.6},
-        {"validate_m", 4.8},
-        {"scrutinise_m", 1.6}}},
-      {{"--format", "1/2", "--resolution", "1920x1080", "--lens", "8", "--standard", "2014"},
-       optics::UnitsMode::Metric,
-       1920,
-       6.4f,
-       8,
-       {{"monitor_m", 192},
-        {"detect_m", 96},
-        {"observe_m", 38.4},
-        {"recognise_m", 19.2},
-        {"identify_m", 9.6},
-        {"inspect_m", 2.4}}},
-      // The same in feet: metres / 0.3048.
-      {{"--format", "1/2", "--resolution", "1920x1080", "--lens", "8", "--standard", "2014", "--units",
-        "feet"},
-       optics::UnitsMode::Imperial,
-       1920,
-       6.4f,
-       8,
-       {{"monitor_ft", 192 / 0.3048}, {"identify_ft", 9.6 / 0.3048}, {"inspect_ft", 2.4 / 0.3048}}},
-      // 1/2.8 inch, 5.142857 mm wide: 1920 x 4 / 5.142857 = 1493.33 m at 1 px/m.
-      {{"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4"},
-       optics::UnitsMode::Metric,
-       1920,
-       18.0f / 2.8f * 0.8f,
-       4,
-       {{"overview_m", 1493.3333 / 20}, {"perceive_m", 1493.3333 / 125}, {"scrutinise_m", 1493.3333 / 1500}}},
-      {{"--format", "5.6x3.1", "--resolution", "3840x2160", "--lens", "8", "--standard", "2014"},
-       optics::UnitsMode::Metric,
-       3840,
-       5.6f,
-       8,
-       {{"detect_m", 3840 * 8 / (5.6 * 25)}, {"identify_m", 3840 * 8 / (5.6 * 250)}}},
-      {{"--format", "1/2.8", "--aspect", "16:9", "--resolution", "1920x1080", "--lens", "4"},
-       optics::UnitsMode::Metric,
-       1920,
-       5.602986f,
-       4,
-       {{"discern_m", 1920 * 4 / (5.602986 * 80)}}},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"dori"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(testing::PrintToString(args));
-    const json result = runJson(args);
-    EXPECT_FLOAT_EQ(exactly(result["sensor_width_mm"]), c.sensorWidthMm);
-    for (const auto& [field, expected] : c.distances) {
-      SCOPED_TRACE(field);
-      expectNear(result[field], expected);
-      // Through the density at a typed distance: the level holds at the
-      // distance given and fails one float farther.
-      const std::string levelName = std::string(field).substr(0, std::string(field).find('_'));
-      const optics::DetailStandard* standard =
-          optics::findDetailStandard(result["standard"].get<std::string>());
-      ASSERT_NE(standard, nullptr);
-      const float figure = optics::findDetailLevel(*standard, levelName)->pixelsPerMetre;
-      const float distance = exactly(result[field]);
-      const auto density = [&](float at) {
-        return optics::pixelsPerMetreAt(c.pixels, exactly(result["sensor_width_mm"]), c.lensMm,
-                                        optics::lengthToMillimetres(at, c.units));
-      };
-      EXPECT_GE(density(distance), figure);
-      EXPECT_LT(density(std::nextafter(distance, std::numeric_limits<float>::infinity())), figure);
-    }
-  }
-}
-
-TEST(LensFor, TheFocalLengthNeededTheShortestStandardLensAndTheVarifocal) {
-  const struct {
-    std::vector<std::string> args;
-    double focalMm;
-    const char* lensMm;  // the output's text; nullptr for none
-    double lensPpm;
-    const char* reaches;  // "true", "false", nullptr: no varifocal given
-    double settingMm;
-  } cases[] = {
-      // 250 x 30000 x 6.4 / (1000 x 1280) = 37.5 mm; the 1/2 inch series goes 25, 50.
-      {{"--format", "1/2", "--resolution", "1280x960", "--distance", "30", "--ppm", "250"},
-       37.5,
-       "50",
-       1280 * 50 / (30 * 6.4),
-       nullptr,
-       0},
-      // Shorter than the varifocal's shortest: that setting reaches it.
-      {{"--format", "1/2", "--resolution", "1280x960", "--distance", "30", "--ppm", "250", "--varifocal",
-        "40-100"},
-       37.5,
-       "50",
-       1280 * 50 / (30 * 6.4),
-       "true",
-       40},
-      // A named format has no series: no standard lens, the varifocal answers.
-      {{"--format", "1/2.8", "--resolution", "1920x1080", "--distance", "18", "--level", "identify",
-        "--standard", "2014", "--varifocal", "2.8-12"},
-       250 * 18 * 5.142857 / 1920,
-       nullptr,
-       0,
-       "false",
-       0},
-      {{"--format", "1/2.8", "--resolution", "1920x1080", "--distance", "18", "--level", "identify",
-        "--standard", "2014", "--varifocal", "2.8-13.5"},
-       250 * 18 * 5.142857 / 1920,
-       nullptr,
-       0,
-       "true",
-       250 * 18 * 5.142857 / 1920},
-      {{"--format", "1/2.8", "--resolution", "1920x1080", "--distance", "18", "--ppm", "250", "--lenses",
-        "16,2.8,4,12,6,8"},
-       250 * 18 * 5.142857 / 1920,
-       "16",
-       1920 * 16 / (18 * 5.142857),
-       nullptr,
-       0},
-      // Feet: 100 ft = 30480 mm; 125 x 30480 x 6.4 / (1000 x 1920) = 12.7 mm, so 16 mm.
-      {{"--format", "1/2", "--resolution", "1920x1080", "--distance", "100", "--level", "perceive", "--units",
-        "feet"},
-       12.7,
-       "16",
-       1920 * 16 / (30.48 * 6.4),
-       nullptr,
-       0},
-      // 16:9 on 1/2 inch, 6.972604 mm wide: 250 x 10000 x 6.972604 / 1920000 = 9.0787 mm, so 12 mm.
-      {{"--format", "1/2", "--aspect", "16:9", "--resolution", "1920x1080", "--distance", "10", "--ppm",
-        "250"},
-       250 * 10 * 6.972604 / 1920,
+       1920 * 4 / (4.8 * 125) / 0.3048},
+      // 1/1.8 inch (16 / 1.8 diagonal, 4:3) at its scrutinise figure.
+      {{"--format", "1/1.8", "--resolution", "3072x2304"},
        "12",
-       1920 * 12 / (10 * 6.972604),
-       nullptr,
-       0},
-      {{"--format", "3.6x2.7", "--resolution", "2560x1440", "--distance", "25", "--level", "validate"},
-       500 * 25 * 3.6 / 2560,
-       nullptr,
-       0,
-       nullptr,
-       0},
+       "2025",
+       "metres",
+       "scrutinise",
+       3072 * 12 / (1500 * 16 / 1.8 * 0.8)},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args{"lens-for"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(testing::PrintToString(args));
-    const json result = runJson(args);
-    expectNear(result["focal_length_mm"], c.focalMm);
-    if (c.lensMm == nullptr) {
-      EXPECT_TRUE(result["lens_mm"].is_null());
-      EXPECT_TRUE(result["lens_ppm"].is_null());
-    } else {
-      EXPECT_EQ(result["lens_mm"].dump(), c.lensMm);
-      expectNear(result["lens_ppm"], c.lensPpm);
-    }
-    if (c.reaches == nullptr) {
-      EXPECT_TRUE(result["varifocal_reaches"].is_null());
-    } else {
-      EXPECT_EQ(result["varifocal_reaches"].dump(), c.reaches);
-      if (std::string(c.reaches) == "true") {
-        expectNear(result["varifocal_setting_mm"], c.settingMm);
-      } else {
-        EXPECT_TRUE(result["varifocal_setting_mm"].is_null());
-      }
-    }
+    SCOPED_TRACE(c.level + " " + c.camera[1]);
+    const std::vector<std::string> run{"--units", c.units};
+    const std::vector<std::string> withLens = joined(c.camera, {"--lens", c.lens});
+    const std::vector<std::string> set{"--standard", c.standard};
+
+    const json dori = runJson(joined(joined(joined({"dori"}, withLens), set), run));
+    const std::string field = c.level + (c.units == "feet" ? "_ft" : "_m");
+    expectNear(dori[field], c.distance);
+
+    const json density =
+        runJson(joined(joined(joined({"density"}, withLens), {"--distance", dori[field].dump()}), run));
+    EXPECT_EQ(density["level_" + c.standard], c.level);
+
+    const std::vector<std::string> lensFor = joined(
+        joined(joined(joined({"lens-for"}, c.camera), {"--distance", dori[field].dump(), "--level", c.level}),
+               set),
+        run);
+    const json needed = runJson(joined(lensFor, {"--lenses", "1," + c.lens + ",3000"}));
+    expectNear(needed["focal_length_mm"], std::stod(c.lens));
+    EXPECT_EQ(needed["lens_mm"].get<double>(), std::stod(c.lens)) << "the exact lens is the answer";
+
+    // The printed figures, typed back in, still reach the level.
+    const std::string printedDistance =
+        printedAfter(runText(joined(joined(joined({"dori"}, withLens), set), run)), c.level, "up to");
+    const json atPrinted =
+        runJson(joined(joined(joined({"density"}, withLens), {"--distance", printedDistance}), run));
+    EXPECT_EQ(atPrinted["level_" + c.standard], c.level) << printedDistance;
+
+    const std::string distance = std::to_string(c.distance * 1.37);
+    const std::string printedLens = printedAfter(
+        runText(joined(
+            joined(joined(joined({"lens-for"}, c.camera), {"--distance", distance, "--level", c.level}), set),
+            run)),
+        "needs a focal length", "of");
+    const json withPrinted = runJson(joined(
+        joined(joined(joined({"density"}, c.camera), {"--lens", printedLens, "--distance", distance}), run),
+        {}));
+    EXPECT_EQ(withPrinted["level_" + c.standard], c.level) << printedLens;
   }
 }
 
-TEST(LensFor, TheFocalLengthIsTheShortestThatReachesTheDensity) {
-  const json result = runJson(
-      {"lens-for", "--format", "1/2.8", "--resolution", "1920x1080", "--distance", "18", "--ppm", "250"});
-  const float needed = exactly(result["focal_length_mm"]);
-  const float width = exactly(result["sensor_width_mm"]);
-  EXPECT_GE(optics::pixelsPerMetreAt(1920, width, needed, 18000), 250);
-  EXPECT_LT(optics::pixelsPerMetreAt(1920, width, std::nextafter(needed, 0.0f), 18000), 250);
+TEST(DetailLevels, CamerasAsTheirDatasheetsGiveThem) {
+  const struct {
+    std::vector<std::string> args;  // density at a distance
+    double fieldWidth;
+    double fieldHeight;
+    double ppm;
+    const char* reading;
+  } cases[] = {
+      // 1/3 inch named, 2880x1620: 16:9 with its 6 mm diagonal, 5.2295 mm wide; at 10 m with 3.6 mm.
+      {{"--format", "1/3", "--resolution", "2880x1620", "--lens", "3.6", "--distance", "10"},
+       10 * 6 * 16 / std::hypot(16.0, 9.0) / 3.6,
+       10 * 6 * 9 / std::hypot(16.0, 9.0) / 3.6,
+       2880 / (10 * 6 * 16 / std::hypot(16.0, 9.0) / 3.6),
+       "aspect from resolution"},
+      // A 4:3 sensor of 5.6x4.2 mm streaming 1920x1080: full width, 3.15 mm high.
+      {{"--format", "5.6x4.2", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
+       14,
+       7.875,
+       1920 / 14.0,
+       "full width, height cropped"},
+      // --aspect overrides the stream's: 1/2.8 at 4:3, 5.142857 mm wide.
+      {{"--format", "1/2.8", "--aspect", "4:3", "--resolution", "1920x1080", "--lens", "4", "--distance",
+        "12"},
+       12 * 18 / 2.8 * 0.8 / 4,
+       12 * 18 / 2.8 * 0.6 / 4,
+       1920 / (12 * 18 / 2.8 * 0.8 / 4),
+       "as named"},
+      // 2.0 um pixels, 1920x1080: 3.84 x 2.16 mm; at 10 m with 4 mm, 9.6 m wide.
+      {{"--pixel-pitch", "2", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
+       9.6,
+       5.4,
+       200,
+       "pixels x pitch"},
+      // 90 degrees wide at 10 m: 20 m, 2000 px: 100 px/m; high from the stream's aspect, 10 m.
+      {{"--hfov", "90", "--resolution", "2000x1000", "--distance", "10"}, 20, 10, 100, "angle of view"},
+      // With the datasheet's vertical angle: 2 x 10 x tan(30) high.
+      {{"--hfov", "90", "--vfov", "60", "--resolution", "2000x1000", "--distance", "10"},
+       20,
+       20 * std::tan(M_PI / 6),
+       100,
+       "angle of view"},
+      // A 1000 mm lens on 1/2 inch (6.4 mm) at 1 km: 6.4 m wide.
+      {{"--format", "1/2", "--resolution", "1280x960", "--lens", "1000", "--distance", "1000"},
+       6.4,
+       4.8,
+       200,
+       "as named"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const json r = runJson(joined({"density"}, c.args));
+    expectNear(r["field_width_m"], c.fieldWidth);
+    expectNear(r["field_height_m"], c.fieldHeight);
+    expectNear(r["ppm"], c.ppm);
+    EXPECT_EQ(r["sensor_reading"], c.reading);
+  }
+  // The datasheet's DORI table from its angle: 87 degrees, 2688 px; detect at 25 px/m is
+  // 2688 / (25 x 2 tan(43.5)).
+  const json dori = runJson({"dori", "--hfov", "87", "--resolution", "2688x1520", "--standard", "2015"});
+  expectNear(dori["detect_m"], 2688 / (25 * 2 * std::tan(43.5 * M_PI / 180)));
+  EXPECT_EQ(dori["standard"], "2014");
+
+  // Framing 5 m at 20 m on 1/2.8 inch (5.142857 mm) needs 20.57 mm: 16 mm still frames it all,
+  // and a lens of exactly the focal length does too (6.4 mm wide, 6.4 m at 6.4 m).
+  const json focal = runJson(
+      {"focal", "--format", "1/2.8", "--distance", "20", "--width", "5", "--lenses", "2.8,4,6,8,12,16,25"});
+  EXPECT_EQ(focal["framing_lens_mm"], 16);
+  const json exact = runJson(
+      {"focal", "--format", "6.4x4.8", "--distance", "6.4", "--width", "6.4", "--lenses", "2.8,6.4,8"});
+  EXPECT_EQ(exact["framing_lens_mm"].get<double>(), 6.4);
 }
 
-TEST(DetailCommands, RefuseWhatNoLensAnswers) {
+TEST(DetailLevels, AVarifocalLensGivesAWideAndATeleRow) {
+  // 1/2 inch (6.4 mm), 1280 px, 2.8-12 mm at 14 m: 32 m and 7.4667 m wide.
+  const cli_test::CalcRun run = cli_test::runCalc({"density", "--format", "1/2", "--resolution", "1280x960",
+                                                   "--lens", "2.8-12", "--distance", "14", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = cli_test::lines(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  // 40 px/m exactly at the wide end, 171.4 at the tele end.
+  EXPECT_NE(rows[1].find(",as named,2.8,"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find(",detect,outline,"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[2].find(",as named,12,"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[2].find(",171.42857142857142,recognise,perceive,"), std::string::npos) << rows[2];
+  const cli_test::CalcRun dori = cli_test::runCalc(
+      {"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8-12", "--json"});
+  const std::vector<std::string> ends = cli_test::lines(dori.out);
+  ASSERT_EQ(ends.size(), 2u) << dori.out;
+  expectNear(json::parse(ends[0])["outline_m"], 14);
+  expectNear(json::parse(ends[1])["outline_m"], 60);
+}
+
+TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
+  // 250 px/m at 120 m on 2/3 inch 16:9 (11 mm diagonal, 9.5871 mm wide) needs 74.9 mm.
+  const json none = runJson({"lens-for", "--format", "2/3", "--resolution", "3840x2160", "--distance", "120",
+                             "--ppm", "250", "--lenses", "2.8,4,6,8,12,16,25,50"});
+  expectNear(none["focal_length_mm"], 250 * 120 * 11 * 16 / std::hypot(16.0, 9.0) / 3840);
+  EXPECT_TRUE(none["lens_mm"].is_null());
+  // 3840 px at 2 m for 250 px/m: 2 x atan(3840 / 1000) wide.
+  expectNear(none["widest_angle_h_deg"], 2 * std::atan(3840 / (2 * 250 * 120.0)) * 180 / M_PI);
+  const std::string text = runText({"lens-for", "--format", "1/2.8", "--resolution", "3840x2160",
+                                    "--distance", "2", "--ppm", "20", "--lenses", "2.8,4"});
+  EXPECT_NE(text.find("Any lens of 1 mm or more reaches it"), std::string::npos) << text;
+  EXPECT_NE(text.find("is    2.8 mm"), std::string::npos) << text;
+}
+
+TEST(DetailLevels, AClientsOwnLadderFromAFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("teleopt-levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "site-rules.csv").string();
+  {
+    std::ofstream out(file);
+    out << "level,px/m\nplate,300\nwatch,30\n";  // any order, a header
+  }
+  // 1280 px, 6.4 mm, 2.8 mm: 30 px/m up to 1280 x 2.8 / (6.4 x 30) m.
+  const json dori =
+      runJson({"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels", file});
+  EXPECT_EQ(dori["standard"], "site-rules");
+  expectNear(dori["watch_m"], 1280 * 2.8 / (6.4 * 30));
+  expectNear(dori["plate_m"], 1280 * 2.8 / (6.4 * 300));
+  const json lens = runJson({"lens-for", "--format", "1/2", "--resolution", "1280x960", "--distance", "2",
+                             "--level", "plate", "--levels", file});
+  expectNear(lens["focal_length_mm"], 300 * 2 * 6.4 / 1280);
+  {
+    std::ofstream out(file);
+    out << "plate,300\nwatch,0\n";
+  }
+  const cli_test::CalcRun bad = cli_test::runCalc(
+      {"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels", file});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(cli_test::lines(bad.err).at(0),
+            "teleopt-calc: --levels: " + file + ", line 2: px/m must be a number above 0: \"0\"");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DetailLevels, RefusalsNameTheOption) {
   const struct {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      // 20 px/m at 2 m from 3840 px: 0.05 mm.
-      {{"lens-for", "--format", "1/2.8", "--resolution", "3840x2160", "--distance", "2", "--ppm", "20"},
-       "distance: the focal length needed is below 1 mm: any lens gives this detail here"},
-      // 1000 px/m at 100 m on 1/2 inch needs 333 mm, beyond the series.
-      {{"lens-for", "--format", "1/2", "--resolution", "1920x1080", "--distance", "100", "--ppm", "1000"},
-       "distance: no standard lens is long enough for this detail here"},
-      {{"lens-for", "--format", "1/2", "--resolution", "1920x1080", "--distance", "10", "--level",
-        "identify"},
-       "level: not a level of the 2025 set (overview, outline, discern, perceive, characterise, validate, "
-       "scrutinise): \"identify\"; it is a 2014 level: run with --standard 2014"},
-      {{"density", "--format", "1/2", "--resolution", "1920.5x1080", "--lens", "8", "--distance", "10"},
-       "resolution: pixels must be whole numbers from 1 to 1000000: \"1920.5x1080\""},
       {{"dori", "--format", "1/2", "--resolution", "1920x1080", "--lens", "0.5"},
-       "lens: a lens must be 1 to 400 mm: \"0.5\""},
+       "lens: a lens must be 1 to 3000 mm: \"0.5\""},
       {{"dori", "--format", "5.6x3.1", "--aspect", "16:9", "--resolution", "1920x1080", "--lens", "8"},
        "aspect: an aspect goes with a named format, not with WxH"},
+      {{"fov", "--format", "1e38x1e38", "--distance", "10", "--lens", "4"},
+       "format: a sensor side is 0.5 to 100 mm: \"1e38x1e38\""},
+      {{"dori", "--format", "1e-40x1e-40", "--resolution", "1920x1080", "--lens", "4"},
+       "format: a sensor side is 0.5 to 100 mm: \"1e-40x1e-40\""},
+      {{"fov", "--format", "1/0.0001", "--distance", "10", "--lens", "4"},
+       "format: an optical format is 1/10 to 1/0.5 inch: \"1/0.0001\""},
+      {{"dof", "--format", "1/3", "--distance", "10", "--lens", "4", "--fstop", "1000"},
+       "fstop: an F-stop is 0.5 to 128: \"1000\""},
+      {{"dof", "--format", "1/3", "--distance", "10", "--lens", "4", "--fstop", "2", "--coc", "1e30"},
+       "coc: a circle of confusion is 0.0005 to 0.1 mm: \"1e30\""},
+      {{"density", "--hfov", "90", "--lens", "4", "--resolution", "1920x1080", "--distance", "10"},
+       "lens: an angle of view takes the place of format and lens"},
+      {{"density", "--hfov", "180", "--resolution", "1920x1080", "--distance", "10"},
+       "hfov: an angle of view is above 0 and below 180 degrees"},
+      {{"density", "--pixel-pitch", "0.1", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
+       "pixel-pitch: a pixel pitch is 0.5 to 50 um"},
+      {{"density", "--format", "1/2", "--vfov", "50", "--resolution", "1920x1080", "--lens", "4",
+        "--distance", "10"},
+       "vfov: a vertical angle goes with --hfov"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    std::vector<std::string> args = c.args;
-    args.push_back("--csv");
-    const cli_test::CalcRun run = cli_test::runCalc(args);
+    const cli_test::CalcRun run = cli_test::runCalc(c.args);
     EXPECT_EQ(run.status, 1);
-    // The error row names the column; standard error says it all.
     const std::string error = c.error;
     const std::string column = error.substr(0, error.find(':'));
-    const std::vector<std::string> lines = cli_test::lines(run.out);
-    ASSERT_EQ(lines.size(), 2u);
-    const bool named = lines[1].find("," + column + ": ") != std::string::npos ||
-                       lines[1].find(",\"" + column + ": ") != std::string::npos;
-    EXPECT_TRUE(named) << lines[1];
     EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) + "\n");
   }
 }

@@ -3,6 +3,7 @@
 // named like an output's own is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -51,15 +52,44 @@ TEST(PassThrough, CsvAndJsonLinesToJsonCarryEveryOtherColumnAsText) {
   EXPECT_EQ(jsonRows(run.out).at(2).at("pole"), "7");
 }
 
+// The cells of a CSV line, quotes taken off.
+std::vector<std::string> cellsOf(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
 TEST(PassThrough, JsonLinesToCsvTakesTheFirstLinesOtherNamesAsColumns) {
   const CalcRun run = runCalc({"fov", "--batch", "-", "--batch-format", "jsonl", "--csv"}, jsonlBatch);
   const std::vector<std::string> rows = lines(run.out);
   ASSERT_EQ(rows.size(), 4u) << run.out;
-  EXPECT_EQ(rows[0].substr(0, 35), "format,aspect,distance,lens,camera,");
-  EXPECT_EQ(rows[1].substr(0, 35), "1/3,,10,4,\"gate, north\",depot,12,9,");
-  // Found by name, wherever the line puts it.
-  EXPECT_EQ(rows[2].substr(0, 20), "1/3,,0,4,yard,depot,");
-  EXPECT_EQ(rows[3].substr(0, 12), "1/3,,20,4,,,");
+  const std::vector<std::string> header = cellsOf(rows[0]);
+  const auto column = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  ASSERT_LT(column("camera"), header.size()) << rows[0];
+  ASSERT_LT(column("site"), header.size()) << rows[0];
+  // The first line's other names, not a later line's.
+  EXPECT_EQ(column("pole"), header.size());
+  const std::vector<std::vector<std::string>> expected = {
+      {"gate, north", "depot", "12"}, {"yard", "depot", ""}, {"", "", "24"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::vector<std::string> cells = cellsOf(rows[i + 1]);
+    ASSERT_EQ(cells.size(), header.size()) << rows[i + 1];
+    // Found by name, wherever the line puts it.
+    EXPECT_EQ(cells[column("camera")], expected[i][0]);
+    EXPECT_EQ(cells[column("site")], expected[i][1]);
+    EXPECT_EQ(cells[column("field_width_m")], expected[i][2]);
+  }
 }
 
 TEST(PassThrough, TextNamesEachCaseByItsFirstOtherColumnElseItsLine) {

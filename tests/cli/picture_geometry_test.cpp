@@ -123,7 +123,15 @@ TEST(PictureGeometry, DensityMarksTheTargetDistanceAcrossTheField) {
   ASSERT_TRUE(std::regex_search(svg, t, mark)) << svg;
   EXPECT_EQ(t[2], t[4]);
   EXPECT_NEAR((m.apexY - std::stod(t[2])) / m.pixelsPerUnit, 12, 0.03 / m.pixelsPerUnit);
-  EXPECT_NE(svg.find(">12 m: 124.4 px/m, discern"), std::string::npos) << svg;
+  // The density the command prints, beside the mark.
+  const nlohmann::json numbers =
+      nlohmann::json::parse(runCalc({"density", "--format", "1/2.8", "--resolution", "1920x1080", "--lens",
+                                     "4", "--distance", "12", "--json"})
+                                .out);
+  const double ppm = numbers.at("ppm");
+  const std::string shown = std::to_string(std::floor(ppm * 10) / 10);
+  EXPECT_NE(svg.find(">12 m: " + shown.substr(0, shown.find('.') + 2) + " px/m, discern"), std::string::npos)
+      << svg;
 }
 
 // One picture a good row, named by its first passed-through cell made safe

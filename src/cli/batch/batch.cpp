@@ -40,6 +40,16 @@ class CaseRunner {
   }
 
   void run(long line, const CaseValues& values, const InputRow& inputs) {
+    // A varifocal lens: a row for each end.
+    if (setup_.command.varifocalEnds(values, wide_, tele_)) {
+      runOne(line, wide_, inputs);
+      runOne(line, tele_, inputs);
+      return;
+    }
+    runOne(line, values, inputs);
+  }
+
+  void runOne(long line, const CaseValues& values, const InputRow& inputs) {
     fields_.clear();
     text_.clear();
     try {
@@ -86,6 +96,8 @@ class CaseRunner {
   std::unique_ptr<RowWriter> writer_;
   Fields fields_;
   std::string text_;
+  CaseValues wide_{};
+  CaseValues tele_{};
   bool failed_ = false;
 };
 
@@ -117,7 +129,7 @@ void checkColumns(const Command& command, const CaseValues& given,
                   const std::array<bool, optionCount>& column) {
   const auto present = [&](Option option) { return column[slot(option)] || isGiven(given, option); };
   for (const OptionUse& use : command.options()) {
-    if (use.need == Need::Required && !present(use.option)) {
+    if (use.need == Need::Required && !present(use.option) && !(use.unless && present(*use.unless))) {
       const std::string name(optionName(use.option));
       std::string message = "the batch has no column " + name;
       message += " and --" + name + " is not given";

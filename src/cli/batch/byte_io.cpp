@@ -75,6 +75,11 @@ void Output::number(float x) {
   size_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, x).ptr - bytes_.get());
 }
 
+void Output::number(double x) {
+  char* const at = room(numberRoom);
+  size_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, x).ptr - bytes_.get());
+}
+
 void Output::number(long n) {
   char* const at = room(numberRoom);
   size_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, n).ptr - bytes_.get());

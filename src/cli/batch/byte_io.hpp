@@ -136,6 +136,8 @@ class Output {
   // The shortest text that reads back to the same float ("0.1", "12.8",
   // "1e+20"). The value is finite: every stored value is.
   void number(float x);
+  // The same for a double: its own shortest round-trip text.
+  void number(double x);
   // Whole numbers such as line numbers.
   void number(long n);
 

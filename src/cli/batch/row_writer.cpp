@@ -6,10 +6,18 @@ namespace cli {
 
 namespace {
 
+void putNumber(Output& out, const FieldValue& value) {
+  if (value.wide) {
+    out.number(value.number);
+  } else {
+    out.number(static_cast<float>(value.number));
+  }
+}
+
 void putCsvValue(Output& out, const FieldValue& value) {
   switch (value.kind) {
     case FieldValue::Kind::Null: break;
-    case FieldValue::Kind::Number: out.number(value.number); break;
+    case FieldValue::Kind::Number: putNumber(out, value); break;
     case FieldValue::Kind::Text: putCsvCell(out, value.text); break;
     case FieldValue::Kind::Flag: out.put(value.flag ? "true" : "false"); break;
   }
@@ -18,7 +26,7 @@ void putCsvValue(Output& out, const FieldValue& value) {
 void putJsonValue(Output& out, const FieldValue& value) {
   switch (value.kind) {
     case FieldValue::Kind::Null: out.put("null"); break;
-    case FieldValue::Kind::Number: out.number(value.number); break;
+    case FieldValue::Kind::Number: putNumber(out, value); break;
     case FieldValue::Kind::Text: putJsonString(out, value.text); break;
     case FieldValue::Kind::Flag: out.put(value.flag ? "true" : "false"); break;
   }

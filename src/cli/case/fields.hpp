@@ -12,16 +12,21 @@ namespace cli {
 struct FieldValue {
   enum class Kind { Null, Number, Text, Flag };
   Kind kind = Kind::Null;
-  float number = 0;
+  // A float figure is written as the float it is, a double one (wide) as
+  // the double: each its own shortest round-trip text.
+  double number = 0;
   std::string_view text;  // a constant, or a view into the case's input
   bool flag = false;
+  bool wide = false;
 
   static constexpr FieldValue none() { return {}; }
-  static constexpr FieldValue of(float x) { return {Kind::Number, x, {}, false}; }
-  static constexpr FieldValue of(std::string_view t) { return {Kind::Text, 0, t, false}; }
-  static constexpr FieldValue flagOf(bool f) { return {Kind::Flag, 0, {}, f}; }
+  static constexpr FieldValue of(float x) { return {Kind::Number, x, {}, false, false}; }
+  static constexpr FieldValue of(double x) { return {Kind::Number, x, {}, false, true}; }
+  static constexpr FieldValue of(std::string_view t) { return {Kind::Text, 0, t, false, false}; }
+  static constexpr FieldValue flagOf(bool f) { return {Kind::Flag, 0, {}, f, false}; }
   // A number this case may not have.
   static constexpr FieldValue of(const float* x) { return x != nullptr ? of(*x) : none(); }
+  static constexpr FieldValue of(const double* x) { return x != nullptr ? of(*x) : none(); }
 };
 
 // The figures of one case, in the order of the command's field names. The

@@ -1,6 +1,7 @@
 #include "cli/case/format_reading.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "cli/case/case_failure.hpp"
 #include "cli/case/value_reading.hpp"
@@ -48,6 +49,13 @@ const optics::ImageFormat* classicFormat(std::string_view name) {
 
 bool isSize(std::string_view name) { return name.find_first_of("xX") != std::string_view::npos; }
 
+// Every real sensor lies within these: a side of 0.5 to 100 mm, a 1/N
+// format from 1/10 to 1/0.5 inch.
+constexpr float smallestSideMm = 0.5f;
+constexpr float largestSideMm = 100;
+constexpr float largestDenominator = 10;
+constexpr float smallestDenominator = 0.5f;
+
 }  // namespace
 
 FormatChoice readFormat(std::string_view formatText, std::string_view aspectText, Option option) {
@@ -56,12 +64,28 @@ FormatChoice readFormat(std::string_view formatText, std::string_view aspectText
   FormatChoice choice{};
   const std::string_view name = withoutInchMark(text);
   if (const optics::ImageFormat* format = classicFormat(name)) {
-    choice = {optics::classicSensor(*format), FormatKind::Classic};
+    choice = {optics::classicSensor(*format), FormatKind::Classic, exactly(format->sensorWidthMm),
+              exactly(format->sensorHeightMm)};
   } else if (name.starts_with("1/")) {
-    choice = {optics::opticalFormatSensor(readPositive(name.substr(2), option)), FormatKind::Optical};
+    const float denominator = readPositive(name.substr(2), option);
+    if (denominator < smallestDenominator || denominator > largestDenominator)
+      throw CaseFailure(optionName(option), "an optical format is 1/10 to 1/0.5 inch: " + shownValue(text));
+    const double exactDenominator = exactly(denominator);
+    const double diagonal =
+        (exactDenominator > 2 ? optics::smallFormatMmPerInch : optics::largeFormatMmPerInch) /
+        exactDenominator;
+    const double across = std::hypot(double{optics::defaultAspectWidth}, double{optics::defaultAspectHeight});
+    choice = {optics::opticalFormatSensor(denominator), FormatKind::Optical,
+              diagonal * optics::defaultAspectWidth / across,
+              diagonal * optics::defaultAspectHeight / across};
   } else if (isSize(text)) {
     const SizePair size = readSizePair(text, option);
-    choice = {optics::sensorOfSize(size.width, size.height), FormatKind::Size};
+    for (const float side : {size.width, size.height}) {
+      if (side < smallestSideMm || side > largestSideMm)
+        throw CaseFailure(optionName(option), "a sensor side is 0.5 to 100 mm: " + shownValue(text));
+    }
+    choice = {optics::sensorOfSize(size.width, size.height), FormatKind::Size, exactly(size.width),
+              exactly(size.height)};
   } else {
     throw CaseFailure(optionName(option), std::string(formatHelp) + shownValue(text));
   }
@@ -71,6 +95,10 @@ FormatChoice readFormat(std::string_view formatText, std::string_view aspectText
       throw CaseFailure(optionName(Option::Aspect), "an aspect goes with a named format, not with WxH");
     const SizePair aspect = readAspect(aspectText, Option::Aspect);
     choice.sensor = optics::withAspect(choice.sensor, aspect.width, aspect.height);
+    const double diagonal = std::hypot(choice.widthMm, choice.heightMm);
+    const double across = std::hypot(exactly(aspect.width), exactly(aspect.height));
+    choice.widthMm = diagonal * exactly(aspect.width) / across;
+    choice.heightMm = diagonal * exactly(aspect.height) / across;
   }
   return choice;
 }

@@ -17,6 +17,9 @@ enum class FormatKind { Classic, Optical, Size };
 struct FormatChoice {
   optics::SensorFormat sensor;
   FormatKind kind;
+  // The same sizes worked out in double from the decimals typed.
+  double widthMm = 0;
+  double heightMm = 0;
 };
 
 // A format as --format and --aspect name it: a key a to d, a label 1/3, 1/2,

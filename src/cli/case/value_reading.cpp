@@ -14,7 +14,8 @@ namespace cli {
 namespace {
 
 constexpr float smallestLensMm = 1;
-constexpr float largestLensMm = 400;
+// Long-range cameras have lenses up to 1000 mm and more.
+constexpr float largestLensMm = 3000;
 // Whole pixels well inside the range a float holds exactly.
 constexpr float largestResolution = 1000000;
 constexpr std::size_t longestShownValue = 40;
@@ -47,7 +48,7 @@ std::string shownValue(std::string_view text) {
   return shown;
 }
 
-float readNumber(std::string_view text, Option option) {
+double readDoubleNumber(std::string_view text, Option option) {
   const std::string_view number = trimmed(text);
   if (number.empty()) fail(option, "missing value");
   // from_chars takes no plus sign; a typed one is harmless, a second sign is not.
@@ -62,11 +63,27 @@ float readNumber(std::string_view text, Option option) {
   // from_chars also reads "inf" and "nan": no case is made of those.
   if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value))
     fail(option, "not a number: " + shownValue(number));
+  return value;
+}
+
+float readNumber(std::string_view text, Option option) {
+  const double value = readDoubleNumber(text, option);
   try {
     return optics::narrowToFiniteFloat(value);
   } catch (const optics::ArithmeticFailure&) {
-    fail(option, "beyond the 32-bit range: " + shownValue(number));
+    fail(option, "beyond the 32-bit range: " + shownValue(trimmed(text)));
   }
+}
+
+double readExactPositive(std::string_view text, Option option) {
+  // Within the range every float reader takes, read to the double.
+  readPositive(text, option);
+  return readDoubleNumber(text, option);
+}
+
+double readExactLensMm(std::string_view text, Option option) {
+  readLensMm(text, option);
+  return readDoubleNumber(text, option);
 }
 
 float readPositive(std::string_view text, Option option) {
@@ -75,10 +92,18 @@ float readPositive(std::string_view text, Option option) {
   return value;
 }
 
+double exactly(float x) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, x);
+  double value = 0;
+  std::from_chars(text, written.ptr, value);
+  return value;
+}
+
 float readLensMm(std::string_view text, Option option) {
   const float value = readNumber(text, option);
   if (!(value >= smallestLensMm && value <= largestLensMm))
-    fail(option, "a lens must be 1 to 400 mm: " + shownValue(trimmed(text)));
+    fail(option, "a lens must be 1 to 3000 mm: " + shownValue(trimmed(text)));
   return value;
 }
 

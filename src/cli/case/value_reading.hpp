@@ -29,7 +29,16 @@ std::string shownValue(std::string_view text);
 // it), as the program keeps it: rounded to a double, then to a float.
 float readNumber(std::string_view text, Option option);
 float readPositive(std::string_view text, Option option);
-// A lens, 1 to 400 mm as the program takes it.
+// The same as readPositive and readLensMm, to the double nearest the text:
+// for the figures worked out in double, such as a distance typed back from
+// a JSON output.
+double readDoubleNumber(std::string_view text, Option option);
+double readExactPositive(std::string_view text, Option option);
+double readExactLensMm(std::string_view text, Option option);
+// The decimal a value read as a float was typed as (its shortest text read
+// as a double): 6.4f is 6.4 again, for the figures worked out in double.
+double exactly(float x);
+// A lens, 1 to 3000 mm.
 float readLensMm(std::string_view text, Option option);
 
 struct Resolution {
@@ -71,7 +80,7 @@ struct LensRange {
 // "2.8-12": two lenses, the shorter first.
 LensRange readVarifocal(std::string_view text, Option option);
 
-// "2.8,4,6": lenses of 1 to 400 mm, put in ascending order without repeats.
+// "2.8,4,6": lenses of 1 to 3000 mm, put in ascending order without repeats.
 inline constexpr std::size_t maxLensSeries = 64;
 using LensSeriesBuffer = std::array<float, maxLensSeries>;
 std::span<const float> readLensSeries(std::string_view text, Option option, LensSeriesBuffer& into);

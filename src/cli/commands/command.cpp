@@ -30,7 +30,9 @@ void checkPresence(const Command& command, const CaseValues& values) {
   std::array<bool, 4> hasGroup{};
   for (const OptionUse& use : command.options()) {
     const bool given = isGiven(values, use.option);
-    if (use.need == Need::Required && !given) throw CaseFailure(optionName(use.option), "missing value");
+    const bool replaced = use.unless.has_value() && isGiven(values, *use.unless);
+    if (use.need == Need::Required && !given && !replaced)
+      throw CaseFailure(optionName(use.option), "missing value");
     const auto group = static_cast<std::size_t>(use.need);
     hasGroup[group] = true;
     if (given) ++chosen[group];
@@ -39,6 +41,21 @@ void checkPresence(const Command& command, const CaseValues& values) {
     const auto i = static_cast<std::size_t>(group);
     if (hasGroup[i] && chosen[i] != 1) raiseChoiceFailure(command, values, group);
   }
+}
+
+bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const {
+  if (!info_.takesVarifocalLens) return false;
+  const std::string_view lens = trimmed(values[slot(Option::Lens)]);
+  // The range's dash: not a sign, not in an exponent.
+  std::size_t dash = lens.find('-', 1);
+  while (dash != std::string_view::npos && (lens[dash - 1] == 'e' || lens[dash - 1] == 'E'))
+    dash = lens.find('-', dash + 1);
+  if (dash == std::string_view::npos) return false;
+  wide = values;
+  tele = values;
+  wide[slot(Option::Lens)] = trimmed(lens.substr(0, dash));
+  tele[slot(Option::Lens)] = trimmed(lens.substr(dash + 1));
+  return true;
 }
 
 void raiseFormulaFailure(Option column, const optics::Failure& failure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct OptionUse {
   Option option;
   Need need;
   std::string_view help;  // with an example
+  // A required option that this one, given, takes the place of (a lens
+  // with an angle of view).
+  std::optional<Option> unless{};
 };
 
 // What the help and the parser know of a command: constants, one table each.
@@ -35,6 +39,8 @@ struct CommandInfo {
   std::string_view examples;
   std::span<const OptionUse> options;
   bool usesStandard = false;
+  // --lens MIN-MAX, a varifocal lens, is two cases: its wide and its tele end.
+  bool takesVarifocalLens = false;
 };
 
 // One question the program answers. A case is the text of its options; the
@@ -55,6 +61,9 @@ class Command {
   std::string_view examples() const { return info_.examples; }
   std::span<const OptionUse> options() const { return info_.options; }
   bool usesStandard() const { return info_.usesStandard; }
+  // For a varifocal --lens on a command that takes one: the case at each
+  // end of the range, the shorter first. False for any other case.
+  bool varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const;
 
   // The field names for this run, the echoed inputs first.
   virtual void describe(const RunOptions& run, FieldNames& names) const = 0;

@@ -10,6 +10,7 @@ std::string_view unitSuffix(Unit unit, const RunOptions& run) {
     case Unit::Degree: return "_deg";
     case Unit::Inch: return "_in";
     case Unit::Centimetre: return "_cm";
+    case Unit::Micrometre: return "_um";
   }
   return {};
 }

@@ -23,7 +23,7 @@ enum class Role { Echo, Result };
 
 // What a field name ends with: "distance" and Length is "distance_m" or
 // "distance_ft" as the run's units say.
-enum class Unit { None, Length, Millimetre, Degree, Inch, Centimetre };
+enum class Unit { None, Length, Millimetre, Degree, Inch, Centimetre, Micrometre };
 
 // How many fields one row of a table gives in a run.
 enum class Repeat {

@@ -10,21 +10,21 @@
 #include "cli/commands/option_help.hpp"
 #include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
-#include "optics/angle_of_view.hpp"
+#include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
-#include "optics/dori.hpp"
-#include "optics/field_of_view.hpp"
-#include "optics/pixel_density.hpp"
 
 namespace cli {
 
 namespace {
 
-constexpr std::array<OptionUse, 5> densityOptions{{
-    {Option::Format, Need::Required, help::format},
+constexpr std::array<OptionUse, 8> densityOptions{{
+    {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
+    {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
+    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
-    {Option::Lens, Need::Required, help::lens},
+    {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
     {Option::Distance, Need::Required, help::distance},
 }};
 
@@ -39,33 +39,47 @@ constexpr CommandInfo densityInfo{
         "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
         "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet",
     .options = densityOptions,
+    .takesVarifocalLens = true,
 };
 
-std::string reachedText(const optics::DetailStandard& standard, float pixelsPerMetre) {
-  if (const optics::DetailLevel* level = optics::highestLevelReached(standard, pixelsPerMetre))
-    return levelText(*level);
-  return "none, below " + levelText(standard.levels.front());
+std::string reachedText(const optics::DetailStandard& standard, double pixelsPerMetre,
+                        optics::UnitsMode units) {
+  if (const optics::DetailLevel* level = optics::highestLevelReached(standard.levels, pixelsPerMetre))
+    return levelText(*level, units);
+  return "none, below " + levelText(standard.levels.front(), units);
 }
 
 struct DensityResult : CameraEcho {
-  float lensMm;
-  float distance;
-  optics::FieldOfView field;
-  float ppm;
-  float ppf;  // with feet only
+  double lensMm;  // 0 by angle
+  double distance;
+  double fieldWidth;
+  double fieldHeight;
+  double ppm;
+  double ppf;  // with feet only
+  std::string note;
 };
 
 using DensityRow = FieldRow<DensityResult>;
 
-constexpr std::array<DensityRow, 7> densityOwnRows{{
+constexpr std::array<DensityRow, 2> densityEchoRows{{
     {Role::Echo, "lens", Unit::Millimetre,
-     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+     [](const DensityResult& r, std::size_t) {
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
+     }},
     {Role::Echo, "distance", Unit::Length,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.distance); }},
+}};
+
+constexpr std::array<DensityRow, 6> densityOwnRows{{
+    // The lens of this row: one end of a varifocal one.
+    {Role::Result, "focal_length", Unit::Millimetre,
+     [](const DensityResult& r, std::size_t) {
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
+     }},
     {Role::Result, "field_width", Unit::Length,
-     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.field.width); }},
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.fieldWidth); }},
     {Role::Result, "field_height", Unit::Length,
-     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
+     [](const DensityResult& r, std::size_t) { return FieldValue::of(r.fieldHeight); }},
     {Role::Result, "ppm", Unit::None,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
     {Role::Result, "ppf", Unit::None,
@@ -73,38 +87,54 @@ constexpr std::array<DensityRow, 7> densityOwnRows{{
     {Role::Result, "level", Unit::None,
      [](const DensityResult& r, std::size_t standard) {
        const optics::DetailLevel* level =
-           optics::highestLevelReached(optics::detailStandards[standard], r.ppm);
+           optics::highestLevelReached(optics::detailStandards[standard].levels, r.ppm);
        return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
      },
      Repeat::PerStandard},
 }};
 
-constexpr std::array<TextLine<DensityResult>, 5> densityLines{{
+constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
+    {"           &",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.note});
+       return !r.note.empty();
+     }},
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
-       line.set({r.lensMm, r.distance, run.unitWord()});
-       return true;
+       line.set({static_cast<float>(r.lensMm), static_cast<float>(r.distance), run.unitWord()});
+       return r.lensMm > 0 && !isLongLens(r.lensMm);
+     }},
+    {longLensAtDistanceLine,
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(r.lensMm), static_cast<float>(r.distance), run.unitWord()});
+       return isLongLens(r.lensMm);
+     }},
+    {"           A & at #####.## &",
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({line.keep(r.label()), static_cast<float>(r.distance), run.unitWord()});
+       return r.lensMm == 0;
      }},
     {format::areaLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
-       line.set({r.field.width, run.unitWord(), r.field.height, run.unitWord()});
+       line.set({static_cast<float>(r.fieldWidth), run.unitWord(), static_cast<float>(r.fieldHeight),
+                 run.unitWord()});
        return true;
      }},
     {"           The density is #######.# pixels per metre",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.ppm});
+       line.set({static_cast<float>(optics::roundedDown(r.ppm, 1))});
        return true;
      }},
     {"           or #######.# pixels per foot",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.ppf});
+       line.set({static_cast<float>(optics::roundedDown(r.ppf, 1))});
        return true;
      },
      Repeat::Imperial},
     {"           The & detail level reached is &",
-     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t standard) {
+     [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t standard) {
        const optics::DetailStandard& set = optics::detailStandards[standard];
-       line.set({set.year, line.keep(reachedText(set, r.ppm))});
+       line.set({set.year, line.keep(reachedText(set, r.ppm, run.units))});
        return true;
      },
      Repeat::PerStandard},
@@ -112,54 +142,47 @@ constexpr std::array<TextLine<DensityResult>, 5> densityLines{{
 
 struct Density {
   void solve(const CaseValues& values, const RunOptions& run, DensityResult& r) {
-    cameras.read(values, r);
-    const FormatChoice& format = r.format.choice;
-    r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
-    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
-
-    const optics::SensorFormat& sensor = format.sensor;
-    const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
-    r.field = computed(Option::Distance, [&] {
-      return optics::fieldOfView(sensor.widthMm, sensor.heightMm, distanceMm, r.lensMm, run.units);
-    });
-    r.ppm = computed(Option::Distance,
-                     [&] { return optics::pixelsPerMetre(r.resolution.horizontalPixels, r.field.widthMm); });
-    r.ppf =
-        run.units == optics::UnitsMode::Imperial
-            ? computed(Option::Distance,
-                       [&] { return optics::pixelsPerFoot(r.resolution.horizontalPixels, r.field.widthMm); })
-            : 0;
+    checkCameraOptions(values, true);
+    r.lensMm = isGiven(values, Option::Lens) ? readExactLensMm(values[slot(Option::Lens)], Option::Lens) : 0;
+    cameras.read(values, r.lensMm, r);
+    r.distance = readExactPositive(values[slot(Option::Distance)], Option::Distance);
+    r.fieldWidth = r.view.widthAt(r.distance);
+    r.fieldHeight = r.view.heightAt(r.distance);
+    r.ppm = optics::densityAt(r.view, r.distance, run.units);
+    r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
+    r.note = r.readingNote();
   }
 
   // The levels' bands as dori draws them, out past the distance asked
   // about, which is marked with its density.
   static CoveragePicture picture(const DensityResult& r, const RunOptions& run) {
     constexpr double beyondTarget = 1.25;
-    const optics::SensorFormat& sensor = r.format.choice.sensor;
     CoveragePicture picture;
-    picture.title = r.format.label() + ", " + std::string(r.resolutionText) + ", " +
-                    shortestNumberText(r.lensMm) + " mm lens, " + std::string(run.standard->year) + " levels";
-    picture.horizontalAngleDeg = optics::angleOfViewDeg(sensor.widthMm, r.lensMm);
+    picture.title = r.label() + ", " + std::string(r.resolutionText) + ", ";
+    if (r.lensMm > 0) picture.title += shortestNumberText(static_cast<float>(r.lensMm)) + " mm lens, ";
+    picture.title += std::string(run.standard->year) + " levels";
+    picture.horizontalAngleDeg = r.view.horizontalDeg;
     picture.unitName = run.unitSymbol();
     for (const optics::DetailLevel& level : run.standard->levels) {
-      const double reach = optics::farthestDistanceFor(r.resolution.horizontalPixels, sensor.widthMm,
-                                                       r.lensMm, level.pixelsPerMetre, run.units);
-      picture.bands.push_back({std::string(level.name), reach, level.pixelsPerMetre});
+      picture.bands.push_back({std::string(level.name),
+                               optics::farthestDistance(r.view, level.pixelsPerMetre, run.units),
+                               level.pixelsPerMetre});
     }
     picture.range = r.distance * beyondTarget;
     picture.target = r.distance;
-    picture.targetLabel = shortestNumberText(r.distance) + " " + picture.unitName + ": " +
+    picture.targetLabel = shortestNumberText(static_cast<float>(r.distance)) + " " + picture.unitName + ": " +
                           figureText(r.ppm, 1, Rounding::Down) + " px/m, " +
-                          reachedText(*run.standard, r.ppm);
+                          reachedText(*run.standard, r.ppm, run.units);
     return picture;
   }
 
   CameraReader cameras;
 };
 
-constexpr auto densityTable =
-    commandTable(densityInfo, joinedRows(cameraRows<DensityResult>, densityOwnRows), densityLines);
+constexpr auto densityTable = commandTable(
+    densityInfo,
+    joinedRows(cameraRows<DensityResult>, densityEchoRows, sensorRows<DensityResult>, densityOwnRows),
+    densityLines);
 
 }  // namespace
 

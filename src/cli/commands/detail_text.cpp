@@ -1,5 +1,7 @@
 #include "cli/commands/detail_text.hpp"
 
+#include <cmath>
+
 #include "cli/case/case_failure.hpp"
 #include "cli/case/option.hpp"
 #include "cli/case/shortest_number.hpp"
@@ -13,7 +15,8 @@ bool sameName(std::string_view typed, std::string_view name) {
   if (typed.size() != name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = typed[i] >= 'A' && typed[i] <= 'Z' ? static_cast<char>(typed[i] - 'A' + 'a') : typed[i];
-    if (c != name[i]) return false;
+    // "-ize" is the US spelling of "-ise": no name has a z of its own.
+    if (c != name[i] && !(c == 'z' && name[i] == 's')) return false;
   }
   return true;
 }
@@ -27,11 +30,20 @@ const optics::DetailLevel* findLevel(const optics::DetailStandard& standard, std
 
 }  // namespace
 
-std::string levelText(const optics::DetailLevel& level) {
+std::string levelText(const optics::DetailLevel& level, optics::UnitsMode units) {
   std::string text(level.name);
   text += " (";
   appendShortestNumber(text, level.pixelsPerMetre);
-  text += " px/m)";
+  text += " px/m";
+  if (units == optics::UnitsMode::Imperial) {
+    // Rounded down, as every figure a level is promised by.
+    const double perFoot =
+        std::floor(level.pixelsPerMetre * optics::millimetresPerFoot / optics::millimetresPerMetre * 10) / 10;
+    text += ", ";
+    appendShortestNumber(text, static_cast<float>(perFoot));
+    text += " px/ft";
+  }
+  text += ")";
   return text;
 }
 

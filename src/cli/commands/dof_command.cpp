@@ -19,7 +19,7 @@ constexpr std::array<OptionUse, 6> dofOptions{{
     {Option::Distance, Need::Required,
      "Distance the lens is focused at, in metres (feet with --units feet), above 0. Example: --distance 10"},
     {Option::Lens, Need::Required, help::lens},
-    {Option::FStop, Need::Required, "F-stop of the lens, above 0. Example: --fstop 1.4"},
+    {Option::FStop, Need::Required, "F-stop of the lens, 0.5 to 128. Example: --fstop 1.4"},
     {Option::Coc, Need::Optional,
      "Circle of confusion in mm; the classic formats have their own (1/3 inch 0.011, 1/2 inch 0.015, "
      "2/3 inch 0.02, 1 inch 0.03), any other format needs this. Example: --coc 0.005"},
@@ -101,9 +101,20 @@ struct Dof {
     const FormatChoice& format = r.format.choice;
     r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
     r.lensMm = readLensMm(values[slot(Option::Lens)], Option::Lens);
+    // Every real lens and sensor lies within these.
+    constexpr float fastestFStop = 0.5f;
+    constexpr float slowestFStop = 128;
+    constexpr float smallestCocMm = 0.0005f;
+    constexpr float largestCocMm = 0.1f;
     r.fStop = readPositive(values[slot(Option::FStop)], Option::FStop);
+    if (r.fStop < fastestFStop || r.fStop > slowestFStop)
+      throw CaseFailure(optionName(Option::FStop),
+                        "an F-stop is 0.5 to 128: " + shownValue(trimmed(values[slot(Option::FStop)])));
     if (isGiven(values, Option::Coc)) {
       r.cocMm = readPositive(values[slot(Option::Coc)], Option::Coc);
+      if (r.cocMm < smallestCocMm || r.cocMm > largestCocMm)
+        throw CaseFailure(optionName(Option::Coc), "a circle of confusion is 0.0005 to 0.1 mm: " +
+                                                       shownValue(trimmed(values[slot(Option::Coc)])));
     } else if (format.sensor.classic != nullptr) {
       r.cocMm = format.sensor.classic->circleOfConfusionMm;
     } else {

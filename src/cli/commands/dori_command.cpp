@@ -9,18 +9,21 @@
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
 #include "optics/angle_of_view.hpp"
+#include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
-#include "optics/dori.hpp"
 
 namespace cli {
 
 namespace {
 
-constexpr std::array<OptionUse, 4> doriOptions{{
-    {Option::Format, Need::Required, help::format},
+constexpr std::array<OptionUse, 7> doriOptions{{
+    {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
+    {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
+    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
-    {Option::Lens, Need::Required, help::lens},
+    {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
 }};
 
 constexpr CommandInfo doriInfo{
@@ -31,9 +34,11 @@ constexpr CommandInfo doriInfo{
     .examples =
         "Examples:\n"
         "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014\n"
-        "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 4 --units feet --csv",
+        "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 4 --units feet --csv\n"
+        "  teleopt-calc dori --hfov 87 --resolution 2688x1520 --standard 2015",
     .options = doriOptions,
     .usesStandard = true,
+    .takesVarifocalLens = true,
 };
 
 // The longest level name and a blank.
@@ -41,70 +46,105 @@ constexpr std::size_t nameWidth = 13;
 
 struct DoriResult : CameraEcho {
   std::string_view lensText;  // as typed
-  float lensMm;
+  double lensMm;              // 0 by angle
   std::string_view standardYear;
-  float horizontalDeg;
-  std::vector<float> distances;  // one a level of the run's set
+  std::vector<double> distances;  // one a level of the run's set
+  std::string note;
 };
 
 using DoriRow = FieldRow<DoriResult>;
 
-constexpr std::array<DoriRow, 4> doriOwnRows{{
+constexpr std::array<DoriRow, 2> doriEchoRows{{
     {Role::Echo, "lens", Unit::Millimetre,
-     [](const DoriResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+     [](const DoriResult& r, std::size_t) {
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
+     }},
     {Role::Echo, "standard", Unit::None,
      [](const DoriResult& r, std::size_t) { return FieldValue::of(r.standardYear); }},
+}};
+
+constexpr std::array<DoriRow, 3> doriOwnRows{{
+    // The lens of this row: one end of a varifocal one.
+    {Role::Result, "focal_length", Unit::Millimetre,
+     [](const DoriResult& r, std::size_t) {
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
+     }},
     {Role::Result, "angle_h", Unit::Degree,
-     [](const DoriResult& r, std::size_t) { return FieldValue::of(r.horizontalDeg); }},
+     [](const DoriResult& r, std::size_t) { return FieldValue::of(r.view.horizontalDeg); }},
     {Role::Result, "", Unit::Length,
      [](const DoriResult& r, std::size_t level) { return FieldValue::of(r.distances.at(level)); },
      Repeat::PerLevel},
 }};
 
-constexpr std::array<TextLine<DoriResult>, 2> doriLines{{
+constexpr std::array<TextLine<DoriResult>, 6> doriLines{{
     {"           A ###.# mm lens on & with & pixels across, & levels:",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
-       line.set({r.lensMm, line.keep(r.format.label()),
+       line.set({static_cast<float>(r.lensMm), line.keep(r.label()),
                  line.keep(shortestNumberText(r.resolution.horizontalPixels)), run.standard->year});
-       return true;
+       return r.lensMm > 0 && !isLongLens(r.lensMm);
+     }},
+    {"           A ####.# mm lens on & with & pixels across, & levels:",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(r.lensMm), line.keep(r.label()),
+                 line.keep(shortestNumberText(r.resolution.horizontalPixels)), run.standard->year});
+       return isLongLens(r.lensMm);
+     }},
+    {"           A & with & pixels across, & levels:",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({line.keep(r.label()), line.keep(shortestNumberText(r.resolution.horizontalPixels)),
+                 run.standard->year});
+       return r.lensMm == 0;
+     }},
+    {"           &",
+     [](const DoriResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.note});
+       return !r.note.empty();
      }},
     {"           & ######.# px/m up to #####.## &",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t level) {
        const optics::DetailLevel& detail = run.standard->levels[level];
        std::string name(detail.name);
        name.resize(std::max(nameWidth, name.size()), ' ');
-       line.set({line.keep(std::move(name)), detail.pixelsPerMetre, r.distances.at(level), run.unitWord()});
-       return true;
+       // Rounded down: the distance printed still reaches the level.
+       line.set({line.keep(std::move(name)), static_cast<float>(detail.pixelsPerMetre),
+                 static_cast<float>(optics::roundedDown(r.distances.at(level), 2)), run.unitWord()});
+       return run.units == optics::UnitsMode::Metric;
+     },
+     Repeat::PerLevel},
+    {"           & ######.# px/m ####.# px/ft up to #####.## &",
+     [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t level) {
+       const optics::DetailLevel& detail = run.standard->levels[level];
+       std::string name(detail.name);
+       name.resize(std::max(nameWidth, name.size()), ' ');
+       const double perFoot = detail.pixelsPerMetre * optics::metresPerUnit(run.units);
+       line.set({line.keep(std::move(name)), static_cast<float>(detail.pixelsPerMetre),
+                 static_cast<float>(optics::roundedDown(perFoot, 1)),
+                 static_cast<float>(optics::roundedDown(r.distances.at(level), 2)), run.unitWord()});
+       return run.units == optics::UnitsMode::Imperial;
      },
      Repeat::PerLevel},
 }};
 
 struct Dori {
   void solve(const CaseValues& values, const RunOptions& run, DoriResult& r) {
-    cameras.read(values, r);
-    const FormatChoice& format = r.format.choice;
+    checkCameraOptions(values, true);
     r.lensText = values[slot(Option::Lens)];
-    r.lensMm = readLensMm(r.lensText, Option::Lens);
+    r.lensMm = isGiven(values, Option::Lens) ? readExactLensMm(r.lensText, Option::Lens) : 0;
+    cameras.read(values, r.lensMm, r);
     r.standardYear = run.standard->year;
-    const optics::SensorFormat& sensor = format.sensor;
-    r.horizontalDeg =
-        computed(Option::Lens, [&] { return optics::angleOfViewDeg(sensor.widthMm, r.lensMm); });
+    r.note = r.readingNote();
     r.distances.clear();
-    for (const optics::DetailLevel& level : run.standard->levels) {
-      r.distances.push_back(computed(Option::Lens, [&] {
-        return optics::farthestDistanceFor(r.resolution.horizontalPixels, sensor.widthMm, r.lensMm,
-                                           level.pixelsPerMetre, run.units);
-      }));
-    }
+    for (const optics::DetailLevel& level : run.standard->levels)
+      r.distances.push_back(optics::farthestDistance(r.view, level.pixelsPerMetre, run.units));
   }
 
   static CoveragePicture picture(const DoriResult& r, const RunOptions& run) {
     CoveragePicture picture;
-    picture.title = r.format.label();
+    picture.title = r.label();
     picture.title += ", " + std::string(r.resolutionText) + ", ";
-    picture.title +=
-        shortestNumberText(r.lensMm) + " mm lens, " + std::string(run.standard->year) + " levels";
-    picture.horizontalAngleDeg = r.horizontalDeg;
+    if (r.lensMm > 0) picture.title += shortestNumberText(static_cast<float>(r.lensMm)) + " mm lens, ";
+    picture.title += std::string(run.standard->year) + " levels";
+    picture.horizontalAngleDeg = r.view.horizontalDeg;
     picture.unitName = run.unitSymbol();
     for (std::size_t i = 0; i < run.standard->levels.size(); ++i)
       picture.bands.push_back({std::string(run.standard->levels[i].name), r.distances.at(i),
@@ -117,7 +157,9 @@ struct Dori {
   CameraReader cameras;
 };
 
-constexpr auto doriTable = commandTable(doriInfo, joinedRows(cameraRows<DoriResult>, doriOwnRows), doriLines);
+constexpr auto doriTable = commandTable(
+    doriInfo, joinedRows(cameraRows<DoriResult>, doriEchoRows, sensorRows<DoriResult>, doriOwnRows),
+    doriLines);
 
 }  // namespace
 

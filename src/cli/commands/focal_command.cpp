@@ -50,11 +50,12 @@ struct FocalResult {
   optics::LensProposal proposal;
   optics::FieldOfView field;
   optics::AnglesOfView angles;
+  const float* framingMm;  // the longest standard lens that frames the whole object, if one does
 };
 
 using FocalRow = FieldRow<FocalResult>;
 
-constexpr std::array<FocalRow, 7> focalOwnRows{{
+constexpr std::array<FocalRow, 8> focalOwnRows{{
     {Role::Echo, "distance", Unit::Length,
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.distance); }},
     {Role::Echo, "object_width", Unit::Length,
@@ -69,22 +70,34 @@ constexpr std::array<FocalRow, 7> focalOwnRows{{
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.proposal.exactFocalLengthMm); }},
     {Role::Result, "lens", Unit::Millimetre,
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.proposal.lensMm); }},
+    {Role::Result, "framing_lens", Unit::Millimetre,
+     [](const FocalResult& r, std::size_t) { return FieldValue::of(r.framingMm); }},
     {Role::Result, "field_width", Unit::Length,
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.field.width); }},
     {Role::Result, "field_height", Unit::Length,
      [](const FocalResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
 }};
 
-constexpr std::array<TextLine<FocalResult>, 4> focalOwnLines{{
+constexpr std::array<TextLine<FocalResult>, 8> focalOwnLines{{
     {format::proposedLensLine,
      [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.proposal.lensMm});
-       return true;
+       return !isLongLens(r.proposal.lensMm);
+     }},
+    {longProposedLensLine,
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm});
+       return isLongLens(r.proposal.lensMm);
      }},
     {format::lensAtDistanceLine,
      [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({r.proposal.lensMm, r.distance, run.unitWord()});
-       return true;
+       return !isLongLens(r.proposal.lensMm);
+     }},
+    {longLensAtDistanceLine,
+     [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.proposal.lensMm, r.distance, run.unitWord()});
+       return isLongLens(r.proposal.lensMm);
      }},
     {format::proposedAreaLine,
      [](const FocalResult& r, const RunOptions& run, LineValues& line, std::size_t) {
@@ -96,6 +109,17 @@ constexpr std::array<TextLine<FocalResult>, 4> focalOwnLines{{
      [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.proposal.exactFocalLengthMm});
        return true;
+     }},
+    {"           The longest standard lens that frames the whole object is ####.# mm",
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       if (r.framingMm == nullptr) return false;
+       line.set({*r.framingMm});
+       return true;
+     }},
+    {"           No standard lens is short enough to frame the whole object",
+     [](const FocalResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({});
+       return r.framingMm == nullptr;
      }},
 }};
 
@@ -128,9 +152,10 @@ struct Focal {
     const float sensorMm = byWidth ? sensor.widthMm : sensor.heightMm;
     const float exactMm =
         computed(objectOption, [&] { return optics::exactFocalLengthMm(distanceMm, sensorMm, objectMm); });
+    // A series too short for the object is the series' fault.
     if (exactMm < optics::shortestFocalLengthMm || exactMm >= series.back())
       throw CaseFailure(
-          optionName(objectOption),
+          optionName(exactMm < optics::shortestFocalLengthMm ? objectOption : Option::Lenses),
           "the exact focal length, " + shortestNumberText(exactMm) + " mm, is " +
               (exactMm < optics::shortestFocalLengthMm ? "below 1 mm"
                                                        : "as long as the longest standard lens or longer"));
@@ -141,6 +166,14 @@ struct Focal {
     r.proposal = focal.proposal;
     r.field = focal.view.field;
     r.angles = focal.view.angles;
+
+    // In double from the decimals typed: a lens of exactly the focal length frames it.
+    const double exactDouble =
+        exactly(r.distance) * (byWidth ? format.widthMm : format.heightMm) / exactly(r.object);
+    r.framingMm = nullptr;
+    for (const float& lens : series) {
+      if (exactly(lens) <= exactDouble * (1 + 1e-9)) r.framingMm = &lens;
+    }
   }
 
   FormatReader formats;

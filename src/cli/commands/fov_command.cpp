@@ -1,4 +1,6 @@
 #include <array>
+#include <cmath>
+#include <numbers>
 
 #include "cli/case/format_reading.hpp"
 #include "cli/case/shortest_number.hpp"
@@ -15,11 +17,16 @@ namespace cli {
 
 namespace {
 
-constexpr std::array<OptionUse, 4> fovOptions{{
-    {Option::Format, Need::Required, help::format},
+constexpr std::array<OptionUse, 7> fovOptions{{
+    {Option::Format, Need::ChoiceB, help::format},
     {Option::Aspect, Need::Optional, help::aspect},
+    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Vfov, Need::Optional, help::vfov},
+    {Option::Resolution, Need::Optional,
+     "With --hfov and no --vfov: the resolution whose aspect gives the height. Example: --resolution "
+     "1920x1080"},
     {Option::Distance, Need::Required, help::distance},
-    {Option::Lens, Need::Required, help::lens},
+    {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
 }};
 
 constexpr CommandInfo fovInfo{
@@ -30,8 +37,10 @@ constexpr CommandInfo fovInfo{
         "Examples:\n"
         "  teleopt-calc fov --format 1/2 --distance 10 --lens 8\n"
         "  teleopt-calc fov --format 1/2.8 --aspect 16:9 --distance 25 --lens 4 --csv\n"
+        "  teleopt-calc fov --hfov 102 --vfov 54 --distance 10\n"
         "  teleopt-calc fov --batch cameras.csv --csv > fields.csv",
     .options = fovOptions,
+    .takesVarifocalLens = true,
 };
 
 struct FovResult {
@@ -43,23 +52,59 @@ struct FovResult {
   float lensMm;
   optics::FieldOfView field;
   optics::AnglesOfView angles;
+  // A camera given by its datasheet's angles: the field worked out in double.
+  CameraEcho camera;
+  double width;
+  double height;
+  bool byAngle() const { return camera.byAngle(); }
 };
 
-constexpr std::array<FieldRow<FovResult>, 4> fovOwnRows{{
+constexpr std::array<FieldRow<FovResult>, 7> fovOwnRows{{
+    {Role::Echo, "hfov", Unit::Degree,
+     [](const FovResult& r, std::size_t) {
+       return r.byAngle() ? FieldValue::of(r.camera.horizontalDeg) : FieldValue::none();
+     }},
+    {Role::Echo, "vfov", Unit::Degree,
+     [](const FovResult& r, std::size_t) {
+       return r.byAngle() && r.camera.verticalDeg > 0 ? FieldValue::of(r.camera.verticalDeg)
+                                                      : FieldValue::none();
+     }},
+    {Role::Echo, "resolution", Unit::None,
+     [](const FovResult& r, std::size_t) {
+       return r.byAngle() && !r.camera.resolutionText.empty() ? FieldValue::of(r.camera.resolutionText)
+                                                              : FieldValue::none();
+     }},
     {Role::Echo, "distance", Unit::Length,
      [](const FovResult& r, std::size_t) { return FieldValue::of(r.distance); }},
     {Role::Echo, "lens", Unit::Millimetre,
-     [](const FovResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
+     [](const FovResult& r, std::size_t) {
+       return r.byAngle() ? FieldValue::none() : FieldValue::of(r.lensMm);
+     }},
     {Role::Result, "field_width", Unit::Length,
-     [](const FovResult& r, std::size_t) { return FieldValue::of(r.field.width); }},
+     [](const FovResult& r, std::size_t) {
+       return r.byAngle() ? FieldValue::of(r.width) : FieldValue::of(r.field.width);
+     }},
     {Role::Result, "field_height", Unit::Length,
-     [](const FovResult& r, std::size_t) { return FieldValue::of(r.field.height); }},
+     [](const FovResult& r, std::size_t) {
+       return r.byAngle() ? FieldValue::of(r.height) : FieldValue::of(r.field.height);
+     }},
 }};
 
-constexpr std::array<TextLine<FovResult>, 2> fovOwnLines{{
+constexpr std::array<TextLine<FovResult>, 4> fovOwnLines{{
     {format::lensAtDistanceLine,
      [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({r.lensMm, r.distance, run.unitWord()});
+       return !r.byAngle() && !isLongLens(r.lensMm);
+     }},
+    {longLensAtDistanceLine,
+     [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({r.lensMm, r.distance, run.unitWord()});
+       return !r.byAngle() && isLongLens(r.lensMm);
+     }},
+    {"           A & at #####.## & will see",
+     [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
+       if (!r.byAngle()) return false;
+       line.set({line.keep(r.camera.label()), r.distance, run.unitWord()});
        return true;
      }},
     {format::areaLine,
@@ -71,8 +116,16 @@ constexpr std::array<TextLine<FovResult>, 2> fovOwnLines{{
 
 struct Fov {
   void solve(const CaseValues& values, const RunOptions& run, FovResult& r) {
-    r.format = readFormatEcho(formats, values);
     r.distanceText = values[slot(Option::Distance)];
+    if (!isGiven(values, Option::Format)) {
+      solveByAngle(values, run, r);
+      return;
+    }
+    r.camera.view = {};
+    checkCameraOptions(values, true);
+    if (isGiven(values, Option::Resolution))
+      throw CaseFailure(optionName(Option::Resolution), "on fov the resolution goes with --hfov");
+    r.format = readFormatEcho(formats, values);
     r.distance = readPositive(r.distanceText, Option::Distance);
     r.lensText = values[slot(Option::Lens)];
     r.lensMm = readLensMm(r.lensText, Option::Lens);
@@ -86,13 +139,33 @@ struct Fov {
     r.angles = view.angles;
   }
 
+  // The width seen at d is 2 d tan(h/2), the height 2 d tan(v/2).
+  void solveByAngle(const CaseValues& values, const RunOptions&, FovResult& r) {
+    checkCameraOptions(values, true);
+    cameras.read(values, 0, r.camera);
+    r.format = {};
+    r.lensMm = 0;
+    r.lensText = {};
+    const double distance = readExactPositive(r.distanceText, Option::Distance);
+    r.distance = static_cast<float>(distance);
+    r.width = r.camera.view.widthAt(distance);
+    r.height = r.camera.view.heightAt(distance);
+    r.field = {0, 0, static_cast<float>(r.width), static_cast<float>(r.height)};
+    const double degreesPerRadian = 180 / std::numbers::pi;
+    const double diagonal = 2 * std::atan(std::hypot(r.width, r.height) / (2 * distance)) * degreesPerRadian;
+    r.angles = {static_cast<float>(r.camera.view.horizontalDeg),
+                static_cast<float>(r.camera.view.verticalDeg), static_cast<float>(diagonal)};
+  }
+
   static CoveragePicture picture(const FovResult& r, const RunOptions& run) {
     const std::string unit(run.unitSymbol());
     CoveragePicture picture;
-    picture.title = r.format.label();
-    picture.title += ", " + shortestNumberText(r.lensMm) + " mm lens, ";
-    picture.title += fixedNumber(r.field.width, 2) + " x " + fixedNumber(r.field.height, 2) + " " + unit +
-                     " at " + shortestNumberText(r.distance) + " " + unit;
+    picture.title = r.byAngle() ? r.camera.label() + ", "
+                                : r.format.label() + ", " + shortestNumberText(r.lensMm) + " mm lens, ";
+    const double width = r.byAngle() ? r.width : r.field.width;
+    const double height = r.byAngle() ? r.height : r.field.height;
+    picture.title += fixedNumber(width, 2) + " x " + fixedNumber(height, 2) + " " + unit + " at " +
+                     shortestNumberText(r.distance) + " " + unit;
     picture.horizontalAngleDeg = r.angles.horizontalDeg;
     picture.range = r.distance;
     picture.unitName = unit;
@@ -100,6 +173,7 @@ struct Fov {
   }
 
   FormatReader formats;
+  CameraReader cameras;
 };
 
 constexpr auto fovTable =

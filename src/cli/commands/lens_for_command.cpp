@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "cli/case/format_reading.hpp"
@@ -8,18 +9,18 @@
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/detail_text.hpp"
 #include "cli/commands/option_help.hpp"
+#include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/focal_length.hpp"
-#include "optics/lens_for_density.hpp"
-#include "optics/pixel_density.hpp"
 
 namespace cli {
 
 namespace {
 
-constexpr std::array<OptionUse, 8> lensForOptions{{
-    {Option::Format, Need::Required, help::format},
+constexpr std::array<OptionUse, 9> lensForOptions{{
+    {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
+    {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
     {Option::Resolution, Need::Required, help::resolution},
     {Option::Distance, Need::Required, help::distance},
     {Option::Level, Need::ChoiceA,
@@ -37,8 +38,9 @@ constexpr CommandInfo lensForInfo{
     .name = "lens-for",
     .summary = "The lens a detail level at a distance needs",
     .description =
-        "The focal length a camera needs for a detail level or pixel density at a distance, the "
-        "shortest standard lens that reaches it, and whether a varifocal lens does",
+        "The focal length a camera needs for a detail level or pixel density at a distance (rounded "
+        "up), the widest horizontal angle of view that still reaches it, the shortest standard lens "
+        "that reaches it, and whether a varifocal lens does",
     .examples =
         "Examples:\n"
         "  teleopt-calc lens-for --format 1/2.8 --resolution 1920x1080 --distance 18 --level identify "
@@ -49,20 +51,25 @@ constexpr CommandInfo lensForInfo{
 };
 
 struct LensForResult : CameraEcho {
-  float distance;
+  double distance;
   const optics::DetailLevel* level;  // nullptr for a density given as a number
-  float ppm;
-  float neededMm;
+  double ppm;
+  double neededMm;
+  double widestDeg;
+  bool withSeries;
   const float* lensMm;  // the standard lens, if a series is known and one reaches it
-  float lensPpm;
+  double lensPpm;
   bool withVarifocal;
   LensRange varifocal;
-  optics::VarifocalReach reach;
+  bool varifocalReaches;
+  double settingMm;
+  double longestPpm;
+  std::string note;
 };
 
 using LensForRow = FieldRow<LensForResult>;
 
-constexpr std::array<LensForRow, 9> lensForOwnRows{{
+constexpr std::array<LensForRow, 3> lensForEchoRows{{
     {Role::Echo, "distance", Unit::Length,
      [](const LensForResult& r, std::size_t) { return FieldValue::of(r.distance); }},
     {Role::Echo, "level", Unit::None,
@@ -71,8 +78,13 @@ constexpr std::array<LensForRow, 9> lensForOwnRows{{
      }},
     {Role::Echo, "ppm_needed", Unit::None,
      [](const LensForResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
+}};
+
+constexpr std::array<LensForRow, 7> lensForOwnRows{{
     {Role::Result, "focal_length", Unit::Millimetre,
      [](const LensForResult& r, std::size_t) { return FieldValue::of(r.neededMm); }},
+    {Role::Result, "widest_angle_h", Unit::Degree,
+     [](const LensForResult& r, std::size_t) { return FieldValue::of(r.widestDeg); }},
     {Role::Result, "lens", Unit::Millimetre,
      [](const LensForResult& r, std::size_t) { return FieldValue::of(r.lensMm); }},
     {Role::Result, "lens_ppm", Unit::None,
@@ -81,93 +93,117 @@ constexpr std::array<LensForRow, 9> lensForOwnRows{{
      }},
     {Role::Result, "varifocal_reaches", Unit::None,
      [](const LensForResult& r, std::size_t) {
-       return r.withVarifocal ? FieldValue::flagOf(r.reach.reaches) : FieldValue::none();
+       return r.withVarifocal ? FieldValue::flagOf(r.varifocalReaches) : FieldValue::none();
      }},
     {Role::Result, "varifocal_setting", Unit::Millimetre,
      [](const LensForResult& r, std::size_t) {
-       return r.withVarifocal && r.reach.reaches ? FieldValue::of(r.reach.settingMm) : FieldValue::none();
+       return r.withVarifocal && r.varifocalReaches ? FieldValue::of(r.settingMm) : FieldValue::none();
      }},
     {Role::Result, "varifocal_longest_ppm", Unit::None,
      [](const LensForResult& r, std::size_t) {
-       return r.withVarifocal ? FieldValue::of(r.reach.longestPixelsPerMetre) : FieldValue::none();
+       return r.withVarifocal ? FieldValue::of(r.longestPpm) : FieldValue::none();
      }},
 }};
 
-constexpr std::array<TextLine<LensForResult>, 4> lensForLines{{
+float up2(double x) { return static_cast<float>(optics::roundedUp(x, 2)); }
+float down1(double x) { return static_cast<float>(optics::roundedDown(x, 1)); }
+
+constexpr std::array<TextLine<LensForResult>, 8> lensForLines{{
+    {"           &",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.note});
+       return !r.note.empty();
+     }},
     {"           For & at #####.## & the lens needs a focal length of ####.## mm",
      [](const LensForResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        const std::string_view target = line.keep(
-           r.level != nullptr ? levelText(*r.level) : shortestNumberText(r.ppm) + " pixels per metre");
-       line.set({target, r.distance, run.unitWord(), r.neededMm});
+           r.level != nullptr ? levelText(*r.level, run.units)
+                              : shortestNumberText(static_cast<float>(r.ppm)) + " pixels per metre");
+       line.set({target, static_cast<float>(r.distance), run.unitWord(), up2(r.neededMm)});
        return true;
      }},
-    {"           The shortest standard lens that reaches it is ###.# mm, giving #######.# pixels per metre",
+    {"           The widest horizontal angle of view that still reaches it is ###.## deg",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(optics::roundedDown(r.widestDeg, 2))});
+       return true;
+     }},
+    {"           Any lens of 1 mm or more reaches it",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({});
+       return r.neededMm < optics::shortestFocalLengthMm;
+     }},
+    {"           The shortest standard lens that reaches it is ####.# mm, giving #######.# pixels per metre",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
        if (r.lensMm == nullptr) return false;
-       line.set({*r.lensMm, r.lensPpm});
+       line.set({*r.lensMm, down1(r.lensPpm)});
        return true;
      }},
-    {"           The varifocal lens reaches it at ###.## mm",
+    {"           No standard lens in the series is long enough",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.reach.settingMm});
-       return r.withVarifocal && r.reach.reaches;
+       line.set({});
+       return r.withSeries && r.lensMm == nullptr;
      }},
-    {"           The varifocal lens does not reach it: at ###.# mm it gives #######.# pixels per metre",
+    {"           The varifocal lens reaches it at ####.## mm",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.varifocal.longestMm, r.reach.longestPixelsPerMetre});
-       return r.withVarifocal && !r.reach.reaches;
+       line.set({up2(r.settingMm)});
+       return r.withVarifocal && r.varifocalReaches;
+     }},
+    {"           The varifocal lens does not reach it: at ####.# mm it gives #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.varifocal.longestMm, down1(r.longestPpm)});
+       return r.withVarifocal && !r.varifocalReaches;
      }},
 }};
 
 struct LensFor {
   void solve(const CaseValues& values, const RunOptions& run, LensForResult& r) {
-    cameras.read(values, r);
-    const FormatChoice& format = r.format.choice;
-    r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
+    checkCameraOptions(values, false);
+    cameras.read(values, 0, r);
+    r.note = r.readingNote();
+    r.distance = readExactPositive(values[slot(Option::Distance)], Option::Distance);
     r.level = nullptr;
     if (isGiven(values, Option::Level)) {
       r.level = &readLevel(values[slot(Option::Level)], *run.standard);
       r.ppm = r.level->pixelsPerMetre;
     } else {
-      r.ppm = readPositive(values[slot(Option::Ppm)], Option::Ppm);
+      r.ppm = readExactPositive(values[slot(Option::Ppm)], Option::Ppm);
     }
     std::span<const float> series;
     if (isGiven(values, Option::Lenses)) {
       series = readLensSeries(values[slot(Option::Lenses)], Option::Lenses, lenses);
-    } else if (format.sensor.classic != nullptr) {
-      series = format.sensor.classic->standardLensesMm;
+    } else if (r.format.choice.sensor.classic != nullptr && !r.format.text.empty()) {
+      series = r.format.choice.sensor.classic->standardLensesMm;
     }
     r.withVarifocal = isGiven(values, Option::Varifocal);
     r.varifocal =
         r.withVarifocal ? readVarifocal(values[slot(Option::Varifocal)], Option::Varifocal) : LensRange{};
 
-    const float sensorWidthMm = format.sensor.widthMm;
-    const float pixels = r.resolution.horizontalPixels;
-    const float distanceMm =
-        computed(Option::Distance, [&] { return optics::lengthToMillimetres(r.distance, run.units); });
-    r.neededMm = computed(Option::Distance, [&] {
-      return optics::focalLengthForDensityMm(pixels, sensorWidthMm, distanceMm, r.ppm);
-    });
-    if (r.neededMm < optics::shortestFocalLengthMm)
-      throw CaseFailure(optionName(Option::Distance),
-                        "the focal length needed is below 1 mm: any lens gives this detail here");
+    r.neededMm = optics::focalLengthNeededMm(r.view, r.ppm, r.distance, run.units);
+    r.widestDeg = optics::widestAngleDeg(r.view.horizontalPixels, r.ppm, r.distance, run.units);
+    const auto densityWith = [&](double lensMm) {
+      optics::CameraView with = r.view;
+      with.lensMm = lensMm;
+      return optics::densityAt(with, r.distance, run.units);
+    };
+    r.withSeries = !series.empty();
     r.lensMm = nullptr;
     r.lensPpm = 0;
-    if (!series.empty()) {
-      r.lensMm = optics::shortestLensReaching(series, pixels, sensorWidthMm, distanceMm, r.ppm);
-      if (r.lensMm == nullptr)
-        throw CaseFailure(optionName(Option::Distance),
-                          "no standard lens is long enough for this detail here");
-      r.lensPpm = computed(Option::Distance, [&] {
-        return optics::pixelsPerMetreAt(pixels, sensorWidthMm, *r.lensMm, distanceMm);
-      });
+    for (const float& lens : series) {
+      if (optics::reachesFigure(densityWith(exactly(lens)), r.ppm)) {
+        r.lensMm = &lens;
+        r.lensPpm = densityWith(exactly(lens));
+        break;
+      }
     }
-    r.reach = {};
+    r.varifocalReaches = false;
+    r.settingMm = 0;
+    r.longestPpm = 0;
     if (r.withVarifocal) {
-      r.reach = computed(Option::Varifocal, [&] {
-        return optics::varifocalReach(r.varifocal.shortestMm, r.varifocal.longestMm, r.neededMm, pixels,
-                                      sensorWidthMm, distanceMm);
-      });
+      r.longestPpm = densityWith(exactly(r.varifocal.longestMm));
+      r.varifocalReaches = optics::reachesFigure(r.longestPpm, r.ppm);
+      if (r.varifocalReaches)
+        r.settingMm = std::min<double>(std::max(r.neededMm, exactly(r.varifocal.shortestMm)),
+                                       exactly(r.varifocal.longestMm));
     }
   }
 
@@ -175,8 +211,10 @@ struct LensFor {
   LensSeriesBuffer lenses{};
 };
 
-constexpr auto lensForTable =
-    commandTable(lensForInfo, joinedRows(cameraRows<LensForResult>, lensForOwnRows), lensForLines);
+constexpr auto lensForTable = commandTable(
+    lensForInfo,
+    joinedRows(cameraRows<LensForResult>, lensForEchoRows, sensorRows<LensForResult>, lensForOwnRows),
+    lensForLines);
 
 }  // namespace
 

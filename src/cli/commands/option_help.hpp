@@ -14,7 +14,26 @@ inline constexpr std::string_view aspect =
     "With a named format: keep its diagonal, make its width to height this ratio. Example: --aspect 16:9";
 inline constexpr std::string_view distance =
     "Distance to the object, in metres (feet with --units feet), above 0. Example: --distance 12.5";
-inline constexpr std::string_view lens = "Focal length of the lens in mm, 1 to 400. Example: --lens 8";
+inline constexpr std::string_view lens = "Focal length of the lens in mm, 1 to 3000. Example: --lens 8";
+inline constexpr std::string_view cameraFormat =
+    "Image format: a, b, c, d or 1/3, 1/2, 2/3, 1 (the four classic formats), an optical format 1/N "
+    "or 1/N.N from 1/10 to 1/0.5 (its diagonal 18 mm x 1/N below 1/2 inch, 16 mm x 1/N from 1/2 inch "
+    "up; the aspect of --resolution unless --aspect), or WxH in mm, 0.5 to 100 a side (a stream of "
+    "another aspect uses the full width and crops the height, or the reverse). Or give --pixel-pitch "
+    "or --hfov. Example: --format 1/2.8";
+inline constexpr std::string_view pixelPitch =
+    "In place of --format: the pixel pitch in micrometres, 0.5 to 50, as a sensor datasheet gives "
+    "it; the active area is the resolution times the pitch. Example: --pixel-pitch 2.0";
+inline constexpr std::string_view hfov =
+    "In place of --format and --lens: the horizontal angle of view in degrees, as a camera datasheet "
+    "gives it; the width seen at distance d is 2 d tan(hfov/2). A datasheet angle includes the lens's "
+    "distortion, so the density is the average across the width. Example: --hfov 102";
+inline constexpr std::string_view vfov =
+    "With --hfov: the vertical angle of view in degrees (else from the resolution's aspect). "
+    "Example: --vfov 54";
+inline constexpr std::string_view cameraLens =
+    "Focal length of the lens in mm, 1 to 3000, or a varifocal lens MIN-MAX (a row for each end); not "
+    "with --hfov. Example: --lens 8 or --lens 2.8-12";
 inline constexpr std::string_view lenses =
     "The standard lenses to choose from, in mm; the classic formats have their own series. "
     "Example: --lenses 2.8,3.6,4,6,8,12,16";

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "optics/detail_levels.hpp"
+
+namespace cli {
+
+// A client's own ladder of detail levels, or the figures of a standard's
+// text: a CSV of name and pixels per metre, one level a line, an optional
+// header line. The levels are kept ascending; the set is named after the
+// file ("site-rules" for site-rules.csv).
+class LevelSet {
+ public:
+  LevelSet() = default;
+  LevelSet(const LevelSet&) = delete;
+  LevelSet& operator=(const LevelSet&) = delete;
+
+  // Raises LevelsFileError naming the file and the line.
+  void read(std::string_view text, std::string_view fileName);
+  const optics::DetailStandard& standard() const { return standard_; }
+
+ private:
+  std::string name_;
+  std::vector<std::string> names_;
+  std::vector<optics::DetailLevel> levels_;
+  optics::DetailStandard standard_{};
+};
+
+class LevelsFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace cli

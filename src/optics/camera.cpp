@@ -1,0 +1,139 @@
+#include "optics/camera.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "optics/failure.hpp"
+#include "optics/units.hpp"
+
+namespace optics {
+
+namespace {
+
+constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
+constexpr double figureTolerance = 1e-9;
+// Two aspects this close are the same: 1920x1080 on a 16:9 sensor of
+// rounded sizes crops nothing.
+constexpr double sameAspect = 0.005;
+
+double halfTangent(double angleDeg) { return std::tan(angleDeg / 2 / degreesPerRadian); }
+double angleOf(double halfTangentValue) { return 2 * std::atan(halfTangentValue) * degreesPerRadian; }
+
+void requireAngle(double angleDeg, const char* what) {
+  if (!(angleDeg > 0 && angleDeg < 180)) throw DataError(what);
+}
+
+// The sensor area the stream uses.
+void readSensor(const CameraDescription& c, CameraView& view) {
+  const bool withResolution = c.horizontalPixels > 0 && c.verticalPixels > 0;
+  view.sensorWidthMm = c.sensorWidthMm;
+  view.sensorHeightMm = c.sensorHeightMm;
+  if (c.pixelPitchUm > 0) {
+    if (!withResolution) throw DataError("a pixel pitch needs the resolution");
+    view.reading = SensorReading::FromPixelPitch;
+    view.sensorWidthMm = c.horizontalPixels * c.pixelPitchUm / 1000;
+    view.sensorHeightMm = c.verticalPixels * c.pixelPitchUm / 1000;
+    return;
+  }
+  if (!(view.sensorWidthMm > 0 && view.sensorHeightMm > 0)) throw DataError("no sensor size");
+  if (!withResolution || c.aspectGiven) return;
+  const double streamAspect = c.horizontalPixels / c.verticalPixels;
+  const double sensorAspect = view.sensorWidthMm / view.sensorHeightMm;
+  if (std::abs(streamAspect / sensorAspect - 1) <= sameAspect) return;
+  if (c.namedFormat) {
+    const double diagonal = std::hypot(view.sensorWidthMm, view.sensorHeightMm);
+    const double across = std::hypot(streamAspect, 1.0);
+    view.sensorWidthMm = diagonal * streamAspect / across;
+    view.sensorHeightMm = diagonal / across;
+    view.reading = SensorReading::AspectFromResolution;
+  } else if (streamAspect > sensorAspect) {
+    view.sensorHeightMm = view.sensorWidthMm / streamAspect;
+    view.reading = SensorReading::HeightCropped;
+  } else {
+    view.sensorWidthMm = view.sensorHeightMm * streamAspect;
+    view.reading = SensorReading::WidthCropped;
+  }
+}
+
+}  // namespace
+
+double CameraView::widthPerDistance() const {
+  return lensMm > 0 ? sensorWidthMm / lensMm : 2 * halfTangent(horizontalDeg);
+}
+
+double CameraView::widthAt(double distance) const { return distance * widthPerDistance(); }
+
+double CameraView::heightAt(double distance) const {
+  return lensMm > 0 ? distance * sensorHeightMm / lensMm : 2 * distance * halfTangent(verticalDeg);
+}
+
+CameraView cameraView(const CameraDescription& c) {
+  CameraView view;
+  view.horizontalPixels = c.horizontalPixels;
+  view.verticalPixels = c.verticalPixels;
+  if (c.horizontalDeg > 0) {
+    requireAngle(c.horizontalDeg, "a horizontal angle of view is above 0 and below 180 degrees");
+    view.reading = SensorReading::ByAngle;
+    view.horizontalDeg = c.horizontalDeg;
+    if (c.verticalDeg > 0) {
+      requireAngle(c.verticalDeg, "a vertical angle of view is above 0 and below 180 degrees");
+      view.verticalDeg = c.verticalDeg;
+    } else if (c.horizontalPixels > 0 && c.verticalPixels > 0) {
+      view.verticalDeg = angleOf(halfTangent(c.horizontalDeg) * c.verticalPixels / c.horizontalPixels);
+    } else {
+      throw DataError("a vertical angle of view, or the resolution, is needed with a horizontal one");
+    }
+    return view;
+  }
+  readSensor(c, view);
+  // A lens of 0: the sensor alone, for the lens it needs.
+  if (!(c.lensMm >= 0)) throw DataError("no lens");
+  if (c.lensMm == 0) return view;
+  view.lensMm = c.lensMm;
+  view.horizontalDeg = angleOf(view.sensorWidthMm / (2 * c.lensMm));
+  view.verticalDeg = angleOf(view.sensorHeightMm / (2 * c.lensMm));
+  return view;
+}
+
+double metresPerUnit(UnitsMode units) {
+  return units == UnitsMode::Imperial ? millimetresPerFoot / millimetresPerMetre : 1.0;
+}
+
+double densityAt(const CameraView& camera, double distance, UnitsMode units) {
+  return camera.horizontalPixels / (camera.widthAt(distance) * metresPerUnit(units));
+}
+
+double farthestDistance(const CameraView& camera, double pixelsPerMetre, UnitsMode units) {
+  return camera.horizontalPixels / (pixelsPerMetre * camera.widthPerDistance() * metresPerUnit(units));
+}
+
+double focalLengthNeededMm(const CameraView& camera, double pixelsPerMetre, double distance,
+                           UnitsMode units) {
+  return pixelsPerMetre * distance * metresPerUnit(units) * camera.sensorWidthMm / camera.horizontalPixels;
+}
+
+double widestAngleDeg(double horizontalPixels, double pixelsPerMetre, double distance, UnitsMode units) {
+  return angleOf(horizontalPixels / (2 * pixelsPerMetre * distance * metresPerUnit(units)));
+}
+
+bool reachesFigure(double density, double figure) { return density >= figure * (1 - figureTolerance); }
+
+const DetailLevel* highestLevelReached(std::span<const DetailLevel> levels, double pixelsPerMetre) {
+  const DetailLevel* reached = nullptr;
+  for (const DetailLevel& level : levels) {
+    if (reachesFigure(pixelsPerMetre, level.pixelsPerMetre)) reached = &level;
+  }
+  return reached;
+}
+
+double roundedDown(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::floor(x * scale * (1 + figureTolerance / 2)) / scale;
+}
+
+double roundedUp(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::ceil(x * scale * (1 - figureTolerance / 2)) / scale;
+}
+
+}  // namespace optics

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <span>
+
+#include "optics/detail_levels.hpp"
+#include "optics/units.hpp"
+
+namespace optics {
+
+// A camera as its datasheet gives it: a sensor (by size, by a named format
+// whose diagonal is what is known, or by pixel pitch) and a lens, or the
+// angles of view the datasheet states. Everything in double: these answers
+// go beyond the interactive program and are signed off as exact.
+struct CameraDescription {
+  double sensorWidthMm = 0;  // 0 when the camera is given by pitch or by angle
+  double sensorHeightMm = 0;
+  bool namedFormat = false;     // 1/N or a classic name: only the diagonal is fixed
+  bool aspectGiven = false;     // --aspect: the sensor's sizes stand as they are
+  double pixelPitchUm = 0;      // above 0: the active area is pixels x pitch
+  double horizontalDeg = 0;     // above 0: given by angle, no sensor or lens
+  double verticalDeg = 0;       // by angle only; 0: from the resolution's aspect
+  double lensMm = 0;            // 0 with a sensor: the sensor alone, no angles
+  double horizontalPixels = 0;  // 0 when no resolution is known
+  double verticalPixels = 0;
+};
+
+// How the sensor was read, for the output to say.
+enum class SensorReading {
+  AsGiven,               // the sizes as named or typed
+  AspectFromResolution,  // a named format takes the resolution's aspect, same diagonal
+  HeightCropped,         // the stream uses the full width and crops the height
+  WidthCropped,          // the stream uses the full height and crops the width
+  FromPixelPitch,        // pixels x pitch
+  ByAngle,               // the datasheet's angles of view
+};
+
+// What every command needs of a camera.
+struct CameraView {
+  SensorReading reading = SensorReading::AsGiven;
+  double sensorWidthMm = 0;  // the area the stream uses; 0 by angle
+  double sensorHeightMm = 0;
+  double lensMm = 0;  // 0 by angle
+  double horizontalDeg = 0;
+  double verticalDeg = 0;
+  double horizontalPixels = 0;
+  double verticalPixels = 0;
+
+  // The width and height seen at a distance along the axis, in its unit.
+  double widthAt(double distance) const;
+  double heightAt(double distance) const;
+  // The width seen at a distance, per unit distance.
+  double widthPerDistance() const;
+};
+
+// Throws DataError for a description that gives no view (no sensor and no
+// angle, an angle outside 0 to 180, a lens of 0).
+CameraView cameraView(const CameraDescription& camera);
+
+// Metres in one unit of length (1 or 0.3048).
+double metresPerUnit(UnitsMode units);
+
+// Pixels per metre across the field at a distance in the run's unit.
+double densityAt(const CameraView& camera, double distance, UnitsMode units);
+
+// The farthest distance (in the run's unit) at which the camera gives a
+// density; the density there equals it.
+double farthestDistance(const CameraView& camera, double pixelsPerMetre, UnitsMode units);
+
+// The focal length in mm a sensor needs for a density at a distance.
+double focalLengthNeededMm(const CameraView& camera, double pixelsPerMetre, double distance, UnitsMode units);
+
+// The widest horizontal angle of view that still gives a density at a
+// distance, in degrees.
+double widestAngleDeg(double horizontalPixels, double pixelsPerMetre, double distance, UnitsMode units);
+
+// Whether a density reaches a level's figure: within one part in 10^9, so
+// that a density worked out from decimal inputs to equal it does.
+bool reachesFigure(double density, double figure);
+const DetailLevel* highestLevelReached(std::span<const DetailLevel> levels, double pixelsPerMetre);
+
+// A figure rounded at a number of decimals the safe way: down for a
+// farthest distance, up for a focal length needed, with the same tolerance
+// as reachesFigure so that an exact figure is not pushed a step away.
+double roundedDown(double x, int decimals);
+double roundedUp(double x, int decimals);
+
+}  // namespace optics
