@@ -20,7 +20,9 @@
 #include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/picture_files.hpp"
 #include "cli/report/coverage_svg.hpp"
+#include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
@@ -244,43 +246,6 @@ void writeUsageFailure(ByteSink& errors, const std::string& message) {
   errors.write(std::string(programName) + ": " + message + "\n" + std::string(usageHint));
 }
 
-// Replaced whole or not at all: a picture that cannot be written leaves the
-// one before it.
-void writePicture(const std::string& path, std::string_view svg) {
-  try {
-    sys::replaceFile(path, svg);
-  } catch (const sys::SystemFailure& failure) {
-    throw IoFailure(failure.what());
-  }
-}
-
-// A case's name as a file name in the picture directory: no path separator,
-// no leading dot, nothing a shell or another system would read specially;
-// one file a row.
-std::string pictureFileName(std::string_view caseName, long line, std::set<std::string>& used) {
-  constexpr std::size_t longest = 200;  // bytes, well within a file name's 255
-  std::string name(caseName.substr(0, longest));
-  for (char& c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.';
-    if (!plain) c = '_';
-  }
-  if (name.front() == '.') name.front() = '_';
-  // A name used before gets its line, which no other row has.
-  for (std::string tried = name; !used.insert(tried).second;) tried = name += "-line-" + std::to_string(line);
-  return name + ".svg";
-}
-
-void makePictureDirectory(const std::string& path) {
-  constexpr mode_t everyoneMaySee = 0777;  // less the umask
-  if (::mkdir(path.c_str(), everyoneMaySee) == 0 || errno == EEXIST) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
-    throw UsageFailure("--svg-dir: " + path + " is not a directory");
-  }
-  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::strerror(errno));
-}
-
 // The case as usual, then its picture; "-" puts the picture alone on
 // standard output.
 int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
@@ -362,96 +327,6 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     return usageError;
   }
   return runBatch(setup, *file, format);
-}
-
-// Standard error that cannot be written loses its messages, never the run:
-// the rows of a batch and the exit status still tell.
-class ErrorsThatMayBeLost : public ByteSink {
- public:
-  explicit ErrorsThatMayBeLost(ByteSink& errors) : errors_(errors) {}
-  void write(std::string_view bytes) override {
-    try {
-      errors_.write(bytes);
-    } catch (const IoFailure&) {
-    }
-  }
-
- private:
-  ByteSink& errors_;
-};
-
-// A word as typed, its control characters shown as '?'.
-std::string printable(std::string_view word) {
-  std::string text(word);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
-  }
-  return text;
-}
-
-// Edits from a to b, letters compared without case.
-std::size_t editDistance(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] =
-          std::min({row[j] + 1, row[j - 1] + 1, diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-// The first word that is no option must name a command; CLI11 alone would
-// only say that one is required.
-std::optional<std::string> unknownCommand(int argc, const char* const* argv,
-                                          const std::vector<std::unique_ptr<Command>>& commands) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word.starts_with('-')) continue;
-    const Command* nearest = nullptr;
-    std::size_t nearestDistance = 3;  // more edits than this is another word
-    for (const auto& command : commands) {
-      if (command->name() == word) return std::nullopt;
-      const std::size_t distance = editDistance(word, command->name());
-      if (distance < nearestDistance) {
-        nearest = command.get();
-        nearestDistance = distance;
-      }
-    }
-    std::string message = "unknown command '" + printable(word) + "'";
-    if (nearest != nullptr && nearestDistance < word.size()) {
-      message += "; did you mean " + std::string(nearest->name()) + "?";
-    } else {
-      message += "; the commands are";
-      for (const auto& command : commands)
-        message += (&command == &commands.front() ? " " : ", ") + std::string(command->name());
-    }
-    return message;
-  }
-  return std::nullopt;
-}
-
-// CLI11's messages, as the program's own: one prefix, the unexpected
-// arguments in the order typed.
-std::string parseFailureText(const CLI::ParseError& error, const CLI::App& app,
-                             const std::vector<std::unique_ptr<Command>>& commands) {
-  if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
-    std::string text = "a command is required:";
-    for (const auto& command : commands)
-      text += (&command == &commands.front() ? " " : ", ") + std::string(command->name());
-    return text;
-  }
-  if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) return error.what();
-  const std::vector<std::string> extras = app.remaining(true);
-  std::string text = extras.size() > 1 ? "unexpected arguments:" : "unexpected argument:";
-  for (const std::string& extra : extras) text += " " + printable(extra);
-  return text;
 }
 
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
