@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The fov or density columns of teleopt-calc, computed row by row in Python:
-the csv module, and every stored value rounded to 32 bits through struct, as
-the program keeps it. What bench/batch.sh times teleopt-calc against.
+the csv module; fov's stored values rounded to 32 bits through struct, as the
+program keeps them, density in doubles, as the program computes it. What bench/batch.sh times teleopt-calc against.
 
 Usage: batch_reference.py fov|density IN.csv OUT.csv
 """
@@ -70,22 +70,39 @@ def fov(row):
             text(angle(d, lens))]
 
 
+def sensor_double(name):
+    """Width and height in mm as doubles, as the datasheet camera reads a named format."""
+    if name in CLASSIC:
+        return CLASSIC[name]
+    n = float(name[2:])
+    d = (18.0 if n > 2 else 16.0) / n
+    return d * (4 / 5), d * (3 / 5)
+
+
 def density(row):
-    w, h, _ = sensor(row["format"])
-    pixels = f32(float(row["resolution"].split("x")[0]))
-    lens = f32(float(row["lens"]))
-    distance = f32(float(row["distance"]))
-    distance_mm = f32(1000 * distance)
-    width_mm = f32(distance_mm * w / lens)
-    height_mm = f32(distance_mm * h / lens)
-    ppm = f32(pixels * 1000 / width_mm)
-    return [text(f32(width_mm / 1000)), text(f32(height_mm / 1000)), text(ppm), highest(LEVELS_2014, ppm),
+    """In doubles, as the program computes what only it computes."""
+    w, h = sensor_double(row["format"])
+    across_px, up_px = (float(v) for v in row["resolution"].split("x"))
+    lens = float(row["lens"])
+    distance = float(row["distance"])
+    aspect = across_px / up_px
+    reading = "as given"
+    if abs(aspect / (w / h) - 1) > 0.005:
+        diagonal = math.hypot(w, h)
+        across = math.hypot(aspect, 1.0)
+        w, h = diagonal * aspect / across, diagonal / across
+        reading = "aspect from resolution"
+    width = distance * (w / lens)
+    height = distance * h / lens
+    ppm = across_px / (width * 1.0)
+    return [repr(w), repr(h), reading, repr(lens), repr(width), repr(height), repr(ppm), highest(LEVELS_2014, ppm),
             highest(LEVELS_2025, ppm)]
 
 
 COLUMNS = {
     "fov": ["field_width_m", "field_height_m", "angle_h_deg", "angle_v_deg", "angle_d_deg"],
-    "density": ["field_width_m", "field_height_m", "ppm", "level_2014", "level_2025"],
+    "density": ["sensor_width_mm", "sensor_height_mm", "sensor_reading", "focal_length_mm", "field_width_m",
+                "field_height_m", "ppm", "level_2014", "level_2025"],
 }
 
 

@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
   // A picture past the file-size limit is then a failed write, with a message.
   sys::setProgramSignalDispositions();
   cli::FdSource standardInput(STDIN_FILENO);
-  cli::FdSink standardOutput(STDOUT_FILENO);
-  cli::FdSink standardError(STDERR_FILENO);
+  cli::FdSink standardOutput(STDOUT_FILENO, "standard output");
+  cli::FdSink standardError(STDERR_FILENO, "standard error");
+  standardOutput.widenPipe();
   return cli::runProgram(argc, argv, standardInput, standardOutput, standardError);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "cli/batch/batch.hpp"
+#include "cli/batch/pipeline.hpp"
 #include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
@@ -75,6 +77,9 @@ constexpr std::string_view svgDirHelp =
     "first column that no option reads, else line-N: NAME.svg, with every character but letters, digits, "
     "'-', '_' and '.' (and a leading '.') made '_', and -line-N added to a name already used. Example: "
     "--svg-dir pictures";
+constexpr std::string_view jobsHelp =
+    "Compute a batch on N cores side by side (default: every core this run may use; 1 reads, computes and "
+    "writes one row after another). The output is the same. Example: --jobs 4";
 constexpr std::string_view batchFormatHelp =
     "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl";
 
@@ -200,6 +205,7 @@ struct ParsedCommandLine {
   CLI::Option* batchFlag = nullptr;
   CLI::Option* svgDirFlag = nullptr;
   CLI::Option* svgFlag = nullptr;
+  unsigned jobs = 0;  // every core
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -240,6 +246,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
+  sub->add_option("--jobs", parsed.jobs, wrapped(jobsHelp))->type_name("N")->check(CLI::Range(1U, 4096U));
 }
 
 void writeUsageFailure(ByteSink& errors, const std::string& message) {
@@ -304,18 +311,25 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     return runAndDraw(setup, parsed.svg);
   }
   std::set<std::string> pictureNames;
+  std::mutex pictureNamesMutex;  // the workers of a batch draw side by side
   if (!parsed.svgDir.empty()) {
     if (parsed.batch.empty())
       throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
     makePictureDirectory(parsed.svgDir);
-    setup.drawn = [&parsed, &pictureNames, &setup](const Command& drawnCommand, long line,
-                                                   const std::string& name) {
+    setup.drawn = [&parsed, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
+                                                                       const std::string& name) {
       std::ostringstream svg;
       writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
-      writePicture(parsed.svgDir + "/" + pictureFileName(name, line, pictureNames), svg.str());
+      std::string file;
+      {
+        const std::lock_guard lock(pictureNamesMutex);
+        file = pictureFileName(name, line, pictureNames);
+      }
+      writePicture(parsed.svgDir + "/" + file, svg.str());
     };
   }
   if (parsed.batch.empty()) return runCommandLineCase(setup);
+  setup.jobs = parsed.jobs > 0 ? parsed.jobs : availableCores();
   const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (parsed.batch == "-") return runBatch(setup, standardInput, format);
   std::optional<FdSource> file;

@@ -294,9 +294,10 @@ TEST(Batch, MemoryDoesNotGrowWithTheInput) {
     GeneratedRows input(rows);
     cli::DiscardSink out;
     cli::StringSink err;
-    const char* argv[] = {"teleopt-calc", "density", "--batch", "-", "--csv"};
+    // Eight workers whatever the machine: each holds buffers of its own.
+    const char* argv[] = {"teleopt-calc", "density", "--batch", "-", "--csv", "--jobs", "8"};
     const long before = GeneratedRows::residentKb();
-    EXPECT_EQ(cli::runProgram(5, argv, input, out, err), 0) << err.text;
+    EXPECT_EQ(cli::runProgram(7, argv, input, out, err), 0) << err.text;
     return input.peakKb() - before;
   };
   // Some 60 MB of CSV in and out: what is held stays that of a few buffers.

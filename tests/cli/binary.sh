@@ -25,13 +25,14 @@ status=$?
 # A pipe that stalls: the rows read so far are out before the next arrives,
 # for either batch form.
 mkfifo "$work/stalled"
-for form in csv jsonl; do
+for run in "csv 1" "jsonl 1" "csv 8" "jsonl 8"; do
+  read -r form jobs <<<"$run"
   if [[ $form == csv ]]; then
     first=$'format,distance,lens\n1/3,10,4\n' last=$'1/3,20,4\n'
   else
     first=$'{"format":"1/3","distance":10,"lens":4}\n' last=$'{"format":"1/3","distance":20,"lens":4}\n'
   fi
-  "$calc" fov --batch - --batch-format "$form" --csv <"$work/stalled" >"$work/out" 2>"$work/err" &
+  "$calc" fov --batch - --batch-format "$form" --jobs "$jobs" --csv <"$work/stalled" >"$work/out" 2>"$work/err" &
   calcPid=$!
   exec 3>"$work/stalled"
   printf '%s' "$first" >&3
@@ -39,11 +40,11 @@ for form in csv jsonl; do
     [[ $(wc -l <"$work/out") -ge 2 ]] && break
     sleep 0.05
   done
-  [[ $(wc -l <"$work/out") -eq 2 ]] || fail "$form: a stalled pipe gave $(wc -l <"$work/out") lines in 5 s, not 2"
+  [[ $(wc -l <"$work/out") -eq 2 ]] || fail "$form --jobs $jobs: a stalled pipe gave $(wc -l <"$work/out") lines in 5 s, not 2"
   printf '%s' "$last" >&3
   exec 3>&-
-  wait "$calcPid" || fail "$form: the stalled batch exits $?"
-  [[ $(sed -n 3p "$work/out") == 1/3,*20,4,24,18,* ]] || fail "$form: after the stall: $(sed -n 3p "$work/out")"
+  wait "$calcPid" || fail "$form --jobs $jobs: the stalled batch exits $?"
+  [[ $(sed -n 3p "$work/out") == 1/3,*20,4,24,18,* ]] || fail "$form --jobs $jobs: after the stall: $(sed -n 3p "$work/out")"
 done
 
 # A line that never ends is reported at the limit, a CSV header too, and

@@ -66,6 +66,8 @@ TEST(CsvReader, SplitsCellsAndCountsLines) {
   EXPECT_EQ(records("a,b\n1,2\n"), (Records{"1: a|b", "2: 1|2"}));
   // The last line needs no line end; blank lines are skipped but counted.
   EXPECT_EQ(records("a,b\n\n  \n1,2"), (Records{"1: a|b", "4: 1|2"}));
+  // The last record's cells stay whole when the end is found past them.
+  EXPECT_EQ(records("a\nbcd,efg"), (Records{"1: a", "2: bcd|efg"}));
   EXPECT_EQ(records("a,,c\n,\n"), (Records{"1: a||c", "2: |"}));
   // CR LF and a lone CR end lines too.
   EXPECT_EQ(records("a\r\nb\rc\n"), (Records{"1: a", "2: b", "3: c"}));

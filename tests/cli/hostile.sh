@@ -35,11 +35,11 @@ while IFS='|' read -r status first quiet line; do
   [[ $quiet == - || ! -s out ]] || fail "$line: wrote to standard output: $(head -n 1 out)"
 done <<TABLE
 # Output that cannot be written is a failure, never an abort.
-1 | teleopt-calc: cannot write: No space left on device | - | --help >/dev/full
-1 | teleopt-calc: cannot write: No space left on device | - | --version >/dev/full
-1 | teleopt-calc: cannot write: No space left on device | - | fov --help >/dev/full
-1 | teleopt-calc: cannot write: No space left on device | - | $good >/dev/full
-1 | teleopt-calc: cannot write: Bad file descriptor | - | $good >&-
+1 | teleopt-calc: cannot write standard output: No space left on device | - | --help >/dev/full
+1 | teleopt-calc: cannot write standard output: No space left on device | - | --version >/dev/full
+1 | teleopt-calc: cannot write standard output: No space left on device | - | fov --help >/dev/full
+1 | teleopt-calc: cannot write standard output: No space left on device | - | $good >/dev/full
+1 | teleopt-calc: cannot write standard output: Bad file descriptor | - | $good >&-
 1 | - | - | $bad 2>&-
 1 | - | - | $bad 2>/dev/full
 2 | - | out | fov --distance 1 2>/dev/full
@@ -82,7 +82,7 @@ done
   exit "${PIPESTATUS[0]}"
 )
 got=$?
-[[ $got -eq 1 && $(head -n 1 err) == 'teleopt-calc: cannot write: Broken pipe' ]] ||
+[[ $got -eq 1 && $(head -n 1 err) == 'teleopt-calc: cannot write standard output: Broken pipe' ]] ||
   fail "--help into a closed pipe exits $got: $(head -n 1 err)"
 
 # Past the file-size limit a picture fails whole and the one before stays,

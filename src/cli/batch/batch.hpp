@@ -28,9 +28,13 @@ struct RunSetup {
   CaseValues given;  // the case options of the command line
   Output& out;
   ByteSink& errors;  // one line a failed case
+  // Workers of a batch: 1 reads, computes and writes on this thread alone.
+  unsigned jobs = 1;
+  // About how much input a worker takes at a time.
+  std::size_t chunkBytes = std::size_t{1} << 15;
   // Called for each case of a batch that succeeded, before its row, with the
-  // command that computed it and the case's name; an IoFailure makes the
-  // case an error row.
+  // command that computed it, its line and its name; an IoFailure makes the
+  // case an error row. Called from every worker at once.
   std::function<void(const Command&, long line, const std::string& name)> drawn = {};
 };
 

@@ -9,62 +9,72 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <utility>
+
+#include "sys/system_failure.hpp"
 
 namespace cli {
 
 namespace {
 
-std::string systemReason() { return std::strerror(errno); }
+// Failures of the files as this program's own, at the edge.
+template <typename Call>
+auto guarded(Call call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (const sys::SystemFailure& failure) {
+    throw IoFailure(failure.what());
+  }
+}
 
 }  // namespace
 
 FdSource FdSource::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoFailure("cannot open " + path + ": " + systemReason());
-  return FdSource(sys::FileDescriptor(fd));
+  return FdSource(guarded([&] { return sys::File::open(path, O_RDONLY); }));
 }
 
 std::size_t FdSource::read(std::span<char> into) {
-  for (;;) {
-    const ssize_t count = ::read(fd_, into.data(), into.size());
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) throw IoFailure("cannot read the batch: " + systemReason());
-  }
+  return guarded([&] {
+    for (;;) {
+      if (const std::optional<std::size_t> count = file_.readSome(into)) return *count;
+      // A descriptor left non-blocking: wait for it as a blocking one would.
+      pollfd ready{file_.fd(), POLLIN, 0};
+      (void)::poll(&ready, 1, -1);
+    }
+  });
 }
 
 bool FdSource::wouldWait() {
   if (kind_ == Kind::Unknown) {
     struct stat status {};
-    kind_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? Kind::RegularFile : Kind::Other;
+    kind_ = ::fstat(file_.fd(), &status) == 0 && S_ISREG(status.st_mode) ? Kind::RegularFile : Kind::Other;
   }
   if (kind_ == Kind::RegularFile) return false;
-  pollfd ready{fd_, POLLIN, 0};
+  pollfd ready{file_.fd(), POLLIN, 0};
   // An end or an error is no wait: the read returns at once.
   return ::poll(&ready, 1, 0) == 0;
 }
 
 void FdSink::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw IoFailure("cannot write: " + systemReason());
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
+  guarded([&] { file_.writeAll(bytes); });
+}
+
+void FdSink::widenPipe() {
+  struct stat status {};
+  constexpr int pipeBytes = 1 << 20;
+  // Refused beyond /proc/sys/fs/pipe-max-size for a user: the pipe stays as it was.
+  if (::fstat(file_.fd(), &status) == 0 && S_ISFIFO(status.st_mode))
+    (void)::fcntl(file_.fd(), F_SETPIPE_SZ, pipeBytes);
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {
   constexpr mode_t everyoneMayRead = 0666;  // less the umask
-  sys::FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, everyoneMayRead));
-  if (!file.isOpen()) throw IoFailure("cannot write " + path + ": " + systemReason());
-  try {
-    FdSink(file.get()).write(bytes);
-  } catch (const IoFailure&) {
-    throw IoFailure("cannot write " + path + ": " + systemReason());
-  }
-  if (!file.close()) throw IoFailure("cannot write " + path + ": " + systemReason());
+  guarded([&] {
+    sys::File file = sys::File::open(path, O_WRONLY | O_CREAT | O_TRUNC, everyoneMayRead);
+    file.writeAll(bytes);
+    file.close();
+  });
 }
 
 // Left uninitialised: only what is put is written.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sys/file_descriptor.hpp"
+#include "sys/file.hpp"
 
 namespace cli {
 
@@ -42,9 +42,10 @@ class ByteSink {
   virtual void write(std::string_view bytes) = 0;
 };
 
+// A descriptor as a batch: read through sys::File, its failures as IoFailure.
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  explicit FdSource(int fd) : file_(sys::File::borrowed(fd, "the batch")) {}
   // The file of a path, owned; raises IoFailure naming the path.
   static FdSource open(const std::string& path);
 
@@ -53,10 +54,9 @@ class FdSource : public ByteSource {
   bool wouldWait() override;
 
  private:
-  FdSource(sys::FileDescriptor owned) : owned_(std::move(owned)), fd_(owned_.get()) {}
+  explicit FdSource(sys::File file) : file_(std::move(file)) {}
 
-  sys::FileDescriptor owned_;
-  int fd_;
+  sys::File file_;
   enum class Kind : unsigned char { Unknown, RegularFile, Other } kind_ = Kind::Unknown;
 };
 
@@ -83,11 +83,14 @@ class WaitNoticingSource : public ByteSource {
 
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  FdSink(int fd, std::string name) : file_(sys::File::borrowed(fd, std::move(name))) {}
   void write(std::string_view bytes) override;
+  // A pipe's buffer made large, so that a batch's large writes go through
+  // in few wake-ups of the reader; nothing for any other file.
+  void widenPipe();
 
  private:
-  int fd_;
+  sys::File file_;
 };
 
 class DiscardSink : public ByteSink {
@@ -101,8 +104,9 @@ void writeWholeFile(const std::string& path, std::string_view bytes);
 
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string_view text) : text_(text) {}
+  explicit StringSource(std::string_view text = {}) : text_(text) {}
   std::size_t read(std::span<char> into) override;
+  void assign(std::string_view text) { text_ = text; }
 
  private:
   std::string_view text_;
@@ -147,6 +151,8 @@ class Output {
   }
   void flush();
   bool empty() const { return size_ == 0; }
+  // Where the bytes go, for those written past the buffer once it is flushed.
+  ByteSink& sink() { return sink_; }
 
  private:
   static constexpr std::size_t capacity = std::size_t{1} << 17;

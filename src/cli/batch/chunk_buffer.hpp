@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "cli/batch/byte_io.hpp"
 
@@ -25,6 +26,11 @@ class ChunkBuffer {
   // when the stream has ended (or the buffer is full).
   bool refill();
   ByteSource& source() { return source_; }
+  // Forgets what is held, for a new stream from the same source.
+  void reset() {
+    begin_ = end_ = 0;
+    ended_ = false;
+  }
 
  private:
   ByteSource& source_;
@@ -33,6 +39,14 @@ class ChunkBuffer {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+};
+
+// Whole records of a stream, cut where one ends, for a reader of its own to
+// read as the stream itself would be read from there.
+struct RecordChunk {
+  std::string bytes;
+  long firstLine = 1;
+  bool afterCr = false;  // the record before ended in CR: an LF first belongs to it
 };
 
 }  // namespace cli

@@ -16,7 +16,7 @@ constexpr bool isBreak(char c) { return c == ',' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-CsvReader::CsvReader(ByteSource& source) : buffer_(source) {
+CsvReader::CsvReader(ByteSource& source, std::size_t bufferBytes) : buffer_(source, bufferBytes) {
   // A record is looked at no further than one byte past its longest.
   scratch_.reserve(maxRecordBytes + 1);
 }
@@ -202,12 +202,14 @@ bool CsvReader::next(CsvRecord& record) {
         break;
       }
       // The buffer holds far more than a record, so it is never full here.
+      // It moves its bytes before it learns that the input has ended.
       const char* const before = buffer_.begin();
-      if (!buffer_.refill()) {
+      const bool more = buffer_.refill();
+      moveCells(buffer_.begin() - before);
+      if (!more) {
         finishAtEnd(scanned);
         break;
       }
-      moveCells(buffer_.begin() - before);
     }
 
     record.line = line_;
@@ -232,6 +234,76 @@ bool CsvReader::next(CsvRecord& record) {
     record.problem = problem;
     return true;
   }
+}
+
+void CsvReader::restart(const RecordChunk& chunk) {
+  buffer_.reset();
+  line_ = chunk.firstLine;
+  started_ = true;  // a byte order mark is one only before the header
+  swallowLf_ = chunk.afterCr;
+  skipping_ = false;
+}
+
+bool CsvReader::takeChunk(RecordChunk& chunk, std::size_t target) {
+  chunk.bytes.clear();
+  if (skipping_) skipRest();
+  chunk.firstLine = line_;
+  chunk.afterCr = swallowLf_;
+  std::size_t done = 0;  // whole records at the front of the buffer, not yet in the chunk
+  const auto take = [&] {
+    chunk.bytes.append(buffer_.begin(), done);
+    buffer_.consume(done);
+    done = 0;
+  };
+  for (;;) {
+    if (chunk.bytes.size() + done >= target) break;
+    if (done == buffer_.size()) {
+      take();
+      if (!chunk.bytes.empty() && buffer_.source().wouldWait()) break;
+      if (!haveBytes()) break;
+    }
+    if (swallowLf_) {
+      swallowLf_ = false;
+      if (buffer_.begin()[done] == '\n') {
+        ++done;
+        continue;
+      }
+    }
+    // The record's end, found by the same scan as next() reads it with.
+    state_ = State::CellStart;
+    lineEnds_ = 0;
+    std::size_t scanned = done;
+    bool ended = false;
+    for (;;) {
+      const char* p = buffer_.begin() + scanned;
+      const char* const limit = buffer_.begin() + std::min(buffer_.size(), done + maxRecordBytes + 1);
+      ended = scan<false>(p, limit);
+      scanned = static_cast<std::size_t>(p - buffer_.begin());
+      if (ended || scanned - done > maxRecordBytes) break;
+      // The record goes on past what is at hand; it is scanned again if it
+      // is left for the next chunk.
+      scanned -= done;
+      take();
+      if (!chunk.bytes.empty() && buffer_.source().wouldWait()) return true;
+      if (!buffer_.refill()) {
+        // The last record, without a line end.
+        done = scanned;
+        take();
+        return true;
+      }
+    }
+    if (!ended) {
+      if (chunk.bytes.size() + done > 0) break;  // it comes alone, next
+      done = scanned;
+      take();
+      skipping_ = true;
+      return true;
+    }
+    done = scanned;
+    line_ += lineEnds_;
+  }
+  take();
+  return !chunk.bytes.empty();
 }
 
 }  // namespace cli

@@ -31,11 +31,19 @@ class CsvReader {
   static constexpr std::size_t maxRecordBytes = std::size_t{1} << 16;
   static constexpr std::size_t maxCells = 256;
 
-  explicit CsvReader(ByteSource& source);
+  explicit CsvReader(ByteSource& source, std::size_t bufferBytes = std::size_t{1} << 20);
 
   // The next record, false at the end. Its cells stay valid until the next
   // call.
   bool next(CsvRecord& record);
+
+  // Whole records, unread, until chunk holds about target bytes or the
+  // source would keep us waiting; false at the end. A record over the limit
+  // comes alone, cut just past the limit, and is then read past here: its
+  // reader reports it as this one would. After the header.
+  bool takeChunk(RecordChunk& chunk, std::size_t target);
+  // Reads a chunk taken by another reader, from a source that now holds it.
+  void restart(const RecordChunk& chunk);
 
  private:
   // Where the scan of a record stands; the one place that decides where a

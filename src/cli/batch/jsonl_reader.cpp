@@ -186,7 +186,9 @@ std::string optionKey(std::string_view name) {
   return key;
 }
 
-JsonlReader::JsonlReader(ByteSource& source) : buffer_(source) { scratch.reserve(maxLineBytes + 64); }
+JsonlReader::JsonlReader(ByteSource& source, std::size_t bufferBytes) : buffer_(source, bufferBytes) {
+  scratch.reserve(maxLineBytes + 64);
+}
 
 void JsonlReader::parse(std::string_view line, JsonRecord& record) {
   scratch.clear();
@@ -250,6 +252,65 @@ bool JsonlReader::next(JsonRecord& record) {
     parse(line, record);
     return true;
   }
+}
+
+void JsonlReader::restart(const RecordChunk& chunk) {
+  buffer_.reset();
+  line_ = chunk.firstLine - 1;
+  skipping_ = false;
+}
+
+bool JsonlReader::takeChunk(RecordChunk& chunk, std::size_t target) {
+  // As next() looks for a line end: no further than one past the longest line.
+  constexpr std::size_t window = maxLineBytes + 2;
+  chunk.bytes.clear();
+  chunk.afterCr = false;
+  if (skipping_) skipRest();
+  chunk.firstLine = line_ + 1;
+  std::size_t done = 0;  // whole lines at the front of the buffer, not yet in the chunk
+  const auto take = [&] {
+    chunk.bytes.append(buffer_.begin(), done);
+    buffer_.consume(done);
+    done = 0;
+  };
+  for (;;) {
+    if (chunk.bytes.size() + done >= target) break;
+    if (done == buffer_.size()) {
+      take();
+      if (!chunk.bytes.empty() && buffer_.source().wouldWait()) break;
+      if (buffer_.size() == 0 && !buffer_.refill()) break;
+    }
+    std::size_t searched = done;
+    const char* lineEnd = nullptr;
+    for (;;) {
+      const std::size_t upTo = std::min(buffer_.size(), done + window);
+      lineEnd = static_cast<const char*>(std::memchr(buffer_.begin() + searched, '\n', upTo - searched));
+      searched = upTo;
+      if (lineEnd != nullptr || searched - done == window) break;
+      searched -= done;
+      take();
+      if (!chunk.bytes.empty() && buffer_.source().wouldWait()) return true;
+      if (!buffer_.refill()) {
+        // The last line, without a line end.
+        done = searched;
+        take();
+        ++line_;
+        return true;
+      }
+    }
+    if (lineEnd == nullptr) {
+      if (chunk.bytes.size() + done > 0) break;  // it comes alone, next
+      done = searched;
+      take();
+      ++line_;
+      skipping_ = true;
+      return true;
+    }
+    done = static_cast<std::size_t>(lineEnd - buffer_.begin()) + 1;
+    ++line_;
+  }
+  take();
+  return !chunk.bytes.empty();
 }
 
 }  // namespace cli

@@ -33,11 +33,18 @@ class JsonlReader {
  public:
   static constexpr std::size_t maxLineBytes = std::size_t{1} << 16;
 
-  explicit JsonlReader(ByteSource& source);
+  explicit JsonlReader(ByteSource& source, std::size_t bufferBytes = std::size_t{1} << 20);
 
   // The next record, false at the end. Its values stay valid until the next
   // call.
   bool next(JsonRecord& record);
+
+  // Whole lines, unread, until chunk holds about target bytes or the source
+  // would keep us waiting; false at the end. A line over the limit comes
+  // alone, cut just past the limit, and is then read past here.
+  bool takeChunk(RecordChunk& chunk, std::size_t target);
+  // Reads a chunk taken by another reader, from a source that now holds it.
+  void restart(const RecordChunk& chunk);
 
   // The values are copied here, and the names of a line seen so far; public
   // for the parser's handler.

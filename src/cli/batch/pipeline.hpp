@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/batch/byte_io.hpp"
+#include "cli/batch/chunk_buffer.hpp"
+
+namespace cli {
+
+// What the cases of one chunk wrote.
+struct ChunkOutput {
+  std::string out;
+  // The rows of the chunk's first record as the run's first would be
+  // written, and where they end in out: the writer takes them when no row
+  // came before.
+  std::string alone;
+  std::size_t firstEnd = 0;
+  std::size_t cases = 0;
+  std::string errors;
+  bool failed = false;
+};
+
+// Reads the records of chunks, one chunk after another, as the stream would
+// be read there, and writes what their cases give.
+class ChunkWorker {
+ public:
+  virtual ~ChunkWorker() = default;
+  virtual void run(const RecordChunk& chunk, ChunkOutput& result) = 0;
+};
+
+struct Pipeline {
+  unsigned jobs = 1;
+  // The next chunk of the input, false at its end.
+  std::function<bool(RecordChunk&)> take;
+  // A worker for one thread.
+  std::function<std::unique_ptr<ChunkWorker>()> makeWorker;
+  // Whether cases were written before the first chunk (a JSON Lines batch's
+  // first line, run to learn its names).
+  bool casesBefore = false;
+};
+
+// Chunks taken on this thread, run by jobs workers side by side, written to
+// out and errors in input order, a bounded number of them held at once.
+// Whether a case failed. A failure to read, compute or write is raised once
+// the chunks before it are written (a failed write: at once).
+bool runPipeline(const Pipeline& pipeline, ByteSink& out, ByteSink& errors);
+
+// The cores this process may run on.
+unsigned availableCores();
+
+}  // namespace cli
