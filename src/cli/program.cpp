@@ -302,9 +302,6 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
-  // A listing shows what the program knows; there is nothing to read for it.
-  if (!parsed.batch.empty() && !command.listing().empty())
-    throw UsageFailure(std::string(command.name()) + " lists what it knows: it takes no --batch");
 
   if (!parsed.svg.empty()) {
     if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");

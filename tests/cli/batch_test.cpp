@@ -115,6 +115,17 @@ TEST(Batch, TheCommandLineFillsWhatARowLacks) {
             afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--height", "3"}), 3));
 }
 
+// The listing command reads its formats from a batch too: one row a format,
+// the same as given one at a time.
+TEST(Batch, FormatsReadsItsFormatColumn) {
+  const CalcRun run = runCalc({"formats", "--batch", "-", "--csv"}, "format,site\n1/2.8,gate\n1/3,door\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(afterInputs(rows[1], 2), afterInputs(oneCaseRow({"formats", "--format", "1/2.8"}), 1));
+  EXPECT_EQ(afterInputs(rows[2], 2), afterInputs(oneCaseRow({"formats", "--format", "1/3"}), 1));
+}
+
 TEST(Batch, JsonLinesGoodAndBad) {
   const std::string batch =
       "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"camera\":\"gate\"}\n"

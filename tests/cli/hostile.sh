@@ -58,7 +58,6 @@ done <<TABLE
 2 | teleopt-calc: --batch: an empty file name* | out | fov --batch ''
 2 | teleopt-calc: --lenses: an empty value | out | lens-for --format 1/3 --distance 3 --ppm 40 --lenses ''
 2 | teleopt-calc: --lens: an empty value | out | fov --format 1/3 --distance 3 --lens ' '
-2 | teleopt-calc: formats lists what it knows: it takes no --batch | out | formats --batch f.csv
 2 | teleopt-calc: --svg draws one case* | out | fov --batch f.csv --svg x.svg
 2 | teleopt-calc: --svg-dir draws the rows of a batch* | out | $good --svg-dir pictures
 2 | teleopt-calc: --svg-dir: f.csv is not a directory | out | fov --batch f.csv --svg-dir f.csv
