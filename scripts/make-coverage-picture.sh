@@ -11,12 +11,12 @@ command -v rsvg-convert >/dev/null || {
   echo "rsvg-convert is missing; install it with: sudo apt-get install librsvg2-bin" >&2
   exit 1
 }
-if [[ ! -x $calc ]]; then
-  jobs=$(nproc)
-  ((jobs > 6)) && jobs=6
-  cmake -S "$root" -B "$root/build" >/dev/null
-  cmake --build "$root/build" -j"$jobs" --target teleopt-calc
-fi
+# Built every time (a no-op when up to date), so that an old binary never
+# draws the picture.
+jobs=$(nproc)
+((jobs > 6)) && jobs=6
+[[ -f $root/build/CMakeCache.txt ]] || cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" -j"$jobs" --target teleopt-calc >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

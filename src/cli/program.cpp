@@ -1,11 +1,18 @@
 #include "cli/program.hpp"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +22,12 @@
 #include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/picture_files.hpp"
 #include "cli/report/coverage_svg.hpp"
+#include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
+#include "sys/atomic_file.hpp"
+#include "sys/system_failure.hpp"
 #include "version.hpp"
 
 namespace cli {
@@ -57,14 +68,15 @@ constexpr std::string_view batchHelp =
     "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
 constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
-    "there): the camera, its horizontal angle of view as a fan and, for dori, a band per detail level out to "
-    "the farthest distance it holds, with a scale bar. Example: --svg gate.svg";
+    "there): the camera and its field, whose far edge lies straight across the axis as the density depends "
+    "on the distance along it; for dori and density a band per detail level out to the farthest distance it "
+    "holds, with its px/m; for density the distance asked about; a scale bar. The file is replaced whole or "
+    "not at all. Example: --svg gate.svg";
 constexpr std::string_view svgDirHelp =
-    "Also draw each case into DIR (made if missing): a side view and a top view, named by the camera's id "
-    "(its first column that is not an option) or its line. Example: --svg-dir views";
-constexpr std::string_view htmlHelp =
-    "Also write the site report to FILE: one self-contained page, the summary first, then a page a camera "
-    "with its figures and views; it prints to A4. Example: --html site-report.html";
+    "With --batch, draw each good row as with --svg into DIR (made if missing), one file a row named by its "
+    "first column that no option reads, else line-N: NAME.svg, with every character but letters, digits, "
+    "'-', '_' and '.' (and a leading '.') made '_', and -line-N added to a name already used. Example: "
+    "--svg-dir pictures";
 constexpr std::string_view jobsHelp =
     "Compute a batch on N cores side by side (default: every core this run may use; 1 reads, computes and "
     "writes one row after another). The output is the same. Example: --jobs 4";
@@ -190,8 +202,11 @@ struct ParsedCommandLine {
   std::string batchFormat = "csv";
   std::string svg;
   std::string svgDir;
-  std::string html;
+  CLI::Option* batchFlag = nullptr;
+  CLI::Option* svgDirFlag = nullptr;
+  CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
+  std::string html;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -224,11 +239,15 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   CLI::Option* json = sub->add_flag("--json", parsed.json, wrapped(jsonHelp));
   CLI::Option* csv = sub->add_flag("--csv", parsed.csv, wrapped(csvHelp));
   json->excludes(csv);
-  sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
-  if (command.drawsCoverage()) sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
+  parsed.batchFlag = sub->add_option("--batch", parsed.batch, wrapped(batchHelp))->type_name("FILE");
+  if (command.drawsCoverage()) {
+    parsed.svgFlag = sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
+    parsed.svgDirFlag = sub->add_option("--svg-dir", parsed.svgDir, wrapped(svgDirHelp))->type_name("DIR");
+  }
   if (command.summary({}, {}) != nullptr) {
-    sub->add_option("--svg-dir", parsed.svgDir, wrapped(svgDirHelp))->type_name("DIR");
-    sub->add_option("--html", parsed.html, wrapped(htmlHelp))->type_name("FILE");
+    parsed.svgDirFlag =
+        sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
+    sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -255,18 +274,16 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   if (svgPath == "-") {
     setup.out.put(svg.str());
   } else {
-    writeWholeFile(svgPath, svg.str());
+    writePicture(svgPath, svg.str());
   }
   return status;
 }
 
-int runCases(const RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standardInput,
-             ByteSink& errors) {
-  if (!parsed.svg.empty()) {
-    if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
-    return runAndDraw(setup, parsed.svg);
-  }
+// The case of the command line, or the rows of the batch.
+int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standardInput, ByteSink& errors) {
   if (parsed.batch.empty()) return runCommandLineCase(setup);
+  // A run observed sees its cases in input order: on this thread alone.
+  setup.jobs = setup.observer != nullptr ? 1 : parsed.jobs > 0 ? parsed.jobs : availableCores();
   const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (parsed.batch == "-") return runBatch(setup, standardInput, format);
   std::optional<FdSource> file;
@@ -295,23 +312,56 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   }
   setup.output = parsed.json ? OutputKind::Json : parsed.csv ? OutputKind::Csv : OutputKind::Text;
   for (std::size_t i = 0; i < optionCount; ++i) {
-    if (parsed.caseOptionFlags[i] != nullptr && parsed.caseOptionFlags[i]->count() > 0)
-      setup.given[i] = trimmed(parsed.caseOptions[i]);
+    if (parsed.caseOptionFlags[i] == nullptr || parsed.caseOptionFlags[i]->count() == 0) continue;
+    setup.given[i] = trimmed(parsed.caseOptions[i]);
+    // Left out, the option would take its default: an empty one is a slip.
+    if (setup.given[i].empty())
+      throw UsageFailure("--" + std::string(optionInfos[i].name) + ": an empty value");
   }
-  // A command that sums up its run (plan) sees every case as it is written.
+  const auto givenEmpty = [](const CLI::Option* flag, const std::string& value) {
+    return flag != nullptr && flag->count() > 0 && trimmed(value).empty();
+  };
+  if (givenEmpty(parsed.svgFlag, parsed.svg))
+    throw UsageFailure("--svg: an empty file name; give a file, or - for standard output");
+  if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
+  if (givenEmpty(parsed.batchFlag, parsed.batch))
+    throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
+
+  // A command that sums up its run (plan) sees every case as it is
+  // written, and draws its own views.
   const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
-  const std::unique_ptr<RunSummary> summary =
-      command.summary(setup.options, {parsed.svgDir, parsed.html, source});
-  setup.observer = summary.get();
-  // It sees them in input order as they are written: on this thread alone.
-  setup.jobs = summary != nullptr ? 1 : parsed.jobs > 0 ? parsed.jobs : availableCores();
-  const int status = runCases(setup, parsed, standardInput, errors);
-  return summary != nullptr && status != usageError ? summary->end(out, setup.output, status) : status;
+  if (const std::unique_ptr<RunSummary> summary =
+          command.summary(setup.options, {parsed.svgDir, parsed.html, source})) {
+    setup.observer = summary.get();
+    const int status = runRows(setup, parsed, standardInput, errors);
+    return status == usageError ? status : summary->end(out, setup.output, status);
+  }
+  if (!parsed.svg.empty()) {
+    if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
+    return runAndDraw(setup, parsed.svg);
+  }
+  std::set<std::string> pictureNames;
+  std::mutex pictureNamesMutex;  // the workers of a batch draw side by side
+  if (!parsed.svgDir.empty()) {
+    if (parsed.batch.empty())
+      throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
+    makePictureDirectory(parsed.svgDir);
+    setup.drawn = [&parsed, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
+                                                                       const std::string& name) {
+      std::ostringstream svg;
+      writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
+      std::string file;
+      {
+        const std::lock_guard lock(pictureNamesMutex);
+        file = pictureFileName(name, line, pictureNames);
+      }
+      writePicture(parsed.svgDir + "/" + file, svg.str());
+    };
+  }
+  return runRows(setup, parsed, standardInput, errors);
 }
 
-}  // namespace
-
-int runProgram(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
+int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
                ByteSink& standardError) {
   std::vector<std::unique_ptr<Command>> commands = makeCommands();
   std::vector<ParsedCommandLine> parsed(commands.size());
@@ -326,15 +376,24 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
   app.footer(std::string(programFooter));
   for (std::size_t i = 0; i < commands.size(); ++i) addCommand(app, *commands[i], parsed[i]);
 
+  if (const std::optional<std::string> unknown = unknownCommand(argc, argv, commands)) {
+    writeUsageFailure(standardError, *unknown);
+    return usageError;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() != 0) {
+      writeUsageFailure(standardError, parseFailureText(error, app, commands));
+      return usageError;
+    }
+    // --help or --version: what was asked for, on standard output.
     std::ostringstream out;
     std::ostringstream err;
-    const int status = app.exit(error, out, err);
+    app.exit(error, out, err);
     standardOutput.write(out.str());
     standardError.write(err.str());
-    return status == 0 ? 0 : usageError;
+    return 0;
   }
 
   Output out(standardOutput);
@@ -349,17 +408,30 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     out.flush();
     writeUsageFailure(standardError, failure.what());
     return usageError;
-  } catch (const IoFailure& failure) {
-    // A batch that cannot be read on, or output that cannot be written: what
-    // was written stays written.
+  } catch (const IoFailure&) {
+    // The rows so far go out, if they can.
     try {
       out.flush();
     } catch (const IoFailure&) {
     }
-    standardError.write(std::string(programName) + ": " + failure.what() + "\n");
-    return someFailed;
+    throw;
   }
   return status;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
+               ByteSink& standardError) {
+  ErrorsThatMayBeLost errors(standardError);
+  try {
+    return runChecked(argc, argv, standardInput, standardOutput, errors);
+  } catch (const IoFailure& failure) {
+    // A batch that cannot be read on, or output that cannot be written: what
+    // was written stays written.
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  }
 }
 
 }  // namespace cli

@@ -73,12 +73,14 @@ TEST(Batch, GoodAndBadRowsEachGiveARowAndBadOnesALineOnStandardError) {
             "teleopt-calc: line 6: 5 cells, the header has 4\n"
             "teleopt-calc: line 7, column distance: missing value\n");
 
-  // The same rows as JSON: error objects by line number.
+  // The same rows as JSON: error objects by line number, the camera passed through.
   const std::vector<std::string> objects = lines(runCalc({"fov", "--batch", "-", "--json"}, batch).out);
   ASSERT_EQ(objects.size(), 7u);
   EXPECT_EQ(objects[0].substr(0, 10), "{\"line\":2,");
-  EXPECT_EQ(objects[1], "{\"line\":3,\"column\":\"distance\",\"error\":\"not a number: \\\"abc\\\"\"}");
-  EXPECT_EQ(objects[4], "{\"line\":6,\"error\":\"5 cells, the header has 4\"}");
+  EXPECT_EQ(objects[1],
+            "{\"line\":3,\"camera\":\"door, north\",\"column\":\"distance\",\"error\":\"not a number: "
+            "\\\"abc\\\"\"}");
+  EXPECT_EQ(objects[4], "{\"line\":6,\"camera\":\"yard\",\"error\":\"5 cells, the header has 4\"}");
   EXPECT_EQ(objects[6].substr(0, 10), "{\"line\":8,");
 
   const CalcRun good =
@@ -113,6 +115,17 @@ TEST(Batch, TheCommandLineFillsWhatARowLacks) {
             afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--height", "3"}), 3));
 }
 
+// The listing command reads its formats from a batch too: one row a format,
+// the same as given one at a time.
+TEST(Batch, FormatsReadsItsFormatColumn) {
+  const CalcRun run = runCalc({"formats", "--batch", "-", "--csv"}, "format,site\n1/2.8,gate\n1/3,door\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(afterInputs(rows[1], 2), afterInputs(oneCaseRow({"formats", "--format", "1/2.8"}), 1));
+  EXPECT_EQ(afterInputs(rows[2], 2), afterInputs(oneCaseRow({"formats", "--format", "1/3"}), 1));
+}
+
 TEST(Batch, JsonLinesGoodAndBad) {
   const std::string batch =
       "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"camera\":\"gate\"}\n"
@@ -128,10 +141,10 @@ TEST(Batch, JsonLinesGoodAndBad) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> objects = lines(run.out);
   ASSERT_EQ(objects.size(), 7u) << run.out;
-  // Row 1 gives its lens; row 4 takes --lens; unknown names pass unread.
+  // Row 1 gives its lens; row 4 takes --lens; other names pass through unread.
   const std::string first =
       runCalc({"fov", "--format", "1/2", "--distance", "10", "--lens", "8", "--json"}).out;
-  EXPECT_EQ(objects[0], "{\"line\":1," + first.substr(1, first.size() - 2));
+  EXPECT_EQ(objects[0], "{\"line\":1,\"camera\":\"gate\"," + first.substr(1, first.size() - 2));
   const std::string fourth =
       runCalc({"fov", "--format", "1/2", "--distance", "10", "--lens", "16", "--json"}).out;
   EXPECT_EQ(objects[2], "{\"line\":4," + fourth.substr(1, fourth.size() - 2));

@@ -41,20 +41,21 @@ struct Point {
   int y;
 };
 
-// Where a distance from the camera, at an angle from the fan's middle
-// (positive to the right), lies on the canvas.
+// Where a point at a distance along the axis, a fraction of the field's
+// half-width across it (positive to the right), lies on the canvas: the field
+// is 2 d tan(angle / 2) wide at every distance d.
 struct Geometry {
   double pixelsPerUnit;
+  double tanHalf;
 
-  explicit Geometry(const CoveragePicture& picture) {
-    const double widthPerRadius = 2 * std::sin(picture.horizontalAngleDeg * std::numbers::pi / 360);
-    pixelsPerUnit = std::min(boxHeight, boxWidth / widthPerRadius) / picture.range;
+  explicit Geometry(const CoveragePicture& picture)
+      : tanHalf(std::tan(picture.horizontalAngleDeg * std::numbers::pi / 360)) {
+    pixelsPerUnit = std::min(boxHeight, boxWidth / (2 * tanHalf)) / picture.range;
   }
-  Point at(double distance, double degreesFromMiddle) const {
-    const double radians = degreesFromMiddle * std::numbers::pi / 180;
-    const double r = distance * pixelsPerUnit;
-    return {static_cast<int>(std::floor(apexX + r * std::sin(radians))),
-            static_cast<int>(std::floor(apexY - r * std::cos(radians)))};
+  Point at(double distance, double across) const {
+    const double depth = distance * pixelsPerUnit;
+    return {static_cast<int>(std::floor(apexX + across * depth * tanHalf)),
+            static_cast<int>(std::floor(apexY - depth))};
   }
 };
 
@@ -150,14 +151,14 @@ TEST_F(CoveragePictureTest, EachBandFillsItsOwnRingOfTheFan) {
   };
   // Samples lie left of the middle: the label leaders run on the right.
   const std::vector<Sample> samples = {
-      {"far band, clipped to the range", geometry.at(45, -20), bandColour[0]},
-      {"far band only", geometry.at(35, -5), bandColour[0]},
-      {"middle band only", geometry.at(20, -15), bandColour[1]},
-      {"near band, close to the edge", geometry.at(5, -27), bandColour[2]},
+      {"far band, clipped to the range", geometry.at(49, -0.95), bandColour[0]},
+      {"far band only", geometry.at(35, -0.3), bandColour[0]},
+      {"middle band, just short of its edge", geometry.at(29.5, -0.5), bandColour[1]},
+      {"near band, close to the edge", geometry.at(5, -0.9), bandColour[2]},
       {"in front of the camera", geometry.at(1.5, 0), bandColour[2]},
       {"the camera", geometry.at(0, 0), camera},
-      {"outside the angle", geometry.at(30, -40), background},
-      {"beyond the range", geometry.at(53, -25), background},
+      {"outside the angle", geometry.at(30, -1.2), background},
+      {"beyond the range", geometry.at(51.5, 0.6), background},
       // A 10 m bar from x = 20, then a gap before its label.
       {"scale bar middle", {20 + barPx / 2, 574}, ink},
       {"scale bar end", {20 + barPx - 2, 574}, ink},
@@ -181,16 +182,16 @@ TEST_F(CoveragePictureTest, EachBandFillsItsOwnRingOfTheFan) {
 }
 
 // The widest lenses still fit: the fan is scaled down to the box's width,
-// and the scale bar follows the scale (20 ft here, a round length).
+// and the scale bar follows the scale (200 ft here, a round length).
 TEST_F(CoveragePictureTest, AWideFanFitsTheCanvas) {
   const CoveragePicture picture{"fov", 170, 50, "ft", {}};
   const Geometry geometry(picture);
-  const int barEnd = 20 + static_cast<int>(20 * geometry.pixelsPerUnit);
-  const std::vector<std::string> colours = render(picture, {geometry.at(47.5, -84),
-                                                            geometry.at(47.5, 84),
+  const int barEnd = 20 + static_cast<int>(200 * geometry.pixelsPerUnit);
+  const std::vector<std::string> colours = render(picture, {geometry.at(45, -0.8),
+                                                            geometry.at(45, 0.8),
                                                             geometry.at(25, 0),
-                                                            geometry.at(25, -87),
-                                                            geometry.at(52.5, -80),
+                                                            geometry.at(25, -1.2),
+                                                            geometry.at(70, 0),
                                                             {barEnd - 2, 574},
                                                             {barEnd + 4, 574}});
   EXPECT_EQ(colours, (std::vector<std::string>{"800x600", fanFill, fanFill, fanFill, background, background,
@@ -229,7 +230,7 @@ TEST_F(CoveragePictureTest, DegenerateInputsStillGiveAValidPicture) {
 
 TEST(CoverageSvgTest, TextIsEscapedForXml) {
   const std::string svg = svgText({R"(Tom & Jerry <"1/2"> 'x')", 60, 10, "m", {{"a<b", 5}}});
-  EXPECT_NE(svg.find(">Tom &amp; Jerry &lt;&quot;1/2&quot;&gt; &apos;x&apos;<"), std::string::npos);
+  EXPECT_NE(svg.find(">Tom &amp; Jerry &lt;&quot;1/2&quot;&gt; &#39;x&#39;<"), std::string::npos);
   EXPECT_NE(svg.find(">a&lt;b 5 m<"), std::string::npos);
 }
 

@@ -155,10 +155,12 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   EXPECT_EQ(run.status, 1);
   const std::vector<std::string> out = lines(run.out);
   ASSERT_GE(out.size(), 6u);
-  EXPECT_NE(out[1].find("PASS identify     asked identify       336.0 px/m  slant  12.24 m"), std::string::npos) << out[1];
-  EXPECT_NE(out[2].find("FAIL recognise    asked identify       224.0 px/m"), std::string::npos) << out[2];
-  EXPECT_NE(out[2].find("blind zone"), std::string::npos) << out[2];
-  EXPECT_EQ(out[4], "line 5: height: not a number: \"6.5x\"");
+  // Blind zones rounded up: 4 / tan(11.31° + 7.47°) and 4 / tan(11.31° + 11.14°).
+  EXPECT_EQ(out[1],
+            "gate-1: PASS identify     asked identify       336.0 px/m  slant  12.24 m  blind zone  11.76 m");
+  EXPECT_EQ(out[2],
+            "gate-2: FAIL recognise    asked identify       224.0 px/m  slant  12.24 m  blind zone   9.68 m");
+  EXPECT_EQ(out[4], "dock-3: height: not a number: \"6.5x\"");
   EXPECT_EQ(out[5], "2 of 4 cameras meet their level; 2 fail (1 in error): gate-2, dock-3");
 }
 
@@ -188,6 +190,7 @@ TEST(Plan, SummaryListsTwentyFailingCamerasAndCountsTheRest) {
 TEST(Plan, ViewsAreNamedByTheCameraAndStayInTheirDirectory) {
   const fs::path dir = fs::path(testing::TempDir()) / ("plan-views-" + std::to_string(::getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir);
   const fs::path views = dir / "views";
   const CalcRun run = runCalc({"plan", "--batch", "-", "--standard", "2014", "--svg-dir", views.string(),
                                "--html", (dir / "site.html").string()},
@@ -197,7 +200,7 @@ TEST(Plan, ViewsAreNamedByTheCameraAndStayInTheirDirectory) {
   for (const fs::directory_entry& entry : fs::directory_iterator(views))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"_.._yard-side.svg", "_.._yard-top.svg", "gate-1-side.svg",
+  EXPECT_EQ(names, (std::vector<std::string>{"_._yard-side.svg", "_._yard-top.svg", "gate-1-side.svg",
                                              "gate-1-top.svg", "gate-2-side.svg", "gate-2-top.svg"}));
   EXPECT_FALSE(fs::exists(dir / "yard-side.svg"));
   ASSERT_TRUE(fs::exists(dir / "site.html"));

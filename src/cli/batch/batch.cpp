@@ -49,16 +49,25 @@ void checkColumns(const Command& command, const CaseValues& given,
 
 // The run's writers and what they need, made once.
 struct RunWriting {
-  RunWriting(const RunSetup& setup, std::vector<std::string> columns) : inputColumns(std::move(columns)) {
+  RunWriting(const RunSetup& setup, std::vector<std::string> columns, std::vector<std::string> passed = {})
+      : inputColumns(std::move(columns)), passedColumns(std::move(passed)) {
     setup.command.describe(setup.options, names);
     setup.command.textHeading(setup.options, heading);
+    // Two columns of one name would leave a reader guessing which is whose;
+    // a renamed one would break whoever looks for the name they gave.
+    for (const std::string& column : passedColumns) {
+      if (isOutputName(names, column))
+        throw UsageFailure("the batch has a column " + column + ", a name the output gives to its own");
+    }
   }
   RunnerSetup runner(const RunSetup& setup) const {
-    return {setup.options, setup.output, names, inputColumns, heading, setup.observer};
+    return {setup.options, setup.output, names, inputColumns, heading, passedColumns, setup.drawn,
+            setup.observer};
   }
 
   FieldNames names;
   std::vector<std::string> inputColumns;
+  std::vector<std::string> passedColumns;
   std::string heading;
 };
 
@@ -142,7 +151,6 @@ class JsonWorker : public BatchWorker<JsonlReader, JsonRecord> {
 
  private:
   void runRecord(const JsonRecord& record) override {
-    inputs_.resize(command_->options().size());
     runJsonRecord(*command_, setup_.given, record, inputs_, values_, runner_);
   }
   std::vector<std::string_view> inputs_;
@@ -151,9 +159,10 @@ class JsonWorker : public BatchWorker<JsonlReader, JsonRecord> {
 // The records after what is read so far, on every core; the header (if any)
 // is written already.
 template <typename Reader, typename MakeWorker>
-int runChunked(const RunSetup& setup, Reader& reader, MakeWorker makeWorker) {
+int runChunked(const RunSetup& setup, Reader& reader, MakeWorker makeWorker, bool casesBefore = false) {
   setup.out.flush();
   Pipeline pipeline;
+  pipeline.casesBefore = casesBefore;
   pipeline.jobs = setup.jobs;
   pipeline.take = [&reader, &setup](RecordChunk& chunk) { return reader.takeChunk(chunk, setup.chunkBytes); };
   pipeline.makeWorker = makeWorker;
@@ -188,7 +197,13 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
   }
   checkColumns(command, setup.given, hasColumn);
 
-  const RunWriting writing(setup, columns.names);
+  std::vector<std::string> passedColumns;
+  for (std::size_t i = 0; i < columns.names.size(); ++i) {
+    if (columns.options[i]) continue;
+    columns.passedAt.push_back(i);
+    passedColumns.push_back(columns.names[i]);
+  }
+  const RunWriting writing(setup, columns.names, passedColumns);
   const RunnerSetup runnerSetup = writing.runner(setup);
   CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
   runner.begin();
@@ -203,19 +218,34 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
 
 int runJsonLines(const RunSetup& setup, ByteSource& input) {
   const Command& command = setup.command;
+  JsonlReader reader(input);
+  JsonRecord first;
+  if (!reader.next(first)) return allSucceeded;
+
+  // The CSV columns: the options', then the other names of the first line.
   std::vector<std::string> columns;
   for (const OptionUse& use : command.options()) columns.emplace_back(optionName(use.option));
-  const RunWriting writing(setup, columns);
+  FieldNames names;
+  command.describe(setup.options, names);
+  std::vector<std::string> passedColumns;
+  for (const auto& [name, cell] : first.others) {
+    if (!isOutputName(names, name)) passedColumns.emplace_back(name);
+  }
+  columns.insert(columns.end(), passedColumns.begin(), passedColumns.end());
+  const RunWriting writing(setup, columns, passedColumns);
   const RunnerSetup runnerSetup = writing.runner(setup);
   CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
   runner.begin();
-
-  JsonlReader reader(input);
-  if (setup.jobs > 1)
-    return runChunked(setup, reader, [&] { return std::make_unique<JsonWorker>(setup, runnerSetup); });
-  JsonRecord record;
   std::vector<std::string_view> inputs(columns.size());
   CaseValues values{};
+  runJsonRecord(command, setup.given, first, inputs, values, runner);
+
+  if (setup.jobs > 1) {
+    const int rest = runChunked(
+        setup, reader, [&] { return std::make_unique<JsonWorker>(setup, runnerSetup); }, true);
+    return runner.failed() ? someFailed : rest;
+  }
+  JsonRecord record;
   while (reader.next(record)) runJsonRecord(command, setup.given, record, inputs, values, runner);
   return runner.failed() ? someFailed : allSucceeded;
 }
@@ -251,14 +281,14 @@ int runCommandLineCase(const RunSetup& setup) {
   CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
   runner.begin();
   if (!listed) {
-    runner.run(0, setup.given, {inputs, {}});
+    runner.run(0, setup.given, {inputs, {}, {}});
     return runner.failed() ? someFailed : allSucceeded;
   }
   CaseValues values = setup.given;
   for (const std::string& format : listing) {
     values[slot(Option::Format)] = format;
     inputs.front() = format;
-    runner.run(0, values, {inputs, {}});
+    runner.run(0, values, {inputs, {}, {}});
   }
   return runner.failed() ? someFailed : allSucceeded;
 }

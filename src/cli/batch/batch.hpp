@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,10 @@ struct RunSetup {
   unsigned jobs = 1;
   // About how much input a worker takes at a time.
   std::size_t chunkBytes = std::size_t{1} << 15;
+  // Called for each case of a batch that succeeded, before its row, with the
+  // command that computed it, its line and its name; an IoFailure makes the
+  // case an error row. Called from every worker at once.
+  std::function<void(const Command&, long line, const std::string& name)> drawn = {};
   // Told of every case as it is written, in input order, when given; the
   // batch then runs on this thread alone.
   RunObserver* observer = nullptr;

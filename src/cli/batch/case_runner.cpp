@@ -6,6 +6,17 @@ namespace cli {
 
 namespace {
 
+// The first passed-through cell, else line-N.
+std::string pictureName(long line, const InputRow& inputs) {
+  if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
+    return std::string(inputs.passed.front().second);
+  return "line-" + std::to_string(line);
+}
+
+}  // namespace
+
+namespace {
+
 // The values of a row over those of the command line. A row that gives one
 // option of a choice group leaves out the command line's others of it.
 void overlay(const Command& command, const CaseValues& given, CaseValues& values,
@@ -61,6 +72,10 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   try {
     checkPresence(command_, values);
     command_.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
+    if (setup_.drawn && line > 0) setup_.drawn(command_, line, pictureName(line, inputs));
+  } catch (const IoFailure& failure) {
+    fail(line, inputs, CaseFailure({}, failure.what()));
+    return;
   } catch (const CaseFailure& failure) {
     fail(line, inputs, failure);
     return;
@@ -95,7 +110,14 @@ void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& fail
 
 void runCsvRecord(const Command& command, const CaseValues& given, const CsvColumns& columns,
                   const CsvRecord& record, CaseValues& values, CaseRunner& runner) {
-  const InputRow inputs{record.cells, record.text};
+  std::vector<PassedCell>& passed = runner.passedRoom();
+  passed.resize(columns.passedAt.size());
+  for (std::size_t i = 0; i < passed.size(); ++i) {
+    const std::size_t at = columns.passedAt[i];
+    passed[i] = {columns.names[at],
+                 at < record.cells.size() ? trimmed(record.cells[at]) : std::string_view{}};
+  }
+  const InputRow inputs{record.cells, record.text, passed};
   if (!record.problem.empty())
     return runner.fail(record.line, inputs, CaseFailure({}, std::string(record.problem)));
   if (record.cells.size() > columns.names.size()) {
@@ -121,17 +143,35 @@ void runCsvRecord(const Command& command, const CaseValues& given, const CsvColu
 
 void runJsonRecord(const Command& command, const CaseValues& given, const JsonRecord& record,
                    std::vector<std::string_view>& inputs, CaseValues& values, CaseRunner& runner) {
+  const std::size_t optionCells = command.options().size();
+  const std::vector<std::string>& passedColumns = runner.setup().passedColumns;
+  inputs.resize(optionCells + passedColumns.size());
   std::array<bool, optionCount> fromRow{};
-  for (std::size_t i = 0; i < command.options().size(); ++i) {
+  for (std::size_t i = 0; i < optionCells; ++i) {
     const std::size_t at = slot(command.options()[i].option);
     inputs[i] = trimmed(record.values[at]);
     fromRow[at] = !inputs[i].empty();
     if (fromRow[at]) values[at] = inputs[i];
   }
+  // The CSV columns are the first line's other names; each line's own pass
+  // through to JSON.
+  std::string_view clash;
+  for (std::size_t i = 0; i < passedColumns.size(); ++i) inputs[optionCells + i] = {};
+  for (const auto& [name, cell] : record.others) {
+    if (clash.empty() && isOutputName(runner.setup().names, name)) clash = name;
+    for (std::size_t i = 0; i < passedColumns.size(); ++i) {
+      if (passedColumns[i] == name) inputs[optionCells + i] = cell;
+    }
+  }
+  const InputRow row{inputs, {}, record.others};
   if (!record.problem.empty())
-    return runner.fail(record.line, {inputs, {}}, CaseFailure(record.problemColumn, record.problem));
+    return runner.fail(record.line, row, CaseFailure(record.problemColumn, record.problem));
+  // Its cells would repeat an output name, so none pass through.
+  if (!clash.empty())
+    return runner.fail(record.line, {inputs, {}, {}},
+                       CaseFailure(std::string(clash), "a name the output gives to its own"));
   overlay(command, given, values, fromRow);
-  runner.run(record.line, values, {inputs, {}});
+  runner.run(record.line, values, row);
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct RunnerSetup {
   const FieldNames& names;
   const std::vector<std::string>& inputColumns;
   const std::string& heading;
+  // The input columns no option reads, as they pass through.
+  const std::vector<std::string>& passedColumns;
+  const std::function<void(const Command&, long, const std::string&)>& drawn;
   RunObserver* observer = nullptr;  // told of every case written, on one thread only
 };
 
@@ -50,6 +54,9 @@ class CaseRunner {
   void fail(long line, const InputRow& inputs, const CaseFailure& failure);
 
   bool failed() const { return failed_; }
+  const RunnerSetup& setup() const { return setup_; }
+  // Room for a record's passed-through cells, reused.
+  std::vector<PassedCell>& passedRoom() { return passed_; }
   // Cases written since the chunk started.
   std::size_t cases() const { return cases_; }
 
@@ -74,12 +81,14 @@ class CaseRunner {
   CaseValues tele_{};
   bool failed_ = false;
   std::size_t cases_ = 0;
+  std::vector<PassedCell> passed_;
 };
 
 // Which column of a CSV batch gives which option of the command.
 struct CsvColumns {
   std::vector<std::string> names;
   std::vector<std::optional<Option>> options;
+  std::vector<std::size_t> passedAt;  // the columns no option reads
 };
 
 // One record of a batch as a case. values is the room for the case's values,

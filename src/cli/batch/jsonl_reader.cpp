@@ -29,7 +29,10 @@ class FlatObjectHandler {
     if (atTop()) *value_ = {};
     return true;
   }
-  bool boolean(bool) { return unusable("true and false are not values here"); }
+  bool boolean(bool value) {
+    if (other_) return keep(value ? "true" : "false");
+    return unusable("true and false are not values here");
+  }
   bool number_integer(json::number_integer_t value) { return number(value); }
   bool number_unsigned(json::number_unsigned_t value) { return number(value); }
   bool number_float(json::number_float_t, const json::string_t& text) { return keep(text); }
@@ -58,10 +61,20 @@ class FlatObjectHandler {
     if (depth_ != 1) return true;
     key_ = optionKey(name);
     option_ = findOption(key_);
-    value_ = option_ ? &record_.values[slot(*option_)] : nullptr;
+    other_ = !option_ && !isRunOption(key_);
+    if (option_) {
+      value_ = &record_.values[slot(*option_)];
+    } else if (!other_) {
+      value_ = nullptr;
+    } else {
+      // Copied, as the parser's name does not outlive the call.
+      record_.others.emplace_back(copy(name), std::string_view{});
+      value_ = &record_.others.back().second;
+    }
     // As with two columns of one name, which of the two is meant is unknown.
     if (option_ ? std::exchange(given_[slot(*option_)], true) : seenBefore(name)) {
       value_ = nullptr;
+      if (other_) record_.others.pop_back();
       if (record_.problem.empty()) {
         record_.problemColumn = option_ ? key_ : printable(name);
         record_.problem = "given twice";
@@ -125,13 +138,19 @@ class FlatObjectHandler {
   bool keep(std::string_view text) {
     if (depth_ == 0) return true;
     if (!atTop()) return true;
+    *value_ = copy(text);
+    if (value_->size() != text.size()) return unusable("too long");
+    return true;
+  }
+
+  // Names and values decode to no more bytes than the line holds, so they
+  // fit; views into scratch stay valid only while it keeps its first buffer.
+  std::string_view copy(std::string_view text) {
     std::string& scratch = reader_.scratch;
-    // Views into scratch stay valid only while it keeps its first buffer.
-    if (scratch.size() + text.size() > scratch.capacity()) return unusable("too long");
+    if (scratch.size() + text.size() > scratch.capacity()) return {};
     const std::size_t at = scratch.size();
     scratch += text;
-    *value_ = std::string_view(scratch.data() + at, text.size());
-    return true;
+    return {scratch.data() + at, text.size()};
   }
 
   JsonlReader& reader_;
@@ -140,6 +159,7 @@ class FlatObjectHandler {
   bool object_ = false;
   std::string key_;
   std::optional<Option> option_;
+  bool other_ = false;
   std::string_view* value_ = nullptr;
   std::array<bool, optionCount> given_{};
   std::size_t namesSeen_ = 0;
@@ -215,6 +235,7 @@ bool JsonlReader::next(JsonRecord& record) {
     if (line.ends_with('\r')) line.remove_suffix(1);
 
     record.values = {};
+    record.others.clear();
     record.problemColumn.clear();
     record.problem.clear();
     record.line = ++line_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/batch/byte_io.hpp"
@@ -15,14 +16,17 @@ namespace cli {
 struct JsonRecord {
   long line = 0;        // from 1
   CaseValues values{};  // the options it names; numbers as written
+  // Every other name and its value as text, in the order written: they pass
+  // through to the output.
+  std::vector<std::pair<std::string_view, std::string_view>> others;
   std::string problemColumn;
   std::string problem;  // why it gives no case; empty when it does
 };
 
 // Reads JSON Lines: one flat object a line whose names are options
 // ("distance" or "field_height" style), values numbers or texts; null is
-// no value. Unknown names are ignored (a camera's name, say), a name given
-// twice is refused, and blank lines skipped. A line longer than maxLineBytes
+// no value. Other names (a camera's name, say) are kept in others, a name
+// given twice is refused, and blank lines skipped. A line longer than maxLineBytes
 // (without its line end) is reported as soon as that many bytes are read,
 // wherever it falls, then skipped to its end.
 class JsonlReader {

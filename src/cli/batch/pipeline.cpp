@@ -89,7 +89,7 @@ class Run {
   }
 
   void write() {
-    bool anyCase = false;
+    bool anyCase = pipeline_.casesBefore;
     for (;;) {
       Slot& next = slot(written_);
       {

@@ -37,6 +37,9 @@ struct Pipeline {
   std::function<bool(RecordChunk&)> take;
   // A worker for one thread.
   std::function<std::unique_ptr<ChunkWorker>()> makeWorker;
+  // Whether cases were written before the first chunk (a JSON Lines batch's
+  // first line, run to learn its names).
+  bool casesBefore = false;
 };
 
 // Chunks taken on this thread, run by jobs workers side by side, written to

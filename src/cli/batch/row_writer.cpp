@@ -1,5 +1,7 @@
 #include "cli/batch/row_writer.hpp"
 
+#include "cli/batch/jsonl_reader.hpp"
+
 namespace cli {
 
 namespace {
@@ -93,14 +95,9 @@ class JsonWriter : public RowWriter {
     }
   }
 
-  void row(Output& out, long line, const InputRow&, const Fields& fields, std::string_view) override {
+  void row(Output& out, long line, const InputRow& inputs, const Fields& fields, std::string_view) override {
     out.put('{');
-    bool first = true;
-    if (line > 0) {
-      out.put("\"line\":");
-      out.number(line);
-      first = false;
-    }
+    bool first = start(out, line, inputs);
     for (std::size_t i = 0; i < fields.size() && i < keys_.size(); ++i) {
       if (!first) out.put(',');
       first = false;
@@ -110,13 +107,9 @@ class JsonWriter : public RowWriter {
     out.put("}\n");
   }
 
-  void errorRow(Output& out, long line, const InputRow&, const CaseFailure& failure) override {
+  void errorRow(Output& out, long line, const InputRow& inputs, const CaseFailure& failure) override {
     out.put('{');
-    if (line > 0) {
-      out.put("\"line\":");
-      out.number(line);
-      out.put(',');
-    }
+    if (!start(out, line, inputs)) out.put(',');
     if (!failure.column().empty()) {
       out.put("\"column\":");
       putJsonString(out, failure.column());
@@ -128,6 +121,24 @@ class JsonWriter : public RowWriter {
   }
 
  private:
+  // The line and the passed-through cells; true when nothing was written.
+  static bool start(Output& out, long line, const InputRow& inputs) {
+    bool first = true;
+    if (line > 0) {
+      out.put("\"line\":");
+      out.number(line);
+      first = false;
+    }
+    for (const auto& [name, cell] : inputs.passed) {
+      if (!first) out.put(',');
+      first = false;
+      putJsonString(out, name);
+      out.put(':');
+      putJsonString(out, cell);
+    }
+    return first;
+  }
+
   std::vector<std::string> keys_;
 };
 
@@ -138,17 +149,22 @@ class TextWriter : public RowWriter {
   bool wantsText() const override { return true; }
   void begin(Output& out) override { out.put(heading_); }
 
-  void row(Output& out, long line, const InputRow&, const Fields&, std::string_view text) override {
+  void row(Output& out, long line, const InputRow& inputs, const Fields&, std::string_view text) override {
     separate(out, line);
+    // Under its name: on a line of its own, or, one line a case under a
+    // heading, at the start of that line, as an error row is.
+    if (line > 0) {
+      out.put(caseName(line, inputs));
+      out.put(heading_.empty() ? ":\n" : ": ");
+    }
     out.put(text);
   }
 
-  void errorRow(Output& out, long line, const InputRow&, const CaseFailure& failure) override {
+  void errorRow(Output& out, long line, const InputRow& inputs, const CaseFailure& failure) override {
     // A single case says what failed on standard error only.
     if (line == 0) return;
     separate(out, line);
-    out.put("line ");
-    out.number(line);
+    out.put(caseName(line, inputs));
     out.put(": ");
     out.put(failureText(failure));
     out.put('\n');
@@ -207,6 +223,21 @@ void putJsonString(Output& out, std::string_view text) {
     }
   }
   out.put('"');
+}
+
+bool isOutputName(const FieldNames& names, std::string_view column) {
+  const std::string key = optionKey(column);
+  if (key == "error" || key == "line" || key == "column") return true;
+  for (const std::string& name : names.names) {
+    if (optionKey(name) == key) return true;
+  }
+  return false;
+}
+
+std::string caseName(long line, const InputRow& inputs) {
+  if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
+    return std::string(inputs.passed.front().second);
+  return "line " + std::to_string(line);
 }
 
 std::string failureText(const CaseFailure& failure) {

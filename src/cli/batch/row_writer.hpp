@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/batch/byte_io.hpp"
@@ -14,11 +15,16 @@ namespace cli {
 
 enum class OutputKind { Text, Json, Csv };
 
+// A column no option reads, by its name as given, and its cell.
+using PassedCell = std::pair<std::string_view, std::string_view>;
+
 // The input cells of a case, one a column given to makeRowWriter (fewer when
-// the row is short), and, from a CSV batch, the line they were read from.
+// the row is short), from a CSV batch the line they were read from, and the
+// cells that pass through, in the order of their columns.
 struct InputRow {
   std::span<const std::string_view> cells;
   std::string_view text;
+  std::span<const PassedCell> passed;
 };
 
 // Writes the cases of a run, good and bad, in one of the output forms.
@@ -37,13 +43,22 @@ class RowWriter {
 };
 
 // CSV: a header of the input columns, the result fields and "error". JSON:
-// one object a case, the echoed inputs and results by name, and "line" in a
-// batch. Text: the result lines, a blank line between the cases of a batch.
+// one object a case, "line" in a batch, the passed-through cells as texts,
+// then the echoed inputs and results by name. Text: the result lines; in a
+// batch each case under its name (its first passed-through cell, else its
+// line) and a blank line between cases.
 std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& names,
                                          std::vector<std::string> inputColumns, std::string textHeading);
 
 void putCsvCell(Output& out, std::string_view cell);
 void putJsonString(Output& out, std::string_view text);
+
+// Names no input column may take, as the output has them already: the
+// fields, "error", and "line" and "column" of JSON.
+bool isOutputName(const FieldNames& names, std::string_view column);
+
+// What a batch's case is called: its first passed-through cell, else "line N".
+std::string caseName(long line, const InputRow& inputs);
 
 // "distance: must be above 0" or, without a column, the reason alone.
 std::string failureText(const CaseFailure& failure);

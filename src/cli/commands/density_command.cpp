@@ -1,12 +1,14 @@
 #include <array>
 
 #include "cli/case/format_reading.hpp"
+#include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/detail_text.hpp"
 #include "cli/commands/option_help.hpp"
+#include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
@@ -149,6 +151,29 @@ struct Density {
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
     r.note = r.readingNote();
+  }
+
+  // The levels' bands as dori draws them, out past the distance asked
+  // about, which is marked with its density.
+  static CoveragePicture picture(const DensityResult& r, const RunOptions& run) {
+    constexpr double beyondTarget = 1.25;
+    CoveragePicture picture;
+    picture.title = r.label() + ", " + std::string(r.resolutionText) + ", ";
+    if (r.lensMm > 0) picture.title += shortestNumberText(static_cast<float>(r.lensMm)) + " mm lens, ";
+    picture.title += std::string(run.standard->year) + " levels";
+    picture.horizontalAngleDeg = r.view.horizontalDeg;
+    picture.unitName = run.unitSymbol();
+    for (const optics::DetailLevel& level : run.standard->levels) {
+      picture.bands.push_back({std::string(level.name),
+                               optics::farthestDistance(r.view, level.pixelsPerMetre, run.units),
+                               level.pixelsPerMetre});
+    }
+    picture.range = r.distance * beyondTarget;
+    picture.target = r.distance;
+    picture.targetLabel = shortestNumberText(static_cast<float>(r.distance)) + " " + picture.unitName + ": " +
+                          figureText(r.ppm, 1, Rounding::Down) + " px/m, " +
+                          reachedText(*run.standard, r.ppm, run.units);
+    return picture;
   }
 
   CameraReader cameras;

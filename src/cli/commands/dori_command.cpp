@@ -142,12 +142,13 @@ struct Dori {
     CoveragePicture picture;
     picture.title = r.label();
     picture.title += ", " + std::string(r.resolutionText) + ", ";
-    if (r.lensMm > 0) picture.title += std::string(trimmed(r.lensText)) + " mm lens, ";
+    if (r.lensMm > 0) picture.title += shortestNumberText(static_cast<float>(r.lensMm)) + " mm lens, ";
     picture.title += std::string(run.standard->year) + " levels";
     picture.horizontalAngleDeg = r.view.horizontalDeg;
     picture.unitName = run.unitSymbol();
     for (std::size_t i = 0; i < run.standard->levels.size(); ++i)
-      picture.bands.push_back({std::string(run.standard->levels[i].name), r.distances.at(i)});
+      picture.bands.push_back({std::string(run.standard->levels[i].name), r.distances.at(i),
+                               run.standard->levels[i].pixelsPerMetre});
     // The first level holds farthest: the fan reaches to it.
     picture.range = picture.bands.empty() ? 0 : picture.bands.front().distance;
     return picture;

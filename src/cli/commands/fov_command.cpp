@@ -9,6 +9,7 @@
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
+#include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
 #include "optics/calculator_cases.hpp"
 
@@ -160,9 +161,11 @@ struct Fov {
     const std::string unit(run.unitSymbol());
     CoveragePicture picture;
     picture.title = r.byAngle() ? r.camera.label() + ", "
-                                : r.format.label() + ", " + std::string(r.lensText) + " mm lens, ";
-    picture.title += shortestNumberText(r.field.width) + " x " + shortestNumberText(r.field.height) + " " +
-                     unit + " at " + std::string(r.distanceText) + " " + unit;
+                                : r.format.label() + ", " + shortestNumberText(r.lensMm) + " mm lens, ";
+    const double width = r.byAngle() ? r.width : r.field.width;
+    const double height = r.byAngle() ? r.height : r.field.height;
+    picture.title += fixedNumber(width, 2) + " x " + fixedNumber(height, 2) + " " + unit + " at " +
+                     shortestNumberText(r.distance) + " " + unit;
     picture.horizontalAngleDeg = r.angles.horizontalDeg;
     picture.range = r.distance;
     picture.unitName = unit;

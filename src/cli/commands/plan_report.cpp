@@ -97,14 +97,18 @@ std::string planSideView(const PlanResult& r, const RunOptions& run, const std::
 
 std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
   CoveragePicture top;
-  top.title = name + ": top view, the target at " + length(r.geometry.axialDistance, run) + " along the axis";
+  top.title = name + ": top view, " + reachedText(r) + " at the target";
   top.horizontalAngleDeg = r.geometry.camera.horizontalAngleDeg;
   top.range = r.geometry.axialDistance * 1.25;
   top.unitName = run.unitSymbol();
   // Where the density falls to each level, along the axis.
-  for (const optics::DetailLevel& level : run.standard->levels)
-    top.bands.push_back(
-        {std::string(level.name), optics::farthestDistance(r.view, level.pixelsPerMetre, run.units)});
+  for (const optics::DetailLevel& level : run.standard->levels) {
+    top.bands.push_back({std::string(level.name),
+                         optics::farthestDistance(r.view, level.pixelsPerMetre, run.units),
+                         level.pixelsPerMetre});
+  }
+  top.target = r.geometry.axialDistance;
+  top.targetLabel = "target, " + length(r.geometry.axialDistance, run) + " along the axis";
   std::ostringstream out;
   writeCoverageSvg(out, top);
   return out.str();

@@ -1,15 +1,14 @@
 #include "cli/commands/plan_summary.hpp"
 
-#include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "cli/batch/jsonl_reader.hpp"
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
+#include "cli/picture_files.hpp"
 #include "cli/report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
@@ -21,42 +20,15 @@ namespace {
 // The summary line names this many cameras that do not pass, then says how
 // many more: a batch of thousands still gives one readable line.
 constexpr std::size_t namesListed = 20;
-// A file name made of a camera's id is cut to this length.
-constexpr std::size_t longestFileStem = 80;
-
-// A camera's id as a file name: nothing in it can reach out of the
-// directory (no "/", no leading dot), whatever the batch holds.
-std::string fileStem(std::string_view name) {
-  std::string stem;
-  for (const char c : name.substr(0, longestFileStem)) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.';
-    stem += plain ? c : '_';
-  }
-  if (stem.empty() || stem.front() == '.') stem.insert(stem.begin(), '_');
-  return stem;
-}
-
 class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
     if (!paths_.html.empty()) report_.emplace();
-    if (!paths_.svgDir.empty()) {
-      std::error_code error;
-      std::filesystem::create_directories(paths_.svgDir, error);
-      if (error) throw IoFailure("cannot make the directory " + paths_.svgDir + ": " + error.message());
-    }
+    if (!paths_.svgDir.empty()) makePictureDirectory(paths_.svgDir);
   }
 
   void begin(std::span<const std::string> inputColumns) override {
     columns_.assign(inputColumns.begin(), inputColumns.end());
-    idColumn_.reset();
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      if (!planReads(findOption(optionKey(columns_[i])))) {
-        idColumn_ = i;
-        break;
-      }
-    }
   }
 
   void row(long line, const CaseValues& values, const InputRow& inputs) override {
@@ -108,25 +80,16 @@ class PlanSummary final : public RunSummary {
   }
 
  private:
-  static bool planReads(std::optional<Option> option) {
-    if (!option) return false;
-    for (const OptionUse& use : planOptionUses()) {
-      if (use.option == *option) return true;
-    }
-    return false;
-  }
-
-  // The first column the command does not read names the camera; else its line.
-  std::string nameOf(long line, const InputRow& inputs) const {
-    if (idColumn_ && *idColumn_ < inputs.cells.size()) {
-      const std::string_view id = trimmed(inputs.cells[*idColumn_]);
-      if (!id.empty()) return std::string(id);
-    }
-    return line > 0 ? "line " + std::to_string(line) : "the camera";
+  // Its first column that no option reads, else its line.
+  static std::string nameOf(long line, const InputRow& inputs) {
+    return line > 0 || !inputs.passed.empty() ? caseName(line, inputs) : "the camera";
   }
 
   std::vector<ReportItem> inputItems(const InputRow& inputs) const {
     std::vector<ReportItem> items;
+    for (const auto& [column, cell] : inputs.passed) {
+      if (!trimmed(cell).empty()) items.push_back({std::string(column), std::string(trimmed(cell))});
+    }
     for (std::size_t i = 0; i < inputs.cells.size() && i < columns_.size(); ++i) {
       const std::string_view cell = trimmed(inputs.cells[i]);
       if (!cell.empty()) items.push_back({columns_[i], std::string(cell)});
@@ -139,12 +102,10 @@ class PlanSummary final : public RunSummary {
   }
 
   void drawViews(const std::string& name, long line) {
-    std::string stem = fileStem(name);
-    // Two cameras of one id keep a picture each.
-    if (!stems_.insert(stem).second) stem += "-line-" + std::to_string(line);
-    const std::filesystem::path dir(paths_.svgDir);
-    writeWholeFile((dir / (stem + "-side.svg")).string(), planSideView(result_, run_, name, {}));
-    writeWholeFile((dir / (stem + "-top.svg")).string(), planTopView(result_, run_, name));
+    std::string file = pictureFileName(name, line, files_);
+    const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
+    writePicture(paths_.svgDir + "/" + stem + "-side.svg", planSideView(result_, run_, name, {}));
+    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name));
   }
 
   std::string summaryLine() const {
@@ -183,13 +144,12 @@ class PlanSummary final : public RunSummary {
   PlanSolver solver_;
   PlanResult result_{};
   std::vector<std::string> columns_;
-  std::optional<std::size_t> idColumn_;
   std::size_t cameras_ = 0;
   std::size_t passing_ = 0;
   std::size_t errors_ = 0;
   std::vector<std::string> notPassingNames_;
   std::optional<SiteReportWriter> report_;
-  std::unordered_set<std::string> stems_;  // with --svg-dir only
+  std::set<std::string> files_;  // with --svg-dir only
 };
 
 }  // namespace

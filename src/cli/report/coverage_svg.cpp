@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 #include <numeric>
 #include <string_view>
+
+#include "cli/report/markup_text.hpp"
+#include "cli/report/scale_bar.hpp"
 
 namespace cli {
 namespace {
@@ -44,52 +46,21 @@ constexpr std::string_view outlineColour = "#44546a";
 constexpr std::string_view cameraColour = "#1f1f1f";
 constexpr std::string_view inkColour = "#222222";
 
-// Fixed notation, C locale whatever the stream or the process says, trailing
-// zeros dropped. Callers pass finite values only.
-std::string number(double x, int decimals) {
-  std::array<char, 400> buffer{};
-  const auto [end, error] =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, decimals);
-  if (error != std::errc{}) return "0";
-  // Trimmed in the buffer: GCC 12 with the sanitizers warns falsely
-  // (-Wrestrict) about the same steps on the string.
-  const char* last = end;
-  if (std::find(buffer.data(), end, '.') != end) {
-    while (last[-1] == '0') --last;
-    if (last[-1] == '.') --last;
-  }
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(last - buffer.data()));
-  return text == "-0" ? std::string("0") : std::string(text);
-}
+std::string coordinate(double x) { return fixedNumber(x, 2); }
 
-std::string coordinate(double x) { return number(x, 2); }
-
-// Three significant digits, whole numbers in full: 1500, 62.5, 1.33, 0.125.
+// Three significant digits, whole numbers in full: 1500, 62.5, 1.33, 0.125;
+// rounded down, as a farthest distance is, so that the figure shown holds.
 std::string distanceText(double x) {
   if (std::isnan(x)) return "-";
   if (std::isinf(x)) return x > 0 ? "&#8734;" : "-";
   if (x == 0) return "0";
   const int decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(std::abs(x)))), 0, 6);
-  return number(x, decimals);
-}
-
-// Text for element content and attribute values. Control characters other
-// than tab and line ends are not allowed in XML 1.0 at all, so they go.
-std::string escaped(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      case '"': result += "&quot;"; break;
-      case '\'': result += "&apos;"; break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') result += c;
-    }
+  std::string text = figureText(x, decimals, Rounding::Down);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
   }
-  return result;
+  return text;
 }
 
 double degreesToRadians(double degrees) { return degrees * std::numbers::pi / 180; }
@@ -111,41 +82,42 @@ double bandReach(const CoverageBand& band) {
   return std::isnan(band.distance) || band.distance < 0 ? 0 : band.distance;
 }
 
+// The field as the numbers have it: at a distance d along the axis it is
+// 2 d tan(half) wide, so every edge across the axis is a straight line.
 struct Fan {
   double halfAngle;  // radians
   double pixelsPerUnit;
   double range;
 
-  double radiusPx(double distance) const { return std::min(distance, range) * pixelsPerUnit; }
-  double leaderAngle() const { return std::min(halfAngle, degreesToRadians(leaderRayDeg)); }
-  double leaderX(double radius) const { return apexX + radius * std::sin(leaderAngle()); }
-  double leaderY(double radius) const { return apexY - radius * std::cos(leaderAngle()); }
+  // Pixels from the camera, along the axis, to a distance clipped to the range.
+  double depthPx(double distance) const { return std::min(distance, range) * pixelsPerUnit; }
+  double halfWidthPx(double depth) const { return depth * std::tan(halfAngle); }
+  // Leaders meet each edge on one line from the camera.
+  double leaderX(double depth) const {
+    return apexX + depth * std::tan(std::min(halfAngle, degreesToRadians(leaderRayDeg)));
+  }
+  static double leaderY(double depth) { return apexY - depth; }
 };
 
 Fan fanFor(const CoveragePicture& picture) {
+  // Wider than this the field has no far edge worth drawing.
+  constexpr double widestDeg = 179;
   const double degrees =
-      std::isnan(picture.horizontalAngleDeg) ? 0 : std::clamp(picture.horizontalAngleDeg, 0.0, 180.0);
+      std::isnan(picture.horizontalAngleDeg) ? 0 : std::clamp(picture.horizontalAngleDeg, 0.0, widestDeg);
   const double halfAngle = degreesToRadians(degrees) / 2;
-  // Up to 180 degrees the wedge is as tall as its radius and 2 r sin(half) wide.
-  double radius = areaBottom - areaTop;
-  const double widthPerRadius = 2 * std::sin(halfAngle);
-  if (widthPerRadius * radius > areaRight - areaLeft) radius = (areaRight - areaLeft) / widthPerRadius;
+  double depth = areaBottom - areaTop;
+  const double widthPerDepth = 2 * std::tan(halfAngle);
+  if (widthPerDepth * depth > areaRight - areaLeft) depth = (areaRight - areaLeft) / widthPerDepth;
   const double range = drawnRange(picture);
-  return Fan{halfAngle, radius / range, range};
+  return Fan{halfAngle, depth / range, range};
 }
 
-// Pieces of text one after the other, without the temporaries of a + b + c.
-template <typename... Pieces>
-void append(std::string& svg, const Pieces&... pieces) {
-  (svg += ... += pieces);
-}
-
-void appendWedge(std::string& svg, const Fan& fan, double radius, std::string_view attributes) {
-  const double x = radius * std::sin(fan.halfAngle);
-  const std::string y = coordinate(apexY - radius * std::cos(fan.halfAngle));
-  const std::string r = coordinate(radius);
+// The field out to a depth: the camera, then the straight edge across the axis.
+void appendWedge(std::string& svg, const Fan& fan, double depth, std::string_view attributes) {
+  const double x = fan.halfWidthPx(depth);
+  const std::string y = coordinate(apexY - depth);
   append(svg, "<path d=\"M", coordinate(apexX), ' ', coordinate(apexY), " L", coordinate(apexX - x), ' ', y,
-         " A", r, ' ', r, " 0 0 1 ", coordinate(apexX + x), ' ', y, " Z\" ", attributes, "/>\n");
+         " L", coordinate(apexX + x), ' ', y, " Z\" ", attributes, "/>\n");
 }
 
 // Label heights: each level with its leader's end where there is room,
@@ -172,21 +144,21 @@ void appendLabels(std::string& svg, const CoveragePicture& picture, const Fan& f
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::vector<double> radii;
   radii.reserve(order.size());
-  for (const CoverageBand& band : picture.bands) radii.push_back(fan.radiusPx(bandReach(band)));
+  for (const CoverageBand& band : picture.bands) radii.push_back(fan.depthPx(bandReach(band)));
   // Top to bottom as the leaders' ends lie, so that leaders do not cross.
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return radii[a] > radii[b]; });
   std::vector<double> wanted;
   wanted.reserve(order.size());
-  for (const std::size_t index : order) wanted.push_back(fan.leaderY(radii[index]));
+  for (const std::size_t index : order) wanted.push_back(Fan::leaderY(radii[index]));
   const std::vector<double> heights = labelHeights(wanted);
 
-  const std::string unit = escaped(picture.unitName);
+  const std::string unit = escapedMarkup(picture.unitName);
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::size_t index = order[i];
     const CoverageBand& band = picture.bands[index];
     const std::string endX = coordinate(fan.leaderX(radii[index]));
-    const std::string endY = coordinate(fan.leaderY(radii[index]));
+    const std::string endY = coordinate(Fan::leaderY(radii[index]));
     append(svg, "<line x1=\"", endX, "\" y1=\"", endY, "\" x2=\"", coordinate(labelX - 2), "\" y2=\"",
            coordinate(heights[i]), "\" stroke=\"#666666\" stroke-width=\"0.75\"/>\n");
     append(svg, "<circle cx=\"", endX, "\" cy=\"", endY, "\" r=\"1.75\"/>\n");
@@ -194,27 +166,18 @@ void appendLabels(std::string& svg, const CoveragePicture& picture, const Fan& f
            "\" width=\"12\" height=\"12\" fill=\"", bandColours[index % bandColours.size()], "\" stroke=\"",
            outlineColour, "\" stroke-width=\"0.5\"/>\n");
     append(svg, "<text x=\"", coordinate(labelX + 18), "\" y=\"", coordinate(heights[i] + 4.5),
-           "\" font-size=\"13\">", escaped(band.name), ' ', distanceText(band.distance), ' ', unit,
+           "\" font-size=\"12\">", escapedMarkup(band.name), ' ', distanceText(band.distance), ' ', unit,
+           band.pixelsPerMetre > 0 && std::isfinite(band.pixelsPerMetre)
+               ? ", " + fixedNumber(band.pixelsPerMetre, 1) + " px/m"
+               : std::string(),
            "</text>\n");
   }
-}
-
-// The longest 1, 2 or 5 times a power of ten that fits the bar.
-double roundBarLength(double longest) {
-  const int exponent = static_cast<int>(std::floor(std::log10(longest)));
-  for (const double mantissa : {5.0, 2.0, 1.0}) {
-    // Dividing by an exact power of ten keeps 0.2 as the double nearest 0.2.
-    const double length =
-        exponent >= 0 ? mantissa * std::pow(10.0, exponent) : mantissa / std::pow(10.0, -exponent);
-    if (length <= longest) return length;
-  }
-  return std::pow(10.0, exponent);
 }
 
 void appendScaleBar(std::string& svg, const CoveragePicture& picture, const Fan& fan) {
   const double longest = scaleBarLongestPx / fan.pixelsPerUnit;
   if (!std::isfinite(longest) || longest <= 0) return;
-  const double length = roundBarLength(longest);
+  const double length = scaleBarLength(longest);
   const double lengthPx = length * fan.pixelsPerUnit;
   const std::string left = coordinate(areaLeft);
   const std::string right = coordinate(areaLeft + lengthPx);
@@ -227,17 +190,17 @@ void appendScaleBar(std::string& svg, const CoveragePicture& picture, const Fan&
   }
   append(svg, "</g>\n");
   append(svg, "<text x=\"", coordinate(areaLeft + lengthPx + 8), "\" y=\"", coordinate(scaleBarY + 4.5),
-         "\" font-size=\"13\">", number(length, 12), ' ', escaped(picture.unitName), "</text>\n");
+         "\" font-size=\"13\">", fixedNumber(length, 12), ' ', escapedMarkup(picture.unitName), "</text>\n");
 }
 
 }  // namespace
 
 void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
   const Fan fan = fanFor(picture);
-  const std::string width = number(canvasWidth, 0);
-  const std::string height = number(canvasHeight, 0);
-  const std::string title = escaped(picture.title);
-  const std::string unit = escaped(picture.unitName);
+  const std::string width = fixedNumber(canvasWidth, 0);
+  const std::string height = fixedNumber(canvasHeight, 0);
+  const std::string title = escapedMarkup(picture.title);
+  const std::string unit = escapedMarkup(picture.unitName);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   append(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", width, "\" height=\"", height,
@@ -246,7 +209,7 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
   append(svg, "<title>", title, "</title>\n");
   append(svg, "<rect width=\"", width, "\" height=\"", height, "\" fill=\"", backgroundColour, "\"/>\n");
 
-  const double fanRadius = fan.radiusPx(fan.range);
+  const double fanRadius = fan.depthPx(fan.range);
   std::string attributes;
   append(attributes, "fill=\"", fanColour, "\" stroke=\"none\"");
   appendWedge(svg, fan, fanRadius, attributes);
@@ -257,7 +220,7 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
     return bandReach(picture.bands[a]) > bandReach(picture.bands[b]);
   });
   for (const std::size_t index : order) {
-    const double radius = fan.radiusPx(bandReach(picture.bands[index]));
+    const double radius = fan.depthPx(bandReach(picture.bands[index]));
     if (radius <= 0) continue;
     attributes.clear();
     append(attributes, "fill=\"", bandColours[index % bandColours.size()], "\" stroke=\"none\"");
@@ -270,6 +233,17 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
   append(svg, "<circle cx=\"", coordinate(apexX), "\" cy=\"", coordinate(apexY), "\" r=\"4\" fill=\"",
          cameraColour, "\"/>\n");
 
+  if (std::isfinite(picture.target) && picture.target > 0) {
+    const double depth = fan.depthPx(picture.target);
+    const double half = fan.halfWidthPx(depth);
+    const std::string y = coordinate(apexY - depth);
+    append(svg, "<line x1=\"", coordinate(apexX - half), "\" y1=\"", y, "\" x2=\"", coordinate(apexX + half),
+           "\" y2=\"", y, "\" stroke=\"", cameraColour, "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n");
+    // Above the line, in the middle, on a halo so that it reads over any band.
+    append(svg, "<text x=\"", coordinate(apexX), "\" y=\"", coordinate(apexY - depth - 6),
+           "\" font-size=\"13\" text-anchor=\"middle\" stroke=\"", backgroundColour,
+           "\" stroke-width=\"3\" paint-order=\"stroke\">", escapedMarkup(picture.targetLabel), "</text>\n");
+  }
   appendLabels(svg, picture, fan);
   appendScaleBar(svg, picture, fan);
 
@@ -277,7 +251,7 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
   append(svg, "<text x=\"", coordinate(areaLeft), "\" y=\"30\" font-size=\"17\" font-weight=\"bold\">", title,
          "</text>\n");
   append(svg, "<text x=\"", coordinate(areaLeft), "\" y=\"50\" font-size=\"13\">Horizontal angle of view ",
-         number(degrees, 1), "&#176;, drawn to ", distanceText(fan.range), ' ', unit, "</text>\n");
+         fixedNumber(degrees, 1), "&#176;, drawn to ", distanceText(fan.range), ' ', unit, "</text>\n");
   svg += "</svg>\n";
   out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
 }

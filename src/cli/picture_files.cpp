@@ -1,0 +1,52 @@
+#include "cli/picture_files.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/batch/batch.hpp"
+#include "cli/batch/byte_io.hpp"
+#include "sys/atomic_file.hpp"
+#include "sys/system_failure.hpp"
+
+namespace cli {
+
+// Replaced whole or not at all: a picture that cannot be written leaves the
+// one before it.
+void writePicture(const std::string& path, std::string_view svg) {
+  try {
+    sys::replaceFile(path, svg);
+  } catch (const sys::SystemFailure& failure) {
+    throw IoFailure(failure.what());
+  }
+}
+
+// A case's name as a file name in the picture directory: no path separator,
+// no leading dot, nothing a shell or another system would read specially;
+// one file a row.
+std::string pictureFileName(std::string_view caseName, long line, std::set<std::string>& used) {
+  constexpr std::size_t longest = 200;  // bytes, well within a file name's 255
+  std::string name(caseName.substr(0, longest));
+  for (char& c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
+    if (!plain) c = '_';
+  }
+  if (name.front() == '.') name.front() = '_';
+  // A name used before gets its line, which no other row has.
+  for (std::string tried = name; !used.insert(tried).second;) tried = name += "-line-" + std::to_string(line);
+  return name + ".svg";
+}
+
+void makePictureDirectory(const std::string& path) {
+  constexpr mode_t everyoneMaySee = 0777;  // less the umask
+  if (::mkdir(path.c_str(), everyoneMaySee) == 0 || errno == EEXIST) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
+    throw UsageFailure("--svg-dir: " + path + " is not a directory");
+  }
+  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace cli
