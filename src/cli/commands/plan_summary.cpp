@@ -1,5 +1,6 @@
 #include "cli/commands/plan_summary.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -85,14 +86,18 @@ class PlanSummary final : public RunSummary {
     return line > 0 || !inputs.passed.empty() ? caseName(line, inputs) : "the camera";
   }
 
+  // The row as given: its cells, and the passed-through ones not among
+  // them (a JSON Lines row's).
   std::vector<ReportItem> inputItems(const InputRow& inputs) const {
     std::vector<ReportItem> items;
-    for (const auto& [column, cell] : inputs.passed) {
-      if (!trimmed(cell).empty()) items.push_back({std::string(column), std::string(trimmed(cell))});
-    }
     for (std::size_t i = 0; i < inputs.cells.size() && i < columns_.size(); ++i) {
       const std::string_view cell = trimmed(inputs.cells[i]);
       if (!cell.empty()) items.push_back({columns_[i], std::string(cell)});
+    }
+    for (const auto& [column, cell] : inputs.passed) {
+      const bool listed = std::find(columns_.begin(), columns_.end(), column) != columns_.end();
+      if (!listed && !trimmed(cell).empty())
+        items.push_back({std::string(column), std::string(trimmed(cell))});
     }
     return items;
   }
