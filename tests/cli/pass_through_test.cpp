@@ -68,6 +68,18 @@ std::vector<std::string> cellsOf(const std::string& line) {
   return cells;
 }
 
+// A cell from a file in another encoding still gives valid JSON: its bytes
+// that are not UTF-8 become U+FFFD, the valid characters stay as they are.
+TEST(PassThrough, BytesThatAreNotUtf8BecomeReplacementCharactersInJson) {
+  const CalcRun run =
+      runCalc({"fov", "--batch", "-", "--json"},
+              "format,distance,lens,note\n1/3,10,4,caf\xC3\xA9 \xFF\xC3( \xED\xA0\x80 \xF0\x9F\x93\xB7\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<nlohmann::json> rows = jsonRows(run.out);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["note"], "caf\xC3\xA9 \uFFFD\uFFFD( \uFFFD\uFFFD\uFFFD \xF0\x9F\x93\xB7");
+}
+
 TEST(PassThrough, JsonLinesToCsvTakesTheFirstLinesOtherNamesAsColumns) {
   const CalcRun run = runCalc({"fov", "--batch", "-", "--batch-format", "jsonl", "--csv"}, jsonlBatch);
   const std::vector<std::string> rows = lines(run.out);

@@ -206,11 +206,48 @@ void putCsvCell(Output& out, std::string_view cell) {
   out.put('"');
 }
 
+namespace {
+
+// The length of the whole, valid UTF-8 character at the start of text (not
+// ASCII), or 0 where there is none: an overlong form, a surrogate, a value
+// past U+10FFFF or a broken sequence.
+std::size_t utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // what the second byte may be at least and at most
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+// JSON text must be UTF-8: a byte that is not part of a valid character (a
+// cell from a file in another encoding) is written as U+FFFD.
 void putJsonString(Output& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
   out.put('"');
-  for (const char c : text) {
+  while (!text.empty()) {
+    const char c = text.front();
     const auto byte = static_cast<unsigned char>(c);
+    std::size_t taken = 1;
     if (c == '"' || c == '\\') {
       out.put('\\');
       out.put(c);
@@ -218,9 +255,15 @@ void putJsonString(Output& out, std::string_view text) {
       out.put("\\u00");
       out.put(hex[byte >> 4]);
       out.put(hex[byte & 15]);
-    } else {
+    } else if (byte < 0x80) {
       out.put(c);
+    } else if ((taken = utf8Length(text)) > 0) {
+      out.put(text.substr(0, taken));
+    } else {
+      out.put("\\ufffd");
+      taken = 1;
     }
+    text.remove_prefix(taken);
   }
   out.put('"');
 }

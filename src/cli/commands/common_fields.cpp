@@ -47,25 +47,29 @@ FormatEcho readFormatEcho(FormatReader& formats, const CaseValues& values) {
   return {trimmed(formatText), aspectText, formats.read(formatText, aspectText, Option::Format)};
 }
 
-std::string CameraEcho::readingNote() const {
-  const std::string stream = "the " + std::string(resolutionText) + " stream";
+void CameraEcho::writeReadingNote(std::string& note) const {
+  note.clear();
+  const auto put = [&](std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) note += piece;
+  };
   switch (view.reading) {
     case optics::SensorReading::AsGiven:
-    case optics::SensorReading::ByAngle: return {};
+    case optics::SensorReading::ByAngle: return;
     case optics::SensorReading::AspectFromResolution:
-      return "The sensor is read as " + aspectText(view.sensorWidthMm, view.sensorHeightMm) +
-             ", the aspect of " + stream + ", same diagonal";
+      put({"The sensor is read as ", aspectText(view.sensorWidthMm, view.sensorHeightMm),
+           ", the aspect of the ", resolutionText, " stream, same diagonal"});
+      return;
     case optics::SensorReading::HeightCropped:
-      return "The " + std::string(resolutionText) +
-             " stream uses the sensor's full width and crops its height";
+      put({"The ", resolutionText, " stream uses the sensor's full width and crops its height"});
+      return;
     case optics::SensorReading::WidthCropped:
-      return "The " + std::string(resolutionText) +
-             " stream uses the sensor's full height and crops its width";
+      put({"The ", resolutionText, " stream uses the sensor's full height and crops its width"});
+      return;
     case optics::SensorReading::FromPixelPitch:
-      return "The sensor's active area is " + std::string(resolutionText) + " pixels of " +
-             shortestNumberText(static_cast<float>(pixelPitchUm)) + " um";
+      put({"The sensor's active area is ", resolutionText, " pixels of ",
+           shortestNumberText(static_cast<float>(pixelPitchUm)), " um"});
+      return;
   }
-  return {};
 }
 
 std::string CameraEcho::label() const {

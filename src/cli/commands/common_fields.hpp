@@ -49,9 +49,10 @@ struct CameraEcho {
   optics::CameraView view;
 
   bool byAngle() const { return view.reading == optics::SensorReading::ByAngle; }
-  // "a 16:9 sensor, from the 3840x2160 resolution", or empty when the
-  // sensor is as named.
-  std::string readingNote() const;
+  // "The sensor is read as 16:9, the aspect of the 3840x2160 stream, ..."
+  // into note, or note left empty when the sensor is as named. The note's
+  // room is kept from row to row: a batch row allocates nothing.
+  void writeReadingNote(std::string& note) const;
   // "1/2.8 inch", "2.0 um pixels", "100.0 deg wide".
   std::string label() const;
 };

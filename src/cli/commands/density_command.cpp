@@ -150,7 +150,7 @@ struct Density {
     r.fieldHeight = r.view.heightAt(r.distance);
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
-    r.note = r.readingNote();
+    r.writeReadingNote(r.note);
   }
 
   // The levels' bands as dori draws them, out past the distance asked

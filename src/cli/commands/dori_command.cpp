@@ -132,7 +132,7 @@ struct Dori {
     r.lensMm = isGiven(values, Option::Lens) ? readExactLensMm(r.lensText, Option::Lens) : 0;
     cameras.read(values, r.lensMm, r);
     r.standardYear = run.standard->year;
-    r.note = r.readingNote();
+    r.writeReadingNote(r.note);
     r.distances.clear();
     for (const optics::DetailLevel& level : run.standard->levels)
       r.distances.push_back(optics::farthestDistance(r.view, level.pixelsPerMetre, run.units));

@@ -159,7 +159,7 @@ struct LensFor {
   void solve(const CaseValues& values, const RunOptions& run, LensForResult& r) {
     checkCameraOptions(values, false);
     cameras.read(values, 0, r);
-    r.note = r.readingNote();
+    r.writeReadingNote(r.note);
     r.distance = readExactPositive(values[slot(Option::Distance)], Option::Distance);
     r.level = nullptr;
     if (isGiven(values, Option::Level)) {
