@@ -62,7 +62,9 @@ std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
   const auto add = [&](std::string name, std::string value) {
     figures.push_back({std::move(name), std::move(value)});
   };
-  if (const std::string note = r.readingNote(); !note.empty()) add("Sensor", note);
+  std::string note;
+  r.writeReadingNote(note);
+  if (!note.empty()) add("Sensor", note);
   if (r.focalMm > 0)
     add(r.varifocal ? "Varifocal setting" : "Focal length", figureText(r.focalMm, 2, Rounding::Up) + " mm");
   add("Angles of view", figureText(g.camera.horizontalAngleDeg, 1, Rounding::Nearest) + " x " +
