@@ -164,6 +164,18 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   EXPECT_EQ(out[5], "2 of 4 cameras meet their level; 2 fail (1 in error): gate-2, dock-3");
 }
 
+TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {
+  // The face at its default 5.25 ft, level with the lens: 20 ft wide at 10 ft.
+  const CalcRun run =
+      runCalc({"plan", "--batch", "-", "--units", "feet", "--standard", "2014"},
+              "id,hfov,resolution,height,distance,level\nf-1,90,1000x1000,5.25,10,recognise\n");
+  const std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[1],
+            "f-1: PASS recognise    asked recognise      164.0 px/m (50.0 px/ft)  slant  10.00 ft  blind "
+            "zone   5.25 ft");
+}
+
 TEST(Plan, ExitStatusZeroOnlyWhenEveryCameraPasses) {
   EXPECT_EQ(
       runCalc({"plan", "--batch", "-", "--standard", "2014"},

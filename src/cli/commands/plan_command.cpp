@@ -7,6 +7,7 @@
 #include "cli/commands/option_help.hpp"
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_summary.hpp"
+#include "cli/report/markup_text.hpp"
 
 namespace cli {
 
@@ -191,13 +192,17 @@ void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
   const std::string reached(r.reached != nullptr ? r.reached->name : "none");
   const std::string asked =
       r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
-  line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL", line.keep(padded(reached)),
-            line.keep(padded(asked)), roundedDown(r.ppm, 1), static_cast<float>(r.geometry.slantDistance),
-            run.unitSymbol()});
+  // With feet, px/ft beside px/m.
+  const std::string perFoot = run.units == optics::UnitsMode::Imperial
+                                  ? " (" + figureText(r.ppf, 1, Rounding::Down) + " px/ft)"
+                                  : std::string();
+  line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL",
+            line.keep(padded(reached) + " asked " + padded(asked)), roundedDown(r.ppm, 1), line.keep(perFoot),
+            static_cast<float>(r.geometry.slantDistance), run.unitSymbol()});
 }
 
 constexpr std::array<TextLine<PlanResult>, 2> planLines{{
-    {"& & asked & #####.# px/m  slant ###.## &  blind zone ###.## &",
+    {"& & #####.# px/m&  slant ###.## &  blind zone ###.## &",
      [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        if (!r.geometry.ground) return false;
        planLine(r, run, line);
@@ -205,7 +210,7 @@ constexpr std::array<TextLine<PlanResult>, 2> planLines{{
        line.values.emplace_back(run.unitSymbol());
        return true;
      }},
-    {"& & asked & #####.# px/m  slant ###.## &  no ground in view",
+    {"& & #####.# px/m&  slant ###.## &  no ground in view",
      [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        if (r.geometry.ground) return false;
        planLine(r, run, line);

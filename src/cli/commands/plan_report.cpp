@@ -23,12 +23,15 @@ std::string degreesText(double x, Rounding rounding = Rounding::Nearest) {
 
 std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
 
-std::string askedText(const PlanResult& r) {
-  if (r.level != nullptr) return levelText(*r.level);
+// With feet, px/ft beside px/m.
+std::string askedText(const PlanResult& r, const RunOptions& run) {
+  if (r.level != nullptr) return levelText(*r.level, run.units);
   return fixedNumber(r.ppmAsked, 3) + " px/m";
 }
 
-std::string reachedText(const PlanResult& r) { return r.reached != nullptr ? levelText(*r.reached) : "none"; }
+std::string reachedText(const PlanResult& r, const RunOptions& run) {
+  return r.reached != nullptr ? levelText(*r.reached, run.units) : "none";
+}
 
 std::string tiltText(double tiltDeg) {
   if (tiltDeg < 0) return degreesText(-tiltDeg) + " up";
@@ -36,11 +39,11 @@ std::string tiltText(double tiltDeg) {
 }
 
 // Why a camera fails, in the words of its figures.
-std::string reasonText(const PlanResult& r) {
+std::string reasonText(const PlanResult& r, const RunOptions& run) {
   switch (r.shortfall) {
     case PlanShortfall::None: return {};
     case PlanShortfall::Density: {
-      std::string reason = reachedText(r) + " reached where " + askedText(r) + " is asked";
+      std::string reason = reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
       if (r.proposedMm != nullptr) {
         reason += "; a " + fixedNumber(*r.proposedMm, 2) + " mm lens reaches it";
       } else if (r.neededMm > 0) {
@@ -92,14 +95,14 @@ std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
 
 std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,
                          const std::string& idPrefix) {
-  std::string title = name + ": " + std::string(verdictWord(r)) + ", " + reachedText(r) + " where " +
-                      askedText(r) + " is asked";
+  std::string title = name + ": " + std::string(verdictWord(r)) + ", " + reachedText(r, run) + " where " +
+                      askedText(r, run) + " is asked";
   return sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
 std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
   CoveragePicture top;
-  top.title = name + ": top view, " + reachedText(r) + " at the target";
+  top.title = name + ": top view, " + reachedText(r, run) + " at the target";
   top.horizontalAngleDeg = r.geometry.camera.horizontalAngleDeg;
   top.range = r.geometry.axialDistance * 1.25;
   top.unitName = run.unitSymbol();
@@ -121,9 +124,9 @@ ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const 
   ReportCamera camera;
   camera.id = name;
   camera.verdict = r.shortfall == PlanShortfall::None ? Verdict::Pass : Verdict::Fail;
-  camera.reason = reasonText(r);
-  camera.levelReached = reachedText(r);
-  camera.levelAsked = askedText(r);
+  camera.reason = reasonText(r, run);
+  camera.levelReached = reachedText(r, run);
+  camera.levelAsked = askedText(r, run);
   camera.density = figureText(r.ppm, 1, Rounding::Down) + " px/m";
   camera.margin = (r.marginPercent >= 0 ? "+" : "") + figureText(r.marginPercent, 1, Rounding::Down) + " %";
   camera.slantDistance = length(r.geometry.slantDistance, run);
