@@ -311,8 +311,13 @@ TEST(Batch, MemoryDoesNotGrowWithTheInput) {
     EXPECT_EQ(cli::runProgram(7, argv, input, out, err), 0) << err.text;
     return input.peakKb() - before;
   };
-  // Some 60 MB of CSV in and out: what is held stays that of a few buffers.
-  EXPECT_LT(peakGrowthKb(1000000), 16 * 1024);
+  // A first, smaller run pays for what the threads keep once made (the
+  // sanitizers' runtime keeps most); then some 60 MB of CSV in and out hold
+  // no more than that run did, the room of a few buffers.
+  const long small = peakGrowthKb(100000);
+  const long large = peakGrowthKb(1000000);
+  EXPECT_LT(large, 16 * 1024);
+  EXPECT_LT(large, small + 1024) << "the peak grows with the input";
 }
 
 }  // namespace
