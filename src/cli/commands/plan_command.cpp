@@ -61,7 +61,8 @@ constexpr CommandInfo planInfo{
         "target is inside its vertical view, and (with --max-angle) it is seen no more steeply than "
         "that. A failing camera gets the focal length it needs and the shortest standard lens that "
         "reaches the level, or the widest angle of view when given by angle. The text output is one "
-        "line a camera and a summary line; exit status 1 when any camera fails.",
+        "line a camera and a summary line; exit status 1 when any camera fails. A plan runs on one core "
+        "(--jobs has no effect): its summary and report follow the cameras in order.",
     .examples =
         "Examples:\n"
         "  teleopt-calc plan --format 1/2.8 --resolution 1920x1080 --lens 8 --height 4 --distance 12 "
