@@ -206,6 +206,7 @@ struct ParsedCommandLine {
   CLI::Option* svgDirFlag = nullptr;
   CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
+  std::string html;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -243,6 +244,11 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     parsed.svgFlag = sub->add_option("--svg", parsed.svg, wrapped(svgHelp))->type_name("FILE");
     parsed.svgDirFlag = sub->add_option("--svg-dir", parsed.svgDir, wrapped(svgDirHelp))->type_name("DIR");
   }
+  if (command.summary({}, {}) != nullptr) {
+    parsed.svgDirFlag =
+        sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
+    sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
+  }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
@@ -271,6 +277,24 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
     writePicture(svgPath, svg.str());
   }
   return status;
+}
+
+// The case of the command line, or the rows of the batch.
+int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standardInput, ByteSink& errors) {
+  if (parsed.batch.empty()) return runCommandLineCase(setup);
+  // A run observed sees its cases in input order: on this thread alone.
+  setup.jobs = setup.observer != nullptr ? 1 : parsed.jobs > 0 ? parsed.jobs : availableCores();
+  const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
+  if (parsed.batch == "-") return runBatch(setup, standardInput, format);
+  std::optional<FdSource> file;
+  try {
+    file.emplace(FdSource::open(parsed.batch));
+  } catch (const IoFailure& failure) {
+    // Nothing can be run: as a usage error, though the options themselves were fine.
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return usageError;
+  }
+  return runBatch(setup, *file, format);
 }
 
 int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
@@ -303,6 +327,15 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
 
+  // A command that sums up its run (plan) sees every case as it is
+  // written, and draws its own views.
+  const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
+  if (const std::unique_ptr<RunSummary> summary =
+          command.summary(setup.options, {parsed.svgDir, parsed.html, source})) {
+    setup.observer = summary.get();
+    const int status = runRows(setup, parsed, standardInput, errors);
+    return status == usageError ? status : summary->end(out, setup.output, status);
+  }
   if (!parsed.svg.empty()) {
     if (!parsed.batch.empty()) throw UsageFailure("--svg draws one case: it does not go with --batch");
     return runAndDraw(setup, parsed.svg);
@@ -325,19 +358,7 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
       writePicture(parsed.svgDir + "/" + file, svg.str());
     };
   }
-  if (parsed.batch.empty()) return runCommandLineCase(setup);
-  setup.jobs = parsed.jobs > 0 ? parsed.jobs : availableCores();
-  const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
-  if (parsed.batch == "-") return runBatch(setup, standardInput, format);
-  std::optional<FdSource> file;
-  try {
-    file.emplace(FdSource::open(parsed.batch));
-  } catch (const IoFailure& failure) {
-    // Nothing can be run: as a usage error, though the options themselves were fine.
-    errors.write(std::string(programName) + ": " + failure.what() + "\n");
-    return usageError;
-  }
-  return runBatch(setup, *file, format);
+  return runRows(setup, parsed, standardInput, errors);
 }
 
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,

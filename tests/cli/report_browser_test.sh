@@ -4,9 +4,13 @@
 # comes first, then each camera on a page of its own, failing ones first; the
 # page is A4 and parses as HTML (and as XML) without an error.
 # Exits 77 (skipped) with the reason where Chromium or poppler cannot run.
-# Usage: report_browser_test.sh PATH/TO/report_sample
+# Then the real thing: plan --html over a site of five cameras, each
+# camera's id and verdict on a page of its own.
+# Usage: report_browser_test.sh PATH/TO/report_sample PATH/TO/teleopt-calc SITE.csv
 set -uo pipefail
 sample=${1:?report_sample}
+calc=${2:?teleopt-calc}
+site=${3:?site.csv}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -45,13 +49,24 @@ pdftotext "$work/probe.pdf" - >/dev/null 2>&1 || skip "pdftotext cannot read Chr
 
 # libxml2 reads HTML 4: the newer elements and inline SVG are unknown tags
 # to it, and nothing else may be reported.
-xmllint --html --noout "$work/report.html" 2>"$work/html.log"
-known='section|figure|figcaption|svg|title|rect|line|path|polygon|circle|text|g'
-if grep -E 'parser (error|warning)|validity|error :' "$work/html.log" |
-  grep -Ev "HTML parser error : Tag ($known) invalid" >"$work/html.errors"; then
-  fail "xmllint --html: $(head -n 5 "$work/html.errors")"
-fi
-xmllint --noout "$work/report.html" 2>"$work/xml.log" || fail "not well-formed: $(head -n 3 "$work/xml.log")"
+check_markup() { # check_markup HTML
+  xmllint --html --noout "$1" 2>"$work/html.log"
+  local known='section|figure|figcaption|svg|title|rect|line|path|polygon|circle|text|g'
+  if grep -E 'parser (error|warning)|validity|error :' "$work/html.log" |
+    grep -Ev "HTML parser error : Tag ($known) invalid" >"$work/html.errors"; then
+    fail "$1: xmllint --html: $(head -n 5 "$work/html.errors")"
+  fi
+  xmllint --noout "$1" 2>"$work/xml.log" || fail "$1 is not well-formed: $(head -n 3 "$work/xml.log")"
+}
+
+# One text file a page, page-1 on: pdftotext ends every page with a form feed.
+split_pages() { # split_pages PDF
+  rm -f "$work"/page-*
+  pdftotext -layout "$1" "$work/report.txt" || fail "pdftotext exits $?"
+  awk -v dir="$work" 'BEGIN { n = 1 } { while ((i = index($0, "\f")) > 0) { printf "%s\n", substr($0, 1, i - 1) > (dir "/page-" n); close(dir "/page-" n); n++; $0 = substr($0, i + 1) } print > (dir "/page-" n) }' "$work/report.txt"
+}
+
+check_markup "$work/report.html"
 
 print "$work/report.html" "$work/report.pdf" || fail "Chromium did not print the report: $(tail -n 3 "$work/chromium.log")"
 [[ -s $work/report.pdf ]] || {
@@ -60,9 +75,7 @@ print "$work/report.html" "$work/report.pdf" || fail "Chromium did not print the
 }
 pdfinfo "$work/report.pdf" | grep -Eq '^Page size:.*\(A4\)' || fail "not A4: $(pdfinfo "$work/report.pdf" | grep 'Page size')"
 
-pdftotext -layout "$work/report.pdf" "$work/report.txt" || fail "pdftotext exits $?"
-# One file a page: pdftotext ends every page with a form feed.
-awk -v dir="$work" 'BEGIN { n = 1 } { while ((i = index($0, "\f")) > 0) { printf "%s\n", substr($0, 1, i - 1) > (dir "/page-" n); close(dir "/page-" n); n++; $0 = substr($0, i + 1) } print > (dir "/page-" n) }' "$work/report.txt"
+split_pages "$work/report.pdf"
 pages=$(pdfinfo "$work/report.pdf" | awk '/^Pages:/ { print $2 }')
 [[ $pages -eq 5 ]] || fail "$pages pages, not 5: the summary and one a camera"
 
@@ -88,5 +101,29 @@ grep -q 'Gate 2 <north> & "main"' "$work/page-2" || fail "the escaped location d
 grep -q 'line 4, column height: not a number: "6,5"' "$work/page-3" || fail "yard-1's page has no error"
 grep -q 'slant 20.48 m' "$work/page-2" || fail "gate-2's side view has no slant distance"
 
+# plan's own report: the summary page, then the failing cameras, then the passing ones.
+"$calc" plan --batch "$site" --standard 2014 --html "$work/site.html" >"$work/plan.out" 2>"$work/plan.err"
+status=$?
+[[ $status -eq 1 ]] || fail "plan over the site exits $status, not 1: $(cat "$work/plan.err")"
+summary=$(tail -n 1 "$work/plan.out")
+check_markup "$work/site.html"
+print "$work/site.html" "$work/site.pdf" || fail "Chromium did not print plan's report: $(tail -n 3 "$work/chromium.log")"
+split_pages "$work/site.pdf"
+sitePages=$(pdfinfo "$work/site.pdf" | awk '/^Pages:/ { print $2 }')
+[[ $sitePages -eq 6 ]] || fail "plan's report has $sitePages pages, not 6: the summary and one a camera"
+grep -q "$summary" "$work/page-1" || fail "plan's report has not the summary line '$summary'"
+expected=(gate-2=FAIL dock-3=FAIL gate-1=PASS till-4=PASS yard-1=PASS)
+for index in 0 1 2 3 4; do
+  page=$work/page-$((index + 2))
+  id=${expected[index]%=*}
+  verdict=${expected[index]#*=}
+  heading=$(grep -m 1 -v '^[[:space:]]*$' "$page" 2>/dev/null)
+  [[ $heading =~ ^[[:space:]]*${id}[[:space:]]+${verdict}[[:space:]]*$ ]] ||
+    fail "plan's page $((index + 2)) opens with '$heading', not $id $verdict"
+  grep -q 'slant [0-9.]* m' "$page" || fail "plan's page $((index + 2)), $id's, has no side view"
+  grep -q 'top view' "$page" || fail "plan's page $((index + 2)), $id's, has no top view"
+done
+grep -q 'outside the vertical view' "$work/page-3" || fail "dock-3's page does not say why it fails"
+
 [[ $failures -eq 0 ]] || exit 1
-echo "the site report prints: $pages A4 pages"
+echo "the site report prints: $pages A4 pages; plan's: $sitePages"

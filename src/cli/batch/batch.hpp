@@ -6,6 +6,7 @@
 
 #include "cli/batch/byte_io.hpp"
 #include "cli/batch/row_writer.hpp"
+#include "cli/batch/run_observer.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 
@@ -36,6 +37,9 @@ struct RunSetup {
   // command that computed it, its line and its name; an IoFailure makes the
   // case an error row. Called from every worker at once.
   std::function<void(const Command&, long line, const std::string& name)> drawn = {};
+  // Told of every case as it is written, in input order, when given; the
+  // batch then runs on this thread alone.
+  RunObserver* observer = nullptr;
 };
 
 // Exit status of a run of cases: every case succeeded, or some failed.

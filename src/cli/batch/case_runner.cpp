@@ -85,6 +85,7 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   }
   if (firstOpen_) firstWriter_->row(*alone_, line, inputs, fields_, text_);
   writer_->row(out_, line, inputs, fields_, text_);
+  if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
   written();
 }
 
@@ -92,6 +93,7 @@ void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& fail
   failed_ = true;
   if (firstOpen_) firstWriter_->errorRow(*alone_, line, inputs, failure);
   writer_->errorRow(out_, line, inputs, failure);
+  if (setup_.observer != nullptr) setup_.observer->errorRow(line, inputs, failure);
   written();
   std::string message = "teleopt-calc: ";
   if (line > 0) {

@@ -11,6 +11,7 @@
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
 #include "cli/batch/row_writer.hpp"
+#include "cli/batch/run_observer.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 
@@ -26,6 +27,7 @@ struct RunnerSetup {
   // The input columns no option reads, as they pass through.
   const std::vector<std::string>& passedColumns;
   const std::function<void(const Command&, long, const std::string&)>& drawn;
+  RunObserver* observer = nullptr;  // told of every case written, on one thread only
 };
 
 // Runs cases one at a time with a command of its own and writes each as a
@@ -35,7 +37,10 @@ class CaseRunner {
   CaseRunner(const RunnerSetup& setup, Command& command, Output& out, ByteSink& errors);
 
   // What the output form writes once, before the first row.
-  void begin() { writer_->begin(out_); }
+  void begin() {
+    writer_->begin(out_);
+    if (setup_.observer != nullptr) setup_.observer->begin(setup_.inputColumns);
+  }
   // For a worker whose cases follow others: the writer goes on as after a
   // case; the rows of the first record of each chunk are also written to
   // alone as the run's first, for the case that none came before them.

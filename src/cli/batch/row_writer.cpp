@@ -151,9 +151,11 @@ class TextWriter : public RowWriter {
 
   void row(Output& out, long line, const InputRow& inputs, const Fields&, std::string_view text) override {
     separate(out, line);
-    if (line > 0 && heading_.empty()) {
+    // Under its name: on a line of its own, or, one line a case under a
+    // heading, at the start of that line, as an error row is.
+    if (line > 0) {
       out.put(caseName(line, inputs));
-      out.put(":\n");
+      out.put(heading_.empty() ? ":\n" : ": ");
     }
     out.put(text);
   }

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "cli/batch/run_observer.hpp"
 #include "cli/case/case_failure.hpp"
 #include "cli/case/fields.hpp"
 #include "cli/case/option.hpp"
@@ -85,6 +86,10 @@ class Command {
   // The picture of the result of the case just computed.
   virtual CoveragePicture coverage(const RunOptions&) const { return {}; }
 
+  // What sums up a whole run of this command (plan's summary line and
+  // report), or nullptr.
+  virtual std::unique_ptr<RunSummary> summary(const RunOptions&, const ReportPaths&) const { return nullptr; }
+
  private:
   const CommandInfo& info_;
 };
@@ -130,6 +135,13 @@ class TabledCommand final : public Command {
       return Solver::picture(result_, run);
     } else {
       return {};
+    }
+  }
+  std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) const override {
+    if constexpr (requires { Solver::summary(run, paths); }) {
+      return Solver::summary(run, paths);
+    } else {
+      return nullptr;
     }
   }
 

@@ -13,6 +13,7 @@ std::vector<std::unique_ptr<Command>> makeCommands() {
   commands.push_back(makeDensityCommand());
   commands.push_back(makeDoriCommand());
   commands.push_back(makeLensForCommand());
+  commands.push_back(makePlanCommand());
   commands.push_back(makeFormatsCommand());
   return commands;
 }

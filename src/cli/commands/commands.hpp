@@ -16,6 +16,7 @@ std::unique_ptr<Command> makeMagnifyCommand();
 std::unique_ptr<Command> makeDensityCommand();
 std::unique_ptr<Command> makeDoriCommand();
 std::unique_ptr<Command> makeLensForCommand();
+std::unique_ptr<Command> makePlanCommand();
 std::unique_ptr<Command> makeFormatsCommand();
 
 // Every command, in the order the help lists them.

@@ -309,7 +309,13 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   const Point middle{(lens.x + target.x) / 2, (lens.y + target.y) / 2};
   appendText(svg, {middle.x + 6, middle.y - 8}, "start", "slant " + length(g.slantDistance) + " " + unit,
              " fill=\"#2d5a8a\"");
-  appendText(svg, {lens.x + 22, lens.y - 12}, "start", "tilt " + downOrUp(g.tiltDeg));
+  // Above the upper edge, which may rise across it; where the box has no
+  // room for that the title's line says the tilt alone.
+  constexpr double tiltLabelEnd = 140;
+  const double rise = upperDeg < 0 ? tiltLabelEnd * std::tan(-upperDeg * std::numbers::pi / 180) : 0;
+  const double tiltLabelY = lens.y - 12 - rise;
+  if (tiltLabelY >= boxTop + 12)
+    appendText(svg, {lens.x + 22, tiltLabelY}, "start", "tilt " + downOrUp(g.tiltDeg));
 
   appendDimension(svg, {mastX - 12, scale.groundY}, {mastX - 12, lens.y});
   // Two lines: the room left of the mast is narrow.

@@ -46,7 +46,7 @@ div.facts table { flex: 1; }
 div.facts th { width: 48%; font-weight: normal; color: #444444; }
 figure { margin: 0 0 1.5mm; break-inside: avoid; }
 figcaption { font-weight: bold; margin: 0 0 0.5mm; }
-figure svg { display: block; height: 84mm; width: auto; max-width: 100%; margin: 0 auto;
+figure svg { display: block; height: 72mm; width: auto; max-width: 100%; margin: 0 auto;
   border: 0.25mm solid #d0d4da; }
 @media screen {
   body { padding: 8mm 4mm; }

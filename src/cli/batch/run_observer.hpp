@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/batch/byte_io.hpp"
+#include "cli/batch/row_writer.hpp"
+#include "cli/case/case_failure.hpp"
+#include "cli/case/option.hpp"
+
+namespace cli {
+
+// Sees every case of a run once it is written, in input order: what a
+// command says of a whole run (plan's summary line, its report) is made
+// from it. The values and inputs are valid during the call only.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+
+  // Once, before the first case: the input columns the rows' cells are in.
+  virtual void begin(std::span<const std::string> inputColumns) = 0;
+  virtual void row(long line, const CaseValues& values, const InputRow& inputs) = 0;
+  virtual void errorRow(long line, const InputRow& inputs, const CaseFailure& failure) = 0;
+};
+
+// Where a run's report goes besides its rows; empty: not asked for.
+struct ReportPaths {
+  std::string svgDir;
+  std::string html;
+  std::string source;  // the batch, for the report's heading; empty: the command line
+};
+
+// What --svg-dir and --html do for a command that sums up its run.
+inline constexpr std::string_view reportSvgDirHelp =
+    "Also draw each camera into DIR (made if missing): NAME-side.svg, a side view to scale, and "
+    "NAME-top.svg, "
+    "the top view with the target marked; NAME is its first column that no option reads, else line-N, made "
+    "safe for a file name. Example: --svg-dir views";
+inline constexpr std::string_view reportHtmlHelp =
+    "Also write the site report to FILE, replaced whole or not at all: one self-contained page, the summary "
+    "and a table of every camera first, those that fail first, then a page a camera with its figures and "
+    "both views; it prints to A4. Example: --html site-report.html";
+
+// A run that ends with something of its own: written after the last row,
+// with the run's exit status as the rows gave it, and the status to exit
+// with.
+class RunSummary : public RunObserver {
+ public:
+  virtual int end(Output& out, OutputKind kind, int status) = 0;
+};
+
+}  // namespace cli

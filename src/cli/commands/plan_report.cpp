@@ -1,0 +1,142 @@
+#include "cli/commands/plan_report.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "cli/commands/detail_text.hpp"
+#include "cli/report/coverage_svg.hpp"
+#include "cli/report/markup_text.hpp"
+#include "cli/report/side_view_svg.hpp"
+#include "optics/camera.hpp"
+
+namespace cli {
+
+namespace {
+
+std::string length(double x, const RunOptions& run, Rounding rounding = Rounding::Nearest) {
+  return figureText(x, 2, rounding) + " " + std::string(run.unitSymbol());
+}
+
+std::string degreesText(double x, Rounding rounding = Rounding::Nearest) {
+  return figureText(x, 1, rounding) + " deg";
+}
+
+std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
+
+// With feet, px/ft beside px/m.
+std::string askedText(const PlanResult& r, const RunOptions& run) {
+  if (r.level != nullptr) return levelText(*r.level, run.units);
+  return fixedNumber(r.ppmAsked, 3) + " px/m";
+}
+
+std::string reachedText(const PlanResult& r, const RunOptions& run) {
+  return r.reached != nullptr ? levelText(*r.reached, run.units) : "none";
+}
+
+std::string tiltText(double tiltDeg) {
+  if (tiltDeg < 0) return degreesText(-tiltDeg) + " up";
+  return degreesText(tiltDeg) + " down";
+}
+
+// Why a camera fails, in the words of its figures.
+std::string reasonText(const PlanResult& r, const RunOptions& run) {
+  switch (r.shortfall) {
+    case PlanShortfall::None: return {};
+    case PlanShortfall::Density: {
+      std::string reason = reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
+      if (r.proposedMm != nullptr) {
+        reason += "; a " + fixedNumber(*r.proposedMm, 2) + " mm lens reaches it";
+      } else if (r.neededMm > 0) {
+        reason += "; it needs " + figureText(r.neededMm, 2, Rounding::Up) + " mm";
+      } else if (r.widestHfovDeg > 0) {
+        reason += "; it needs " + degreesText(r.widestHfovDeg, Rounding::Down) + " across or narrower";
+      }
+      return reason;
+    }
+    case PlanShortfall::TargetOutOfView:
+    case PlanShortfall::TooSteep: break;
+  }
+  return std::string(shortfallText(r.shortfall));
+}
+
+std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
+  const optics::MountingGeometry& g = r.geometry;
+  std::vector<ReportItem> figures;
+  const auto add = [&](std::string name, std::string value) {
+    figures.push_back({std::move(name), std::move(value)});
+  };
+  std::string note;
+  r.writeReadingNote(note);
+  if (!note.empty()) add("Sensor", note);
+  if (r.focalMm > 0)
+    add(r.varifocal ? "Varifocal setting" : "Focal length", figureText(r.focalMm, 2, Rounding::Up) + " mm");
+  add("Angles of view", figureText(g.camera.horizontalAngleDeg, 1, Rounding::Nearest) + " x " +
+                            degreesText(g.camera.verticalAngleDeg));
+  add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
+  add("Distance along the axis", length(g.axialDistance, run));
+  add("Field width at the target", length(r.fieldWidth, run));
+  if (run.units == optics::UnitsMode::Imperial)
+    add("Density in px/ft", figureText(r.ppf, 1, Rounding::Down) + " px/ft");
+  if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)
+    add("Focal length needed", figureText(r.neededMm, 2, Rounding::Up) + " mm");
+  if (r.proposedMm != nullptr) add("Standard lens that passes", fixedNumber(*r.proposedMm, 2) + " mm");
+  if (r.widestHfovDeg > 0) add("Widest angle that passes", degreesText(r.widestHfovDeg, Rounding::Down));
+  if (r.varifocal) add("Varifocal reaches the level", yesNo(r.varifocalReaches));
+  add("Farthest ground seen", !g.ground            ? "no ground in view"
+                              : g.ground->farthest ? length(*g.ground->farthest, run, Rounding::Down)
+                                                   : "the horizon");
+  add("In view", std::string(g.targetInView ? "the target" : "not the target") +
+                     (g.personInView ? ", the whole person" : ", not the whole person"));
+  if (g.camera.maxAngleDeg) add("Within the largest angle", yesNo(g.withinMaxAngle));
+  return figures;
+}
+
+}  // namespace
+
+std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,
+                         const std::string& idPrefix) {
+  std::string title = name + ": " + std::string(verdictWord(r)) + ", " + reachedText(r, run) + " where " +
+                      askedText(r, run) + " is asked";
+  return sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
+}
+
+std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
+  CoveragePicture top;
+  top.title = name + ": top view, " + reachedText(r, run) + " at the target";
+  top.horizontalAngleDeg = r.geometry.camera.horizontalAngleDeg;
+  top.range = r.geometry.axialDistance * 1.25;
+  top.unitName = run.unitSymbol();
+  // Where the density falls to each level, along the axis.
+  for (const optics::DetailLevel& level : run.standard->levels) {
+    top.bands.push_back({std::string(level.name),
+                         optics::farthestDistance(r.view, level.pixelsPerMetre, run.units),
+                         level.pixelsPerMetre});
+  }
+  top.target = r.geometry.axialDistance;
+  top.targetLabel = "target, " + length(r.geometry.axialDistance, run) + " along the axis";
+  std::ostringstream out;
+  writeCoverageSvg(out, top);
+  return out.str();
+}
+
+ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
+                              std::vector<ReportItem> inputs, const std::string& idPrefix) {
+  ReportCamera camera;
+  camera.id = name;
+  camera.verdict = r.shortfall == PlanShortfall::None ? Verdict::Pass : Verdict::Fail;
+  camera.reason = reasonText(r, run);
+  camera.levelReached = reachedText(r, run);
+  camera.levelAsked = askedText(r, run);
+  camera.density = figureText(r.ppm, 1, Rounding::Down) + " px/m";
+  camera.margin = (r.marginPercent >= 0 ? "+" : "") + figureText(r.marginPercent, 1, Rounding::Down) + " %";
+  camera.slantDistance = length(r.geometry.slantDistance, run);
+  camera.blindZone =
+      r.geometry.ground ? length(r.geometry.ground->nearest, run, Rounding::Up) : "no ground in view";
+  camera.inputs = std::move(inputs);
+  camera.figures = figuresOf(r, run);
+  camera.topViewSvg = planTopView(r, run, name);
+  camera.sideViewSvg = planSideView(r, run, name, idPrefix + "side-");
+  return camera;
+}
+
+}  // namespace cli

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# plan streams: a site of 100,000 cameras in text, CSV and JSON takes no more
+# memory than one of 1,000, and every camera and the summary come out. The
+# peak resident memory is read while the input is held open after its last
+# row, once every row is out.
+# Usage: plan_stream.sh PATH/TO/teleopt-calc
+set -uo pipefail
+calc=${1:?teleopt-calc}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+site() { # site COUNT: cameras that pass and fail, ids cam-N
+  awk -v n="$1" 'BEGIN {
+    print "id,location,format,resolution,lens,height,distance,level"
+    for (i = 1; i <= n; i++) printf "cam-%d,pole %d,1/2.8,1920x1080,%d,%d,%d,identify\n", i, i % 97, 4 + i % 9, 3 + i % 4, 5 + i % 20
+  }' >"$work/site-$1.csv"
+}
+
+# peak COUNT FORM LINES: the peak memory in kB of a run over the site of
+# COUNT cameras, once its output has LINES lines; the output stays in
+# $work/out.
+peak() {
+  local count=$1 form=$2 lines=$3 pid kb
+  rm -f "$work/in" && mkfifo "$work/in"
+  "$calc" plan --batch - --standard 2014 $form <"$work/in" >"$work/out" 2>"$work/err" &
+  pid=$!
+  exec 3>"$work/in"
+  cat "$work/site-$count.csv" >&3
+  for ((i = 0; i < 400; i++)); do
+    [[ $(wc -l <"$work/out") -ge $lines ]] && break
+    sleep 0.05
+  done
+  kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+  exec 3>&-
+  wait "$pid"
+  echo "$kb"
+}
+
+site 1000
+site 100000
+for form in text csv json; do
+  case $form in
+    text) flag='' extra=1 row=' (PASS|FAIL) |^(PASS|FAIL) ' ;; # the heading; the summary comes after the input ends
+    csv) flag=--csv extra=1 row='^cam-' ;;
+    json) flag=--json extra=0 row='"verdict":"(pass|fail)"' ;;
+  esac
+  small=$(peak 1000 "$flag" $((1000 + extra)))
+  large=$(peak 100000 "$flag" $((100000 + extra)))
+  rows=$(grep -Ec "$row" "$work/out")
+  [[ $rows -eq 100000 ]] || fail "$form: $rows cameras out of 100000"
+  if [[ $form == text ]]; then
+    summary=$(tail -n 1 "$work/out")
+    [[ $summary =~ ^[0-9]+\ of\ 100000\ cameras\ meet\ their\ level\;\ [0-9]+\ fail:\ cam-[0-9]+(,\ cam-[0-9]+){19}\ and\ [0-9]+\ more$ ]] ||
+      fail "text: the summary line is '$summary'"
+  fi
+  echo "$form: peak $small kB for 1,000 cameras, $large kB for 100,000"
+  ((large < small + 1024)) || fail "$form: 100,000 cameras took $large kB, 1,000 took $small kB"
+done
+
+[[ $failures -eq 0 ]] || exit 1

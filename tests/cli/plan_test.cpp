@@ -1,0 +1,222 @@
+// teleopt-calc plan: hand-worked cameras through the JSON output, the text
+// output's summary line and exit status, and the views written for a batch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "calc_run.hpp"
+
+using cli_test::CalcRun;
+using cli_test::lines;
+using cli_test::runCalc;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Expected {
+  const char* field;
+  double value;  // NAN: null; for flags 1 is true and 0 false
+};
+
+struct WorkedCamera {
+  const char* what;
+  std::vector<std::string> args;
+  const char* verdict;
+  std::vector<Expected> figures;
+};
+
+// Worked by hand from H, d, t, the angles and the pixels across: s, α, z,
+// the width 2 z tan(h/2) or z w / f, and the density over it.
+const std::vector<WorkedCamera> workedCameras = {
+    {"level ground: the lens at face height, 20 m wide at 10 m, 50 px/m exactly",
+     {"--hfov", "90", "--resolution", "1000x1000", "--height", "1.6", "--distance", "10", "--ppm", "50"},
+     "pass",
+     {{"slant_distance_m", 10},
+      {"angle_down_deg", 0},
+      {"axial_distance_m", 10},
+      {"field_width_m", 20},
+      {"ppm", 50},
+      {"margin_percent", 0},
+      {"blind_zone_m", 1.6},  // θ + v/2 = 45°: H / tan 45°
+      {"farthest_ground_m", NAN},
+      {"to_horizon", 1},
+      {"person_in_view", 1}}},
+    {"steep: 45° down, over the largest angle of 40°",
+     {"--hfov", "90", "--resolution", "1000x1000", "--height", "6.6", "--distance", "5", "--ppm", "50",
+      "--max-angle", "40"},
+     "fail",
+     {{"slant_distance_m", 5 * std::sqrt(2.0)},
+      {"angle_down_deg", 45},
+      {"ppm", 1000 / (10 * std::sqrt(2.0))},
+      {"density_reached", 1},
+      {"within_max_angle", 0},
+      {"blind_zone_m", 0},         // the lower edge, θ + v/2, is straight down
+      {"farthest_ground_m", NAN},  // the upper edge, θ − v/2, is level
+      {"to_horizon", 1}}},
+    {"looking up: the target above the lens, no ground in view",
+     {"--hfov", "90", "--resolution", "1000x1000", "--height", "1", "--target-height", "3", "--distance", "2",
+      "--ppm", "100"},
+     "pass",
+     {{"angle_down_deg", -45},
+      {"slant_distance_m", 2 * std::sqrt(2.0)},
+      {"ppm", 1000 / (4 * std::sqrt(2.0))},
+      {"ground_seen", 0},
+      {"blind_zone_m", NAN}}},
+    {"fixed tilt: the target 45° down is outside a view 30° either side of the horizontal",
+     {"--hfov", "90", "--vfov", "60", "--resolution", "1000x1000", "--height", "6.6", "--distance", "5",
+      "--tilt", "0", "--ppm", "50"},
+     "fail",
+     {{"target_in_view", 0},
+      {"axial_distance_m", 5},
+      {"ppm", 100},
+      {"blind_zone_m", 6.6 / std::tan(M_PI / 6)}}},
+    {"varifocal that passes only towards tele: 20 px/m a mm, 200 asked, so 10 mm",
+     {"--format", "4.8x3.6", "--resolution", "1920x1440", "--lens", "2.8-12", "--height", "1.6", "--distance",
+      "20", "--ppm", "200"},
+     "pass",
+     {{"focal_length_mm", 10}, {"ppm", 200}, {"varifocal_reaches", 1}, {"focal_length_needed_mm", 10}}},
+    {"varifocal too short even at tele: 240 px/m at 12 mm, the 16 mm of the series proposed",
+     {"--format", "4.8x3.6", "--resolution", "1920x1440", "--lens", "2.8-12", "--height", "1.6", "--distance",
+      "20", "--ppm", "250", "--lenses", "2.8,4,8,12,16,25"},
+     "fail",
+     {{"focal_length_mm", 12},
+      {"ppm", 240},
+      {"varifocal_reaches", 0},
+      {"focal_length_needed_mm", 12.5},
+      {"lens_proposed_mm", 16}}},
+    {"given by angle and too wide: 10 m wide at 10 m is 2 atan(0.5)",
+     {"--hfov", "90", "--resolution", "1000x1000", "--height", "1.6", "--distance", "10", "--ppm", "100"},
+     "fail",
+     {{"ppm", 50}, {"margin_percent", -50}, {"widest_hfov_deg", 2 * std::atan(0.5) * 180 / M_PI}}},
+    {"feet: the face at 5.25 ft by default, 50 px/ft is 164 px/m, recognise of the 2014 set",
+     {"--units", "feet", "--standard", "2014", "--hfov", "90", "--resolution", "1000x1000", "--height",
+      "5.25", "--distance", "10", "--level", "recognise"},
+     "pass",
+     {{"target_height_ft", 5.25}, {"slant_distance_ft", 10}, {"ppf", 50}, {"ppm", 50 / 0.3048}}},
+};
+
+TEST(Plan, HandWorkedCameras) {
+  for (const WorkedCamera& camera : workedCameras) {
+    SCOPED_TRACE(camera.what);
+    std::vector<std::string> args = {"plan", "--json"};
+    args.insert(args.end(), camera.args.begin(), camera.args.end());
+    const CalcRun run = runCalc(args);
+    ASSERT_EQ(run.err, "");
+    const nlohmann::json row = nlohmann::json::parse(run.out);
+    EXPECT_EQ(row["verdict"], camera.verdict);
+    EXPECT_EQ(run.status, std::string(camera.verdict) == "pass" ? 0 : 1);
+    for (const Expected& figure : camera.figures) {
+      SCOPED_TRACE(figure.field);
+      ASSERT_TRUE(row.contains(figure.field));
+      const nlohmann::json& value = row[figure.field];
+      if (std::isnan(figure.value)) {
+        EXPECT_TRUE(value.is_null()) << value;
+      } else if (value.is_boolean()) {
+        EXPECT_EQ(value.get<bool>(), figure.value != 0);
+      } else {
+        ASSERT_TRUE(value.is_number()) << value;
+        EXPECT_NEAR(value.get<double>(), figure.value, 1e-9 * std::max(1.0, std::abs(figure.value)));
+      }
+    }
+  }
+}
+
+TEST(Plan, AFailingLensGetsTheFocalLengthNeededAndTheSeriesLensThatPasses) {
+  // 1/2.8 inch read as 16:9 from the resolution: 6.4286 mm across the
+  // diagonal, 5.60299 mm wide. 8 mm at s = sqrt(12² + 2.4²) = 12.2376 m gives
+  // 1920 · 8 / (s · 5.60299) = 224.01 px/m; identify needs 250 s 5.60299 / 1920 mm.
+  const CalcRun json = runCalc({"plan", "--json", "--format", "1/2.8", "--resolution", "1920x1080", "--lens",
+                                "8", "--height", "4", "--distance", "12", "--level", "identify", "--standard",
+                                "2014", "--lenses", "2.8,4,6,8,12"});
+  const nlohmann::json row = nlohmann::json::parse(json.out);
+  EXPECT_EQ(row["lens_proposed_mm"], 12);
+  const double width = 18 / 2.8 * 16 / std::hypot(16.0, 9.0);
+  const double slant = std::hypot(12.0, 2.4);
+  EXPECT_NEAR(row["ppm"].get<double>(), 1920 * 8 / (slant * width), 1e-9);
+  EXPECT_NEAR(row["focal_length_needed_mm"].get<double>(), 250 * slant * width / 1920, 1e-9);
+  EXPECT_EQ(row["level_reached"], "recognise");
+}
+
+const std::string site =
+    "id,location,format,resolution,lens,height,distance,level\n"
+    "gate-1,Main gate,1/2.8,1920x1080,12,4,12,identify\n"
+    "gate-2,Side gate,1/2.8,1920x1080,8,4,12,identify\n"
+    "../yard,Yard,1/2.8,1920x1080,4,6,6,recognise\n"
+    "dock-3,Dock,1/2.8,1920x1080,6,6.5x,18,detect\n";
+
+TEST(Plan, TextIsOneLineACameraThenTheSummary) {
+  const CalcRun run = runCalc({"plan", "--batch", "-", "--standard", "2014"}, site);
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 6u);
+  // Blind zones rounded up: 4 / tan(11.31° + 7.47°) and 4 / tan(11.31° + 11.14°).
+  EXPECT_EQ(out[1],
+            "gate-1: PASS identify     asked identify       336.0 px/m  slant  12.24 m  blind zone  11.76 m");
+  EXPECT_EQ(out[2],
+            "gate-2: FAIL recognise    asked identify       224.0 px/m  slant  12.24 m  blind zone   9.68 m");
+  EXPECT_EQ(out[4], "dock-3: height: not a number: \"6.5x\"");
+  EXPECT_EQ(out[5], "2 of 4 cameras meet their level; 2 fail (1 in error): gate-2, dock-3");
+}
+
+TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {
+  // The face at its default 5.25 ft, level with the lens: 20 ft wide at 10 ft.
+  const CalcRun run =
+      runCalc({"plan", "--batch", "-", "--units", "feet", "--standard", "2014"},
+              "id,hfov,resolution,height,distance,level\nf-1,90,1000x1000,5.25,10,recognise\n");
+  const std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[1],
+            "f-1: PASS recognise    asked recognise      164.0 px/m (50.0 px/ft)  slant  10.00 ft  blind "
+            "zone   5.25 ft");
+}
+
+TEST(Plan, ExitStatusZeroOnlyWhenEveryCameraPasses) {
+  EXPECT_EQ(
+      runCalc({"plan", "--batch", "-", "--standard", "2014"},
+              "id,hfov,resolution,height,distance,ppm\na,90,1000x1000,1.6,10,50\nb,90,1000x1000,1.6,10,40\n")
+          .status,
+      0);
+  const CalcRun usage =
+      runCalc({"plan", "--batch", "-"}, "id,hfov,resolution,distance,ppm\na,90,1000x1000,10,50\n");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("no column height"), std::string::npos) << usage.err;
+}
+
+TEST(Plan, SummaryListsTwentyFailingCamerasAndCountsTheRest) {
+  std::string batch = "id,hfov,resolution,height,distance,ppm\n";
+  for (int i = 1; i <= 25; ++i) batch += "cam-" + std::to_string(i) + ",90,1000x1000,1.6,10,60\n";
+  const CalcRun run = runCalc({"plan", "--batch", "-"}, batch);
+  const std::vector<std::string> out = lines(run.out);
+  const std::string& summary = out.back().empty() ? out[out.size() - 2] : out.back();
+  EXPECT_EQ(summary.rfind("0 of 25 cameras meet their level; 25 fail: cam-1, cam-2, ", 0), 0u) << summary;
+  EXPECT_NE(summary.find("cam-20 and 5 more"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("cam-21"), std::string::npos) << summary;
+}
+
+TEST(Plan, ViewsAreNamedByTheCameraAndStayInTheirDirectory) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("plan-views-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path views = dir / "views";
+  const CalcRun run = runCalc({"plan", "--batch", "-", "--standard", "2014", "--svg-dir", views.string(),
+                               "--html", (dir / "site.html").string()},
+                              site);
+  EXPECT_EQ(run.status, 1);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(views))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"_._yard-side.svg", "_._yard-top.svg", "gate-1-side.svg",
+                                             "gate-1-top.svg", "gate-2-side.svg", "gate-2-top.svg"}));
+  EXPECT_FALSE(fs::exists(dir / "yard-side.svg"));
+  ASSERT_TRUE(fs::exists(dir / "site.html"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
