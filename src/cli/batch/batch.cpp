@@ -61,8 +61,8 @@ struct RunWriting {
     }
   }
   RunnerSetup runner(const RunSetup& setup) const {
-    return {setup.options, setup.output, names, inputColumns, heading, passedColumns, setup.drawn,
-            setup.observer};
+    return {setup.options, setup.output,  names,       inputColumns,
+            heading,       passedColumns, setup.drawn, setup.observer};
   }
 
   FieldNames names;
