@@ -1,20 +1,23 @@
 #include "sys/inherited_children.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "sys/file_descriptor.hpp"
 
 namespace sys {
 
@@ -29,15 +32,25 @@ constexpr auto exitPollPause = 10ms;
 // faster than it is killed is not followed for ever.
 constexpr int mostRounds = 50;
 
-// The parent named in /proc/PID/stat, or 0 once it is gone.
+// The parent named in /proc/PID/stat, or 0 once it is gone. Any process may
+// end while it is read, and its file then fails to read.
 pid_t parentOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.isOpen()) return 0;
+  // The name is at most 16 bytes, so the parent is well within this.
+  std::array<char, 512> buffer{};
+  ssize_t got = -1;
+  do {
+    got = ::read(file.get(), buffer.data(), buffer.size());
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return 0;
+  const std::string_view stat(buffer.data(), static_cast<std::size_t>(got));
   // The name in parentheses may hold anything, blanks and ')' included.
   const std::size_t nameEnd = stat.rfind(')');
-  if (nameEnd == std::string::npos || nameEnd + 4 >= stat.size()) return 0;
+  if (nameEnd == std::string_view::npos || nameEnd + 4 >= stat.size()) return 0;
   const std::size_t start = stat.find(' ', nameEnd + 2);
-  if (start == std::string::npos) return 0;
+  if (start == std::string_view::npos) return 0;
   pid_t parent = 0;
   std::from_chars(stat.data() + start + 1, stat.data() + stat.size(), parent);
   return parent;
