@@ -196,17 +196,15 @@ void ChildProcess::signalAll(int signal) const {
 }
 
 void ChildProcess::endRestOfGroup() {
-  // While the child is unreaped its group id cannot pass to anyone else.
-  if (ownGroup_ && !reaped_) signalAll(SIGTERM);
-  reap();
-  if (!ownGroup_) {
-    endEscapees();
-    return;
+  // Only while the child is unreaped can its group id pass to no one else:
+  // the group is ended before it is reaped, never after.
+  if (ownGroup_ && !reaped_) {
+    signalAll(SIGTERM);
+    const Clock::time_point giveUp = Clock::now() + endGrace;
+    while (groupRuns(pid_) && Clock::now() < giveUp) std::this_thread::sleep_for(exitPollPause);
+    if (groupRuns(pid_)) ::kill(-pid_, SIGKILL);
   }
-  // Whatever is left holds the group id, so signalling it stays safe.
-  const Clock::time_point giveUp = Clock::now() + endGrace;
-  while (::kill(-pid_, 0) == 0 && Clock::now() < giveUp) std::this_thread::sleep_for(exitPollPause);
-  if (::kill(-pid_, 0) == 0) ::kill(-pid_, SIGKILL);
+  reap();
   endEscapees();
 }
 

@@ -1,20 +1,24 @@
 #include "sys/inherited_children.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include "sys/file_descriptor.hpp"
 
 namespace sys {
 
@@ -29,35 +33,61 @@ constexpr auto exitPollPause = 10ms;
 // faster than it is killed is not followed for ever.
 constexpr int mostRounds = 50;
 
-// The parent named in /proc/PID/stat, or 0 once it is gone.
-pid_t parentOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+struct ProcessStat {
+  char state = '?';
+  pid_t parent = 0;
+  pid_t group = 0;
+};
+
+// What /proc/PID/stat tells, or nothing once the process is gone. Any process
+// may end while it is read, and its file then fails to read.
+std::optional<ProcessStat> statOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.isOpen()) return std::nullopt;
+  // The name is at most 16 bytes, so the fields wanted are well within this.
+  std::array<char, 512> buffer{};
+  ssize_t got = -1;
+  do {
+    got = ::read(file.get(), buffer.data(), buffer.size());
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return std::nullopt;
+  const std::string_view stat(buffer.data(), static_cast<std::size_t>(got));
   // The name in parentheses may hold anything, blanks and ')' included.
   const std::size_t nameEnd = stat.rfind(')');
-  if (nameEnd == std::string::npos || nameEnd + 4 >= stat.size()) return 0;
-  const std::size_t start = stat.find(' ', nameEnd + 2);
-  if (start == std::string::npos) return 0;
-  pid_t parent = 0;
-  std::from_chars(stat.data() + start + 1, stat.data() + stat.size(), parent);
-  return parent;
+  if (nameEnd == std::string_view::npos || nameEnd + 4 >= stat.size()) return std::nullopt;
+  ProcessStat fields;
+  fields.state = stat[nameEnd + 2];
+  const char* const end = stat.data() + stat.size();
+  const auto parent = std::from_chars(stat.data() + nameEnd + 4, end, fields.parent);
+  if (parent.ec != std::errc() || parent.ptr == end) return std::nullopt;
+  if (std::from_chars(parent.ptr + 1, end, fields.group).ec != std::errc()) return std::nullopt;
+  return fields;
 }
 
-std::vector<pid_t> childrenOfOurs(std::span<const pid_t> kept) {
+// Every process in /proc that matches.
+template <typename Matches>
+std::vector<pid_t> processes(Matches matches) {
   std::vector<pid_t> found;
   DIR* proc = ::opendir("/proc");
   if (proc == nullptr) return found;
-  const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(proc)) {
     pid_t pid = 0;
     const std::string_view name(entry->d_name);
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
-    if (std::find(kept.begin(), kept.end(), pid) != kept.end()) continue;
-    if (parentOf(pid) == self) found.push_back(pid);
+    const std::optional<ProcessStat> stat = statOf(pid);
+    if (stat && matches(pid, *stat)) found.push_back(pid);
   }
   ::closedir(proc);
   return found;
+}
+
+std::vector<pid_t> childrenOfOurs(std::span<const pid_t> kept) {
+  const pid_t self = ::getpid();
+  return processes([self, kept](pid_t pid, const ProcessStat& stat) {
+    return stat.parent == self && std::find(kept.begin(), kept.end(), pid) == kept.end();
+  });
 }
 
 void signalWithGroup(pid_t pid, int signal) {
@@ -81,6 +111,12 @@ ScopedSubreaper::ScopedSubreaper() {
 }
 
 ScopedSubreaper::~ScopedSubreaper() { (void)::prctl(PR_SET_CHILD_SUBREAPER, saved_); }
+
+bool groupRuns(pid_t group) {
+  return !processes([group](pid_t, const ProcessStat& stat) {
+            return stat.group == group && stat.state != 'Z' && stat.state != 'X';
+          }).empty();
+}
 
 void endInheritedChildren(std::span<const pid_t> kept) {
   for (int round = 0; round < mostRounds; ++round) {

@@ -21,6 +21,9 @@ class ScopedSubreaper {
   int saved_ = 0;
 };
 
+// Whether anything in the process group still runs (zombies have ended).
+bool groupRuns(pid_t group);
+
 // Ends and reaps every child of this process but the ones kept: what it
 // inherited as a subreaper. Each gets SIGTERM (its group too, where it leads
 // one), SIGKILL after a short grace; what they leave behind is inherited in

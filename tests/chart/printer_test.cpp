@@ -219,7 +219,9 @@ TEST_F(PrinterCopyTest, NothingTheCommandStartedOutlivesTheCopy) {
       {"|cat >/dev/null; sleep 1000 & exit 3", false},
       {"|cat >/dev/null; sleep 1000 &", true},
       // A session or group of its own escapes the group: it is inherited and ended.
-      {"|setsid sleep 1000", false},
+      // A shell that execs setsid makes it a group leader, so it forks and,
+      // without -w, the command ends at once.
+      {"|setsid -w sleep 1000", false},
       {"|cat >/dev/null; setsid sleep 1000 &", true},
       {"|cat >/dev/null; setsid sh -c 'sleep 1000 & setsid sleep 1000 & sleep 1000' & exit 3", false},
       {"|setsid sh -c 'trap \"\" TERM; sleep 1000' & setsid sleep 1000", false},
