@@ -4,6 +4,9 @@
 # version, and a picture on standard output.
 # Usage: binary.sh PATH/TO/teleopt-calc VERSION
 set -uo pipefail
+# Under AddressSanitizer, freed memory is held back from reuse (to catch a
+# use after free); without that hold the memory figures are the program's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 calc=${1:?teleopt-calc}
 version=${2:?version}
 work=$(mktemp -d)
@@ -54,7 +57,8 @@ status=$?
 [[ $status -eq 2 && ! -s $work/out ]] || fail "a CSV batch of /dev/zero exits $status, not 2"
 [[ $(head -n 1 "$work/err") == 'teleopt-calc: the header of the batch cannot be read: longer than 65536 bytes' ]] ||
   fail "a CSV batch of /dev/zero: $(head -n 1 "$work/err")"
-"$calc" fov --batch /dev/zero --batch-format jsonl --csv >"$work/out" 2>"$work/err" &
+# Four workers whatever the machine: each holds buffers of its own.
+"$calc" fov --batch /dev/zero --batch-format jsonl --csv --jobs 4 >"$work/out" 2>"$work/err" &
 zeroPid=$!
 for ((i = 0; i < 100; i++)); do
   [[ -s $work/err && $(wc -l <"$work/out") -ge 2 ]] && break

@@ -5,6 +5,9 @@
 # row, once every row is out.
 # Usage: plan_stream.sh PATH/TO/teleopt-calc
 set -uo pipefail
+# Under AddressSanitizer, freed memory is held back from reuse (to catch a
+# use after free); without that hold the memory figures are the program's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 calc=${1:?teleopt-calc}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
