@@ -96,9 +96,31 @@ sanitizer_build() {
   CC=clang CXX=clang++ configure "$clang_tree" -DTELEOPT_WERROR=ON -DTELEOPT_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug &&
     background cmake --build "$clang_tree" -j"$jobs"
 }
+# clang-tidy's passes are kept by what decides them: the source file, every
+# header of src/ and the generated ones, the build's flags, the settings and
+# the tools' and libraries' versions. A file that passed with all of these the
+# same is not checked again; any change checks it afresh.
+tidy_cache=${XDG_CACHE_HOME:-$HOME/.cache}/teleopt/clang-tidy
+tidy_one() {  # source file
+  local key
+  key=$({ echo "$tidy_common" && echo "${1#"$root"/}" && cat "$1"; } | sha256sum | cut -d' ' -f1)
+  [[ -e $tidy_cache/$key ]] && return 0
+  clang-tidy -p "$root/build" --quiet "$1" 2>/dev/null && touch "$tidy_cache/$key"
+}
 clang_tidy() {
+  mkdir -p "$tidy_cache"
+  find "$tidy_cache" -type f -mtime +30 -delete
+  tidy_common=$({
+    clang-tidy --version
+    cat "$root/.clang-tidy"
+    dpkg-query -W libcli11-dev nlohmann-json3-dev libncurses-dev libstdc++-12-dev 2>/dev/null || true
+    sed "s|$root||g" "$root/build/compile_commands.json"
+    find "$root/src" "$root/build/generated" -name '*.hpp' -print0 | sort -z | xargs -0 cat
+  } | sha256sum | cut -d' ' -f1)
+  export root tidy_cache tidy_common
+  export -f tidy_one
   find "$root/src" -name '*.cpp' -print0 |
-    background xargs -0 -P "$jobs" -n 1 clang-tidy -p "$root/build" --quiet 2>/dev/null
+    background xargs -0 -P "$jobs" -n 1 bash -c 'tidy_one "$1"' tidy_one
 }
 
 begin "unit and flow tests" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
