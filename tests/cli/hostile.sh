@@ -74,12 +74,16 @@ for errors in '2>&-' '2>/dev/full'; do
   [[ $got -eq 1 && $(wc -l <out) -eq 3 ]] || fail "a batch with $errors exits $got after $(wc -l <out) lines"
 done
 
-# A closed pipe with SIGPIPE ignored is a failed write too.
-(
-  trap '' PIPE
-  "$calc" --help 2>err | true
-  exit "${PIPESTATUS[0]}"
-)
+# A closed pipe with SIGPIPE ignored is a failed write too. The pipe's
+# reading end is closed before the program starts, so it cannot race.
+python3 -c '
+import os, signal, subprocess, sys
+read_end, write_end = os.pipe()
+os.close(read_end)
+signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+with open("err", "wb") as err:
+    sys.exit(subprocess.run([sys.argv[1], "--help"], stdout=write_end, stderr=err, restore_signals=False).returncode)
+' "$calc"
 got=$?
 [[ $got -eq 1 && $(head -n 1 err) == 'teleopt-calc: cannot write standard output: Broken pipe' ]] ||
   fail "--help into a closed pipe exits $got: $(head -n 1 err)"
