@@ -23,9 +23,9 @@
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/picture_files.hpp"
-#include "cli/report/coverage_svg.hpp"
 #include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
+#include "report/coverage_svg.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
 #include "version.hpp"
@@ -270,7 +270,7 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
-  writeCoverageSvg(svg, setup.command.coverage(setup.options));
+  report::writeCoverageSvg(svg, setup.command.coverage(setup.options));
   if (svgPath == "-") {
     setup.out.put(svg.str());
   } else {
@@ -349,7 +349,7 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     setup.drawn = [&parsed, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
                                                                        const std::string& name) {
       std::ostringstream svg;
-      writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
+      report::writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
       std::string file;
       {
         const std::lock_guard lock(pictureNamesMutex);

@@ -14,8 +14,8 @@
 #include "cli/case/option.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command_table.hpp"
-#include "cli/report/coverage_svg.hpp"
 #include "optics/failure.hpp"
+#include "report/coverage_svg.hpp"
 
 namespace cli {
 
@@ -84,7 +84,7 @@ class Command {
   // Whether a case can be drawn as a coverage picture (--svg).
   virtual bool drawsCoverage() const { return false; }
   // The picture of the result of the case just computed.
-  virtual CoveragePicture coverage(const RunOptions&) const { return {}; }
+  virtual report::CoveragePicture coverage(const RunOptions&) const { return {}; }
 
   // What sums up a whole run of this command (plan's summary line and
   // report), or nullptr.
@@ -130,7 +130,7 @@ class TabledCommand final : public Command {
   bool drawsCoverage() const override {
     return requires { Solver::picture(result_, RunOptions{}); };
   }
-  CoveragePicture coverage(const RunOptions& run) const override {
+  report::CoveragePicture coverage(const RunOptions& run) const override {
     if constexpr (requires { Solver::picture(result_, run); }) {
       return Solver::picture(result_, run);
     } else {

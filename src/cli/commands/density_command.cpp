@@ -8,10 +8,10 @@
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/detail_text.hpp"
 #include "cli/commands/option_help.hpp"
-#include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
+#include "report/markup_text.hpp"
 
 namespace cli {
 
@@ -155,9 +155,9 @@ struct Density {
 
   // The levels' bands as dori draws them, out past the distance asked
   // about, which is marked with its density.
-  static CoveragePicture picture(const DensityResult& r, const RunOptions& run) {
+  static report::CoveragePicture picture(const DensityResult& r, const RunOptions& run) {
     constexpr double beyondTarget = 1.25;
-    CoveragePicture picture;
+    report::CoveragePicture picture;
     picture.title = r.label() + ", " + std::string(r.resolutionText) + ", ";
     if (r.lensMm > 0) picture.title += shortestNumberText(static_cast<float>(r.lensMm)) + " mm lens, ";
     picture.title += std::string(run.standard->year) + " levels";
@@ -171,7 +171,7 @@ struct Density {
     picture.range = r.distance * beyondTarget;
     picture.target = r.distance;
     picture.targetLabel = shortestNumberText(static_cast<float>(r.distance)) + " " + picture.unitName + ": " +
-                          figureText(r.ppm, 1, Rounding::Down) + " px/m, " +
+                          report::figureText(r.ppm, 1, report::Rounding::Down) + " px/m, " +
                           reachedText(*run.standard, r.ppm, run.units);
     return picture;
   }

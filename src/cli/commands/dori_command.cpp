@@ -138,8 +138,8 @@ struct Dori {
       r.distances.push_back(optics::farthestDistance(r.view, level.pixelsPerMetre, run.units));
   }
 
-  static CoveragePicture picture(const DoriResult& r, const RunOptions& run) {
-    CoveragePicture picture;
+  static report::CoveragePicture picture(const DoriResult& r, const RunOptions& run) {
+    report::CoveragePicture picture;
     picture.title = r.label();
     picture.title += ", " + std::string(r.resolutionText) + ", ";
     if (r.lensMm > 0) picture.title += shortestNumberText(static_cast<float>(r.lensMm)) + " mm lens, ";

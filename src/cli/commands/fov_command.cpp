@@ -9,9 +9,9 @@
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
-#include "cli/report/markup_text.hpp"
 #include "format/result_lines.hpp"
 #include "optics/calculator_cases.hpp"
+#include "report/markup_text.hpp"
 
 namespace cli {
 
@@ -157,15 +157,15 @@ struct Fov {
                 static_cast<float>(r.camera.view.verticalDeg), static_cast<float>(diagonal)};
   }
 
-  static CoveragePicture picture(const FovResult& r, const RunOptions& run) {
+  static report::CoveragePicture picture(const FovResult& r, const RunOptions& run) {
     const std::string unit(run.unitSymbol());
-    CoveragePicture picture;
+    report::CoveragePicture picture;
     picture.title = r.byAngle() ? r.camera.label() + ", "
                                 : r.format.label() + ", " + shortestNumberText(r.lensMm) + " mm lens, ";
     const double width = r.byAngle() ? r.width : r.field.width;
     const double height = r.byAngle() ? r.height : r.field.height;
-    picture.title += fixedNumber(width, 2) + " x " + fixedNumber(height, 2) + " " + unit + " at " +
-                     shortestNumberText(r.distance) + " " + unit;
+    picture.title += report::fixedNumber(width, 2) + " x " + report::fixedNumber(height, 2) + " " + unit +
+                     " at " + shortestNumberText(r.distance) + " " + unit;
     picture.horizontalAngleDeg = r.angles.horizontalDeg;
     picture.range = r.distance;
     picture.unitName = unit;

@@ -7,7 +7,7 @@
 #include "cli/commands/option_help.hpp"
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_summary.hpp"
-#include "cli/report/markup_text.hpp"
+#include "report/markup_text.hpp"
 
 namespace cli {
 
@@ -195,7 +195,7 @@ void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
       r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
   // With feet, px/ft beside px/m.
   const std::string perFoot = run.units == optics::UnitsMode::Imperial
-                                  ? " (" + figureText(r.ppf, 1, Rounding::Down) + " px/ft)"
+                                  ? " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)"
                                   : std::string();
   line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL",
             line.keep(padded(reached) + " asked " + padded(asked)), roundedDown(r.ppm, 1), line.keep(perFoot),

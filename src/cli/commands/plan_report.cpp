@@ -4,21 +4,21 @@
 #include <sstream>
 
 #include "cli/commands/detail_text.hpp"
-#include "cli/report/coverage_svg.hpp"
-#include "cli/report/markup_text.hpp"
-#include "cli/report/side_view_svg.hpp"
 #include "optics/camera.hpp"
+#include "report/coverage_svg.hpp"
+#include "report/markup_text.hpp"
+#include "report/side_view_svg.hpp"
 
 namespace cli {
 
 namespace {
 
-std::string length(double x, const RunOptions& run, Rounding rounding = Rounding::Nearest) {
-  return figureText(x, 2, rounding) + " " + std::string(run.unitSymbol());
+std::string length(double x, const RunOptions& run, report::Rounding rounding = report::Rounding::Nearest) {
+  return report::figureText(x, 2, rounding) + " " + std::string(run.unitSymbol());
 }
 
-std::string degreesText(double x, Rounding rounding = Rounding::Nearest) {
-  return figureText(x, 1, rounding) + " deg";
+std::string degreesText(double x, report::Rounding rounding = report::Rounding::Nearest) {
+  return report::figureText(x, 1, rounding) + " deg";
 }
 
 std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
@@ -26,7 +26,7 @@ std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
 // With feet, px/ft beside px/m.
 std::string askedText(const PlanResult& r, const RunOptions& run) {
   if (r.level != nullptr) return levelText(*r.level, run.units);
-  return fixedNumber(r.ppmAsked, 3) + " px/m";
+  return report::fixedNumber(r.ppmAsked, 3) + " px/m";
 }
 
 std::string reachedText(const PlanResult& r, const RunOptions& run) {
@@ -45,11 +45,12 @@ std::string reasonText(const PlanResult& r, const RunOptions& run) {
     case PlanShortfall::Density: {
       std::string reason = reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
       if (r.proposedMm != nullptr) {
-        reason += "; a " + fixedNumber(*r.proposedMm, 2) + " mm lens reaches it";
+        reason += "; a " + report::fixedNumber(*r.proposedMm, 2) + " mm lens reaches it";
       } else if (r.neededMm > 0) {
-        reason += "; it needs " + figureText(r.neededMm, 2, Rounding::Up) + " mm";
+        reason += "; it needs " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm";
       } else if (r.widestHfovDeg > 0) {
-        reason += "; it needs " + degreesText(r.widestHfovDeg, Rounding::Down) + " across or narrower";
+        reason +=
+            "; it needs " + degreesText(r.widestHfovDeg, report::Rounding::Down) + " across or narrower";
       }
       return reason;
     }
@@ -59,9 +60,9 @@ std::string reasonText(const PlanResult& r, const RunOptions& run) {
   return std::string(shortfallText(r.shortfall));
 }
 
-std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
+std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
   const optics::MountingGeometry& g = r.geometry;
-  std::vector<ReportItem> figures;
+  std::vector<report::ReportItem> figures;
   const auto add = [&](std::string name, std::string value) {
     figures.push_back({std::move(name), std::move(value)});
   };
@@ -69,21 +70,24 @@ std::vector<ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
   r.writeReadingNote(note);
   if (!note.empty()) add("Sensor", note);
   if (r.focalMm > 0)
-    add(r.varifocal ? "Varifocal setting" : "Focal length", figureText(r.focalMm, 2, Rounding::Up) + " mm");
-  add("Angles of view", figureText(g.camera.horizontalAngleDeg, 1, Rounding::Nearest) + " x " +
-                            degreesText(g.camera.verticalAngleDeg));
+    add(r.varifocal ? "Varifocal setting" : "Focal length",
+        report::figureText(r.focalMm, 2, report::Rounding::Up) + " mm");
+  add("Angles of view", report::figureText(g.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
+                            " x " + degreesText(g.camera.verticalAngleDeg));
   add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
   add("Distance along the axis", length(g.axialDistance, run));
   add("Field width at the target", length(r.fieldWidth, run));
   if (run.units == optics::UnitsMode::Imperial)
-    add("Density in px/ft", figureText(r.ppf, 1, Rounding::Down) + " px/ft");
+    add("Density in px/ft", report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft");
   if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)
-    add("Focal length needed", figureText(r.neededMm, 2, Rounding::Up) + " mm");
-  if (r.proposedMm != nullptr) add("Standard lens that passes", fixedNumber(*r.proposedMm, 2) + " mm");
-  if (r.widestHfovDeg > 0) add("Widest angle that passes", degreesText(r.widestHfovDeg, Rounding::Down));
+    add("Focal length needed", report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm");
+  if (r.proposedMm != nullptr)
+    add("Standard lens that passes", report::fixedNumber(*r.proposedMm, 2) + " mm");
+  if (r.widestHfovDeg > 0)
+    add("Widest angle that passes", degreesText(r.widestHfovDeg, report::Rounding::Down));
   if (r.varifocal) add("Varifocal reaches the level", yesNo(r.varifocalReaches));
   add("Farthest ground seen", !g.ground            ? "no ground in view"
-                              : g.ground->farthest ? length(*g.ground->farthest, run, Rounding::Down)
+                              : g.ground->farthest ? length(*g.ground->farthest, run, report::Rounding::Down)
                                                    : "the horizon");
   add("In view", std::string(g.targetInView ? "the target" : "not the target") +
                      (g.personInView ? ", the whole person" : ", not the whole person"));
@@ -97,11 +101,11 @@ std::string planSideView(const PlanResult& r, const RunOptions& run, const std::
                          const std::string& idPrefix) {
   std::string title = name + ": " + std::string(verdictWord(r)) + ", " + reachedText(r, run) + " where " +
                       askedText(r, run) + " is asked";
-  return sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
+  return report::sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
 std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
-  CoveragePicture top;
+  report::CoveragePicture top;
   top.title = name + ": top view, " + reachedText(r, run) + " at the target";
   top.horizontalAngleDeg = r.geometry.camera.horizontalAngleDeg;
   top.range = r.geometry.axialDistance * 1.25;
@@ -115,23 +119,24 @@ std::string planTopView(const PlanResult& r, const RunOptions& run, const std::s
   top.target = r.geometry.axialDistance;
   top.targetLabel = "target, " + length(r.geometry.axialDistance, run) + " along the axis";
   std::ostringstream out;
-  writeCoverageSvg(out, top);
+  report::writeCoverageSvg(out, top);
   return out.str();
 }
 
-ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
-                              std::vector<ReportItem> inputs, const std::string& idPrefix) {
-  ReportCamera camera;
+report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
+                                      std::vector<report::ReportItem> inputs, const std::string& idPrefix) {
+  report::ReportCamera camera;
   camera.id = name;
-  camera.verdict = r.shortfall == PlanShortfall::None ? Verdict::Pass : Verdict::Fail;
+  camera.verdict = r.shortfall == PlanShortfall::None ? report::Verdict::Pass : report::Verdict::Fail;
   camera.reason = reasonText(r, run);
   camera.levelReached = reachedText(r, run);
   camera.levelAsked = askedText(r, run);
-  camera.density = figureText(r.ppm, 1, Rounding::Down) + " px/m";
-  camera.margin = (r.marginPercent >= 0 ? "+" : "") + figureText(r.marginPercent, 1, Rounding::Down) + " %";
+  camera.density = report::figureText(r.ppm, 1, report::Rounding::Down) + " px/m";
+  camera.margin = (r.marginPercent >= 0 ? "+" : "") +
+                  report::figureText(r.marginPercent, 1, report::Rounding::Down) + " %";
   camera.slantDistance = length(r.geometry.slantDistance, run);
   camera.blindZone =
-      r.geometry.ground ? length(r.geometry.ground->nearest, run, Rounding::Up) : "no ground in view";
+      r.geometry.ground ? length(r.geometry.ground->nearest, run, report::Rounding::Up) : "no ground in view";
   camera.inputs = std::move(inputs);
   camera.figures = figuresOf(r, run);
   camera.topViewSvg = planTopView(r, run, name);

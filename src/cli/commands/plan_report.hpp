@@ -5,15 +5,15 @@
 
 #include "cli/case/run_options.hpp"
 #include "cli/commands/plan_case.hpp"
-#include "cli/report/site_report_html.hpp"
+#include "report/site_report_html.hpp"
 
 namespace cli {
 
 // A camera of a plan as the site report shows it: its figures written as
 // the text output prints them (never promising more than the camera gives),
 // its inputs as given, and both views, their ids after idPrefix.
-ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
-                              std::vector<ReportItem> inputs, const std::string& idPrefix);
+report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
+                                      std::vector<report::ReportItem> inputs, const std::string& idPrefix);
 
 // The side view and the top view of a camera, as whole SVG documents.
 std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,

@@ -10,7 +10,7 @@
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
 #include "cli/picture_files.hpp"
-#include "cli/report/site_report_html.hpp"
+#include "report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
 
@@ -59,9 +59,9 @@ class PlanSummary final : public RunSummary {
     const std::string name = nameOf(line, inputs);
     listNotPassing(name);
     if (report_) {
-      ReportCamera camera;
+      report::ReportCamera camera;
       camera.id = name;
-      camera.verdict = Verdict::Error;
+      camera.verdict = report::Verdict::Error;
       camera.reason = (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) +
                       (failure.column().empty() ? "" : "column " + failure.column() + ": ") + failure.what();
       camera.inputs = inputItems(inputs);
@@ -88,8 +88,8 @@ class PlanSummary final : public RunSummary {
 
   // The row as given: its cells, and the passed-through ones not among
   // them (a JSON Lines row's).
-  std::vector<ReportItem> inputItems(const InputRow& inputs) const {
-    std::vector<ReportItem> items;
+  std::vector<report::ReportItem> inputItems(const InputRow& inputs) const {
+    std::vector<report::ReportItem> items;
     for (std::size_t i = 0; i < inputs.cells.size() && i < columns_.size(); ++i) {
       const std::string_view cell = trimmed(inputs.cells[i]);
       if (!cell.empty()) items.push_back({columns_[i], std::string(cell)});
@@ -130,7 +130,7 @@ class PlanSummary final : public RunSummary {
   }
 
   void writeReport(const std::string& summary) const {
-    SiteReportHeading heading;
+    report::SiteReportHeading heading;
     heading.title = paths_.source.empty() ? "Camera plan" : "Camera plan: " + paths_.source;
     heading.summary = summary;
     heading.details = {{"Levels", std::string(run_.standard->year) + " set (px/m)"},
@@ -153,7 +153,7 @@ class PlanSummary final : public RunSummary {
   std::size_t passing_ = 0;
   std::size_t errors_ = 0;
   std::vector<std::string> notPassingNames_;
-  std::optional<SiteReportWriter> report_;
+  std::optional<report::SiteReportWriter> report_;
   std::set<std::string> files_;  // with --svg-dir only
 };
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/report/coverage_svg.hpp"
-#include "cli/report/markup_text.hpp"
-#include "cli/report/side_view_svg.hpp"
-#include "cli/report/site_report_html.hpp"
 #include "optics/mounting.hpp"
+#include "report/coverage_svg.hpp"
+#include "report/markup_text.hpp"
+#include "report/side_view_svg.hpp"
+#include "report/site_report_html.hpp"
 
 namespace {
 
@@ -32,8 +32,8 @@ std::string reached(double density) {
   return "none";
 }
 
-std::string metres(double x, cli::Rounding rounding = cli::Rounding::Nearest) {
-  return cli::figureText(x, 2, rounding) + " m";
+std::string metres(double x, report::Rounding rounding = report::Rounding::Nearest) {
+  return report::figureText(x, 2, rounding) + " m";
 }
 
 struct Site {
@@ -44,44 +44,44 @@ struct Site {
   std::string asked;
 };
 
-cli::ReportCamera reportOf(const Site& site, std::size_t number) {
+report::ReportCamera reportOf(const Site& site, std::size_t number) {
   const optics::MountingGeometry g = optics::mountingGeometry(site.camera);
   const optics::MountedCamera& c = site.camera;
   const double density = g.pixelsPerUnit;
   const bool passes = density >= site.askedPixelsPerMetre && g.targetInView;
   const double margin = (density / site.askedPixelsPerMetre - 1) * 100;
 
-  cli::ReportCamera report;
+  report::ReportCamera report;
   report.id = site.id;
-  report.verdict = passes ? cli::Verdict::Pass : cli::Verdict::Fail;
+  report.verdict = passes ? report::Verdict::Pass : report::Verdict::Fail;
   report.levelReached = reached(density);
   report.levelAsked = site.asked;
-  report.density = cli::figureText(density, 1, cli::Rounding::Down) + " px/m";
-  report.margin = (margin >= 0 ? "+" : "") + cli::figureText(margin, 1, cli::Rounding::Down) + " %";
+  report.density = report::figureText(density, 1, report::Rounding::Down) + " px/m";
+  report.margin = (margin >= 0 ? "+" : "") + report::figureText(margin, 1, report::Rounding::Down) + " %";
   report.slantDistance = metres(g.slantDistance);
-  report.blindZone = g.ground ? metres(g.ground->nearest, cli::Rounding::Up) : "no ground seen";
+  report.blindZone = g.ground ? metres(g.ground->nearest, report::Rounding::Up) : "no ground seen";
   if (!passes) report.reason = report.levelReached + " reached where " + site.asked + " is asked";
   report.inputs = {{"location", site.location},
                    {"height", metres(c.mountingHeight)},
                    {"distance", metres(c.groundDistance)},
                    {"target-height", metres(c.targetHeight)},
                    {"person-height", metres(c.personHeight)},
-                   {"hfov", cli::figureText(c.horizontalAngleDeg, 1, cli::Rounding::Nearest) + " deg"},
-                   {"vfov", cli::figureText(c.verticalAngleDeg, 1, cli::Rounding::Nearest) + " deg"},
-                   {"resolution", cli::fixedNumber(c.horizontalPixels, 0) + " px across"}};
+                   {"hfov", report::figureText(c.horizontalAngleDeg, 1, report::Rounding::Nearest) + " deg"},
+                   {"vfov", report::figureText(c.verticalAngleDeg, 1, report::Rounding::Nearest) + " deg"},
+                   {"resolution", report::fixedNumber(c.horizontalPixels, 0) + " px across"}};
   report.figures = {
-      {"Tilt", cli::figureText(g.tiltDeg, 1, cli::Rounding::Nearest) + " deg down"},
+      {"Tilt", report::figureText(g.tiltDeg, 1, report::Rounding::Nearest) + " deg down"},
       {"Distance along the axis", metres(g.axialDistance)},
       {"Field width at the target", metres(g.fieldWidth)},
       {"Farthest ground seen",
-       g.ground && g.ground->farthest ? metres(*g.ground->farthest, cli::Rounding::Down) : "the horizon"},
+       g.ground && g.ground->farthest ? metres(*g.ground->farthest, report::Rounding::Down) : "the horizon"},
       {"Target in view", g.targetInView ? "yes" : "no"},
       {"Whole person in view", g.personInView ? "yes" : "no"},
   };
 
   const std::string prefix = "camera-" + std::to_string(number) + "-";
-  report.sideViewSvg = cli::sideViewSvg({g, site.id + ": " + site.location, "m", prefix + "side-"});
-  cli::CoveragePicture top{site.id + ": top view", c.horizontalAngleDeg, c.groundDistance * 1.25, "m", {}};
+  report.sideViewSvg = report::sideViewSvg({g, site.id + ": " + site.location, "m", prefix + "side-"});
+  report::CoveragePicture top{site.id + ": top view", c.horizontalAngleDeg, c.groundDistance * 1.25, "m", {}};
   for (const Level& level : levels) {
     // Where the density falls to the level, along the axis.
     const double distance =
@@ -89,12 +89,12 @@ cli::ReportCamera reportOf(const Site& site, std::size_t number) {
     top.bands.push_back({level.name, distance});
   }
   std::ostringstream topView;
-  cli::writeCoverageSvg(topView, top);
+  report::writeCoverageSvg(topView, top);
   report.topViewSvg = topView.str();
   return report;
 }
 
-std::vector<cli::ReportCamera> sampleCameras() {
+std::vector<report::ReportCamera> sampleCameras() {
   const std::vector<Site> sites = {
       {"till-4",
        "Shop floor, till 4",
@@ -107,12 +107,12 @@ std::vector<cli::ReportCamera> sampleCameras() {
        250,
        "identify"},
   };
-  std::vector<cli::ReportCamera> cameras;
+  std::vector<report::ReportCamera> cameras;
   for (const Site& site : sites) cameras.push_back(reportOf(site, cameras.size() + 1));
 
-  cli::ReportCamera error;
+  report::ReportCamera error;
   error.id = "yard-1";
-  error.verdict = cli::Verdict::Error;
+  error.verdict = report::Verdict::Error;
   error.reason = "line 4, column height: not a number: \"6,5\"";
   error.inputs = {{"location", "Yard, north-east corner"}, {"height", "6,5"}, {"distance", "18"}};
   cameras.push_back(error);
@@ -131,18 +131,18 @@ int main(int argc, char** argv) {
     std::cerr << "usage: report_sample FILE\n";
     return 2;
   }
-  const cli::SiteReportHeading heading{
+  const report::SiteReportHeading heading{
       "North depot: camera plan",
       "1 of 4 cameras meets its level; 3 fail: gate-2, yard-1, dock-3",
       {{"Levels", "2014 (px/m)"}, {"Units", "metres"}, {"Batch", "north-depot.csv"}},
   };
   const std::string name = argv[1];
   if (name == "-") {
-    cli::writeSiteReport(std::cout, heading, sampleCameras());
+    report::writeSiteReport(std::cout, heading, sampleCameras());
     return std::cout.flush() ? 0 : 1;
   }
   std::ofstream out(name, std::ios::binary);
-  cli::writeSiteReport(out, heading, sampleCameras());
+  report::writeSiteReport(out, heading, sampleCameras());
   out.close();
   return out ? 0 : 1;
 }

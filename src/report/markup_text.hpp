@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace report {
 
 // Fixed notation with at most `decimals` decimals, in the C locale whatever
 // the stream or the process says, trailing zeros dropped, never "-0": for
@@ -27,4 +27,4 @@ void append(std::string& text, const Pieces&... pieces) {
   (text += ... += pieces);
 }
 
-}  // namespace cli
+}  // namespace report

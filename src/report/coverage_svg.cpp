@@ -1,4 +1,4 @@
-#include "cli/report/coverage_svg.hpp"
+#include "report/coverage_svg.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 #include <numeric>
 #include <string_view>
 
-#include "cli/report/markup_text.hpp"
-#include "cli/report/scale_bar.hpp"
+#include "report/markup_text.hpp"
+#include "report/scale_bar.hpp"
 
-namespace cli {
+namespace report {
 namespace {
 
 constexpr double canvasWidth = 800;
@@ -256,4 +256,4 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
   out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
 }
 
-}  // namespace cli
+}  // namespace report

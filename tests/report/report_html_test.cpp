@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/report/site_report_html.hpp"
+#include "report/site_report_html.hpp"
 
-using cli::ReportCamera;
-using cli::SiteReportHeading;
-using cli::SiteReportWriter;
-using cli::Verdict;
+using report::ReportCamera;
+using report::SiteReportHeading;
+using report::SiteReportWriter;
+using report::Verdict;
 
 namespace {
 
-ReportCamera camera(const std::string& id, Verdict verdict) {
-  ReportCamera c;
+report::ReportCamera camera(const std::string& id, report::Verdict verdict) {
+  report::ReportCamera c;
   c.id = id;
   c.verdict = verdict;
   c.levelReached = "recognise";
@@ -29,9 +29,9 @@ ReportCamera camera(const std::string& id, Verdict verdict) {
   return c;
 }
 
-const SiteReportHeading heading{"Site", "summary line", {}};
+const report::SiteReportHeading heading{"Site", "summary line", {}};
 
-std::string page(SiteReportWriter& writer) {
+std::string page(report::SiteReportWriter& writer) {
   std::ostringstream out;
   writer.write(out, heading);
   return out.str();
@@ -59,12 +59,12 @@ using Names = std::vector<std::string>;
 // Those that do not pass come first, fail and error alike in the order added,
 // in the table and in the sections, each section named by its place in the input.
 TEST(SiteReport, NotPassingFirstInTheOrderAdded) {
-  SiteReportWriter writer;
-  for (const auto& [id, verdict] : {std::pair{"p1", Verdict::Pass},
-                                    {"f1", Verdict::Fail},
-                                    {"e1", Verdict::Error},
-                                    {"p2", Verdict::Pass},
-                                    {"f2", Verdict::Fail}})
+  report::SiteReportWriter writer;
+  for (const auto& [id, verdict] : {std::pair{"p1", report::Verdict::Pass},
+                                    {"f1", report::Verdict::Fail},
+                                    {"e1", report::Verdict::Error},
+                                    {"p2", report::Verdict::Pass},
+                                    {"f2", report::Verdict::Fail}})
     writer.add(camera(id, verdict));
   const std::string html = page(writer);
   EXPECT_EQ(tableRows(html), (Names{"f1", "e1", "f2", "p1", "p2"}));
@@ -83,26 +83,32 @@ TEST(SiteReport, NotPassingFirstInTheOrderAdded) {
 TEST(SiteReport, CapKeepsTheFailingPagesFirst) {
   const struct {
     std::size_t cap;
-    std::vector<std::pair<std::string, Verdict>> added;
+    std::vector<std::pair<std::string, report::Verdict>> added;
     Names pages;
     Names rows;
   } cases[] = {
       {2,
-       {{"p1", Verdict::Pass}, {"p2", Verdict::Pass}, {"f1", Verdict::Fail}, {"p3", Verdict::Pass}},
+       {{"p1", report::Verdict::Pass},
+        {"p2", report::Verdict::Pass},
+        {"f1", report::Verdict::Fail},
+        {"p3", report::Verdict::Pass}},
        {"f1", "p1"},
        {"f1", "p1", "p2 *", "p3 *"}},
       {2,
-       {{"f1", Verdict::Fail}, {"e1", Verdict::Error}, {"f2", Verdict::Fail}, {"p1", Verdict::Pass}},
+       {{"f1", report::Verdict::Fail},
+        {"e1", report::Verdict::Error},
+        {"f2", report::Verdict::Fail},
+        {"p1", report::Verdict::Pass}},
        {"f1", "e1"},
        {"f1", "e1", "f2 *", "p1 *"}},
       {3,
-       {{"p1", Verdict::Pass}, {"f1", Verdict::Fail}, {"p2", Verdict::Pass}},
+       {{"p1", report::Verdict::Pass}, {"f1", report::Verdict::Fail}, {"p2", report::Verdict::Pass}},
        {"f1", "p1", "p2"},
        {"f1", "p1", "p2"}},
-      {0, {{"f1", Verdict::Fail}, {"p1", Verdict::Pass}}, {}, {"f1 *", "p1 *"}},
+      {0, {{"f1", report::Verdict::Fail}, {"p1", report::Verdict::Pass}}, {}, {"f1 *", "p1 *"}},
   };
   for (const auto& c : cases) {
-    SiteReportWriter writer(c.cap);
+    report::SiteReportWriter writer(c.cap);
     for (const auto& [id, verdict] : c.added) writer.add(camera(id, verdict));
     const std::string html = page(writer);
     EXPECT_EQ(sections(html), c.pages) << c.cap;
@@ -119,20 +125,20 @@ TEST(SiteReport, CapKeepsTheFailingPagesFirst) {
 TEST(SiteReport, TextIsEscapedAndPicturesAreInline) {
   const std::string evil = "<x>&\"'";
   const std::string escaped = "&lt;x&gt;&amp;&quot;&#39;";
-  ReportCamera c = camera(evil, Verdict::Fail);
+  report::ReportCamera c = camera(evil, report::Verdict::Fail);
   c.reason = evil;
   c.levelReached = c.levelAsked = c.density = c.margin = c.slantDistance = c.blindZone = evil;
   c.inputs = {{evil, evil}};
   c.figures = {{evil, evil}};
   c.sideViewSvg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg id=\"side\"><text>s</text></svg>\n";
   c.topViewSvg = "<svg id=\"top\"></svg>";
-  ReportCamera error = camera("e", Verdict::Error);
+  report::ReportCamera error = camera("e", report::Verdict::Error);
   error.reason = evil;
-  SiteReportWriter writer;
+  report::SiteReportWriter writer;
   writer.add(c);
   writer.add(error);
   std::ostringstream out;
-  writer.write(out, SiteReportHeading{evil, evil, {{evil, evil}}});
+  writer.write(out, report::SiteReportHeading{evil, evil, {{evil, evil}}});
   const std::string html = out.str();
 
   EXPECT_EQ(html.find("<x>"), std::string::npos);
@@ -156,10 +162,10 @@ TEST(SiteReport, TextIsEscapedAndPicturesAreInline) {
 // A row in error has no figures to show: its page gives the reason and the
 // row as given, and no headline.
 TEST(SiteReport, ErrorPageHasNoFigures) {
-  ReportCamera error = camera("yard-1", Verdict::Error);
+  report::ReportCamera error = camera("yard-1", report::Verdict::Error);
   error.reason = "line 4, column height: not a number";
   error.sideViewSvg.clear();
-  SiteReportWriter writer;
+  report::SiteReportWriter writer;
   writer.add(error);
   const std::string html = page(writer);
   EXPECT_NE(html.find("<h2>yard-1<span class=\"verdict error\">ERROR</span></h2>\n"

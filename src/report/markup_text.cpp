@@ -1,4 +1,4 @@
-#include "cli/report/markup_text.hpp"
+#include "report/markup_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace cli {
+namespace report {
 namespace {
 
 std::string toFixed(double x, int decimals) {
@@ -65,4 +65,4 @@ std::string escapedMarkup(std::string_view text) {
   return result;
 }
 
-}  // namespace cli
+}  // namespace report

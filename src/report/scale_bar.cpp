@@ -1,9 +1,9 @@
-#include "cli/report/scale_bar.hpp"
+#include "report/scale_bar.hpp"
 
 #include <cmath>
 #include <initializer_list>
 
-namespace cli {
+namespace report {
 
 double scaleBarLength(double longest) {
   const int exponent = static_cast<int>(std::floor(std::log10(longest)));
@@ -16,4 +16,4 @@ double scaleBarLength(double longest) {
   return std::pow(10.0, exponent);
 }
 
-}  // namespace cli
+}  // namespace report

@@ -1,4 +1,4 @@
-#include "cli/report/coverage_svg.hpp"
+#include "report/coverage_svg.hpp"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-using cli::CoveragePicture;
-using cli::writeCoverageSvg;
+using report::CoveragePicture;
+using report::writeCoverageSvg;
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,7 +48,7 @@ struct Geometry {
   double pixelsPerUnit;
   double tanHalf;
 
-  explicit Geometry(const CoveragePicture& picture)
+  explicit Geometry(const report::CoveragePicture& picture)
       : tanHalf(std::tan(picture.horizontalAngleDeg * std::numbers::pi / 360)) {
     pixelsPerUnit = std::min(boxHeight, boxWidth / (2 * tanHalf)) / picture.range;
   }
@@ -59,9 +59,9 @@ struct Geometry {
   }
 };
 
-std::string svgText(const CoveragePicture& picture) {
+std::string svgText(const report::CoveragePicture& picture) {
   std::ostringstream out;
-  writeCoverageSvg(out, picture);
+  report::writeCoverageSvg(out, picture);
   return out.str();
 }
 
@@ -115,12 +115,12 @@ class CoveragePictureTest : public testing::Test {
 
   // Renders the picture, and gives the PNG's size followed by the colour of
   // each point; fails the test if the file is not well-formed or not drawn.
-  std::vector<std::string> render(const CoveragePicture& picture, const std::vector<Point>& points) {
+  std::vector<std::string> render(const report::CoveragePicture& picture, const std::vector<Point>& points) {
     const fs::path svg = directory_ / "coverage.svg";
     const fs::path png = directory_ / "coverage.png";
     {
       std::ofstream file(svg);
-      writeCoverageSvg(file, picture);
+      report::writeCoverageSvg(file, picture);
     }
     EXPECT_TRUE(succeeds("xmllint --noout " + quoted(svg))) << "not well-formed:\n" << svgText(picture);
     EXPECT_TRUE(succeeds("rsvg-convert -o " + quoted(png) + ' ' + quoted(svg))) << "not drawn";
@@ -140,7 +140,7 @@ class CoveragePictureTest : public testing::Test {
 // Three bands, the farthest reaching past the range: each ring shows only
 // its own band, nothing is drawn beyond the range or outside the angle.
 TEST_F(CoveragePictureTest, EachBandFillsItsOwnRingOfTheFan) {
-  const CoveragePicture picture{
+  const report::CoveragePicture picture{
       "1/2, 1920 x 1080, 4 mm, 2025", 60, 50, "m", {{"far", 80}, {"middle", 30}, {"near", 10}}};
   const Geometry geometry(picture);
   const int barPx = static_cast<int>(10 * geometry.pixelsPerUnit);
@@ -184,7 +184,7 @@ TEST_F(CoveragePictureTest, EachBandFillsItsOwnRingOfTheFan) {
 // The widest lenses still fit: the fan is scaled down to the box's width,
 // and the scale bar follows the scale (200 ft here, a round length).
 TEST_F(CoveragePictureTest, AWideFanFitsTheCanvas) {
-  const CoveragePicture picture{"fov", 170, 50, "ft", {}};
+  const report::CoveragePicture picture{"fov", 170, 50, "ft", {}};
   const Geometry geometry(picture);
   const int barEnd = 20 + static_cast<int>(200 * geometry.pixelsPerUnit);
   const std::vector<std::string> colours = render(picture, {geometry.at(45, -0.8),
@@ -203,7 +203,7 @@ TEST_F(CoveragePictureTest, AWideFanFitsTheCanvas) {
 TEST_F(CoveragePictureTest, DegenerateInputsStillGiveAValidPicture) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double infinity = std::numeric_limits<double>::infinity();
-  const std::vector<CoveragePicture> cases = {
+  const std::vector<report::CoveragePicture> cases = {
       {"no bands", 60, 10, "m", {}},
       {"a tiny angle", 0.001, 10, "m", {{"level", 5}}},
       {"no angle", 0, 10, "m", {{"level", 5}}},
@@ -217,7 +217,7 @@ TEST_F(CoveragePictureTest, DegenerateInputsStillGiveAValidPicture) {
       {R"(Tom & Jerry <"1/2"> 'quoted')", 60, 10, "ft & <in>", {{"a<b & \"c\"", 5}}},
       {std::string("control \x01\x1f characters"), 60, 10, "m", {{"bell\a", 5}}},
   };
-  for (const CoveragePicture& picture : cases) {
+  for (const report::CoveragePicture& picture : cases) {
     SCOPED_TRACE(picture.title);
     const std::vector<std::string> colours = render(picture, {{0, 599}});
     EXPECT_EQ(colours, (std::vector<std::string>{"800x600", background}));
@@ -241,10 +241,10 @@ TEST(CoverageSvgTest, NumbersAreWrittenTheSameWhateverTheStreamsLocale) {
     char do_thousands_sep() const override { return '.'; }
     std::string do_grouping() const override { return "\3"; }
   };
-  const CoveragePicture picture{"1/3", 47.3, 62.5, "m", {{"detect", 62.5}, {"identify", 6.25}}};
+  const report::CoveragePicture picture{"1/3", 47.3, 62.5, "m", {{"detect", 62.5}, {"identify", 6.25}}};
   std::ostringstream comma;
   comma.imbue(std::locale(std::locale::classic(), new DecimalComma));
-  writeCoverageSvg(comma, picture);
+  report::writeCoverageSvg(comma, picture);
   EXPECT_EQ(comma.str(), svgText(picture));
   EXPECT_NE(comma.str().find(">identify 6.25 m<"), std::string::npos);
 }

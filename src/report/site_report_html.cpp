@@ -1,11 +1,11 @@
-#include "cli/report/site_report_html.hpp"
+#include "report/site_report_html.hpp"
 
 #include <array>
 #include <string_view>
 
-#include "cli/report/markup_text.hpp"
+#include "report/markup_text.hpp"
 
-namespace cli {
+namespace report {
 namespace {
 
 // Print first: A4, one camera a page, colours kept on paper. The summary
@@ -229,4 +229,4 @@ void writeSiteReport(std::ostream& out, const SiteReportHeading& heading,
   writer.write(out, heading);
 }
 
-}  // namespace cli
+}  // namespace report

@@ -5,7 +5,7 @@
 
 #include "optics/mounting.hpp"
 
-namespace cli {
+namespace report {
 
 struct SideViewPicture {
   optics::MountingGeometry geometry;  // every length in the picture's unit
@@ -37,4 +37,4 @@ struct SideViewPicture {
 void writeSideViewSvg(std::ostream& out, const SideViewPicture& picture);
 std::string sideViewSvg(const SideViewPicture& picture);
 
-}  // namespace cli
+}  // namespace report

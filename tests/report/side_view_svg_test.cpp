@@ -1,4 +1,4 @@
-#include "cli/report/side_view_svg.hpp"
+#include "report/side_view_svg.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,8 +14,8 @@
 
 #include "optics/mounting.hpp"
 
-using cli::SideViewPicture;
 using optics::MountedCamera;
+using report::SideViewPicture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,7 +75,7 @@ Ruler ruler(const std::string& svg, const std::string& unit, const std::string& 
 
 std::string drawn(const MountedCamera& camera, const std::string& title, const std::string& unit,
                   const std::string& idPrefix = {}) {
-  return cli::sideViewSvg({optics::mountingGeometry(camera), title, unit, idPrefix});
+  return report::sideViewSvg({optics::mountingGeometry(camera), title, unit, idPrefix});
 }
 
 struct Drawn {

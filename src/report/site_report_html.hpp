@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace report {
 
 enum class Verdict { Pass, Fail, Error };
 
@@ -91,4 +91,4 @@ void writeSiteReport(std::ostream& out, const SiteReportHeading& heading,
                      const std::vector<ReportCamera>& cameras,
                      std::size_t maxSections = SiteReportWriter::defaultMaxSections);
 
-}  // namespace cli
+}  // namespace report

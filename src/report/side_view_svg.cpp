@@ -1,4 +1,4 @@
-#include "cli/report/side_view_svg.hpp"
+#include "report/side_view_svg.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/report/markup_text.hpp"
-#include "cli/report/scale_bar.hpp"
+#include "report/markup_text.hpp"
+#include "report/scale_bar.hpp"
 
-namespace cli {
+namespace report {
 namespace {
 
 constexpr double canvasWidth = 800;
@@ -344,4 +344,4 @@ void writeSideViewSvg(std::ostream& out, const SideViewPicture& picture) {
   out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
 }
 
-}  // namespace cli
+}  // namespace report

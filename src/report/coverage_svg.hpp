@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace report {
 
 struct CoverageBand {
   std::string name;
@@ -33,4 +33,4 @@ struct CoveragePicture {
 // 179 degrees.
 void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture);
 
-}  // namespace cli
+}  // namespace report
