@@ -12,8 +12,6 @@ foreach(page ${TELEOPT_MAN_PAGES})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(TELEOPT_PACKAGE_MAINTAINER "Teleoptimetrics II developers <teleopt@example.org>"
-    CACHE STRING "The Debian package's Maintainer field")
 
 # The licence as Debian's machine-readable copyright file: the copyright line
 # of LICENSE as its Copyright field, the permission notice after it as the

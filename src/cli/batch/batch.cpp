@@ -14,9 +14,10 @@ namespace cli {
 
 namespace {
 
+// The command's option of a column, by its name or its old name.
 const OptionUse* findUse(const Command& command, Option option) {
   for (const OptionUse& use : command.options()) {
-    if (use.option == option) return &use;
+    if (use.option == option || use.oldName == option) return &use;
   }
   return nullptr;
 }
@@ -179,6 +180,7 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
 
   CsvColumns columns;
   std::array<bool, optionCount> hasColumn{};
+  std::array<std::string, optionCount> firstKey;
   for (const std::string_view cell : record.cells) {
     columns.names.emplace_back(trimmed(cell));
     const std::string key = optionKey(cell);
@@ -188,9 +190,20 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
       throw UsageFailure(message);
     }
     std::optional<Option> option = findOption(key);
-    if (option && findUse(command, *option) == nullptr) option.reset();  // another command's: passed through
     if (option) {
-      if (hasColumn[slot(*option)]) throw UsageFailure("the batch has two columns " + key);
+      const OptionUse* use = findUse(command, *option);
+      option =
+          use != nullptr ? std::optional(use->option) : std::nullopt;  // another command's: passed through
+    }
+    if (option) {
+      if (hasColumn[slot(*option)]) {
+        const std::string name(optionName(*option));
+        throw UsageFailure(key == name || firstKey[slot(*option)] == key
+                               ? "the batch has two columns " + key
+                               : "the batch has columns " + firstKey[slot(*option)] + " and " + key +
+                                     ": one option under its new and old name");
+      }
+      firstKey[slot(*option)] = key;
       hasColumn[slot(*option)] = true;
     }
     columns.options.push_back(option);

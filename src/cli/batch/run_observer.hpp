@@ -32,17 +32,6 @@ struct ReportPaths {
   std::string source;  // the batch, for the report's heading; empty: the command line
 };
 
-// What --svg-dir and --html do for a command that sums up its run.
-inline constexpr std::string_view reportSvgDirHelp =
-    "Also draw each camera into DIR (made if missing): NAME-side.svg, a side view to scale, and "
-    "NAME-top.svg, "
-    "the top view with the target marked; NAME is its first column that no option reads, else line-N, made "
-    "safe for a file name. Example: --svg-dir views";
-inline constexpr std::string_view reportHtmlHelp =
-    "Also write the site report to FILE, replaced whole or not at all: one self-contained page, the summary "
-    "and a table of every camera first, those that fail first, then a page a camera with its figures and "
-    "both views; it prints to A4. Example: --html site-report.html";
-
 // A run that ends with something of its own: written after the last row,
 // with the run's exit status as the rows gave it, and the status to exit
 // with.

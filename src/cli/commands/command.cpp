@@ -60,8 +60,9 @@ bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValu
 
 void raiseFormulaFailure(Option column, const optics::Failure& failure) {
   if (dynamic_cast<const optics::DataError*>(&failure) != nullptr)
-    throw CaseFailure(optionName(column), failure.what());
-  throw CaseFailure(optionName(column), std::string("no finite result: ") + failure.what());
+    throw CaseFailure(optionName(column), failure.what(), FailureCause::Result);
+  throw CaseFailure(optionName(column), std::string("no finite result: ") + failure.what(),
+                    FailureCause::Result);
 }
 
 }  // namespace cli

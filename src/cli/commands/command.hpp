@@ -30,6 +30,9 @@ struct OptionUse {
   // A required option that this one, given, takes the place of (a lens
   // with an angle of view).
   std::optional<Option> unless{};
+  // The option of this one's old name, still read as this one on the
+  // command line and in a batch.
+  std::optional<Option> oldName{};
 };
 
 // What the help and the parser know of a command: constants, one table each.
@@ -89,6 +92,8 @@ class Command {
   // What sums up a whole run of this command (plan's summary line and
   // report), or nullptr.
   virtual std::unique_ptr<RunSummary> summary(const RunOptions&, const ReportPaths&) const { return nullptr; }
+  // Whether it has one.
+  virtual bool sumsUp() const { return false; }
 
  private:
   const CommandInfo& info_;
@@ -136,6 +141,9 @@ class TabledCommand final : public Command {
     } else {
       return {};
     }
+  }
+  bool sumsUp() const override {
+    return requires { Solver::summary(RunOptions{}, ReportPaths{}); };
   }
   std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) const override {
     if constexpr (requires { Solver::summary(run, paths); }) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace cli::help {
@@ -15,12 +17,33 @@ inline constexpr std::string_view aspect =
 inline constexpr std::string_view distance =
     "Distance to the object, in metres (feet with --units feet), above 0. Example: --distance 12.5";
 inline constexpr std::string_view lens = "Focal length of the lens in mm, 1 to 3000. Example: --lens 8";
-inline constexpr std::string_view cameraFormat =
+namespace detail {
+
+// Two texts one after the other, as a constant.
+template <std::size_t A, std::size_t B>
+constexpr std::array<char, A + B - 1> joined(const char (&a)[A], const char (&b)[B]) {
+  std::array<char, A + B - 1> text{};
+  for (std::size_t i = 0; i + 1 < A; ++i) text[i] = a[i];
+  for (std::size_t i = 0; i < B; ++i) text[A - 1 + i] = b[i];
+  return text;
+}
+
+inline constexpr char cameraFormatText[] =
     "Image format: a, b, c, d or 1/3, 1/2, 2/3, 1 (the four classic formats), an optical format 1/N "
     "or 1/N.N from 1/10 to 1/0.5 (its diagonal 18 mm x 1/N below 1/2 inch, 16 mm x 1/N from 1/2 inch "
     "up; the aspect of --resolution unless --aspect), or WxH in mm, 0.5 to 100 a side (a stream of "
-    "another aspect uses the full width and crops the height, or the reverse). Or give --pixel-pitch "
-    "or --hfov. Example: --format 1/2.8";
+    "another aspect uses the full width and crops the height, or the reverse).";
+inline constexpr auto byAngleToo =
+    joined(cameraFormatText, " Or give --pixel-pitch or --hfov. Example: --format 1/2.8");
+inline constexpr auto bySensorOnly =
+    joined(cameraFormatText, " Or give --pixel-pitch. Example: --format 1/2.8");
+
+}  // namespace detail
+
+// A camera's format where an angle of view may take its place, and where
+// only a pixel pitch may (lens-for works out the lens, so no angle is given).
+inline constexpr std::string_view cameraFormat{detail::byAngleToo.data(), detail::byAngleToo.size() - 1};
+inline constexpr std::string_view sensorFormat{detail::bySensorOnly.data(), detail::bySensorOnly.size() - 1};
 inline constexpr std::string_view pixelPitch =
     "In place of --format: the pixel pitch in micrometres, 0.5 to 50, as a sensor datasheet gives "
     "it; the active area is the resolution times the pitch. Example: --pixel-pitch 2.0";
