@@ -62,7 +62,7 @@ const std::array<RunOptionRow, 12> runOptionRows{{
     {RunOption::Batch, "batch", "FILE", Takes::Every,
      "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
      "format,distance,lens; an option given here fills a column the file lacks, and one that gives a "
-     "second answer to what a row answers (--hfov beside a format column) makes that row an error. A bad "
+     "second answer to what a row answers (an angle of view beside a format) makes that row an error. A bad "
      "row gives an error row and one line on standard error, and the rest go on. Example: --batch "
      "cameras.csv"},
     {RunOption::Svg, "svg", "FILE", Takes::Pictures,

@@ -197,8 +197,7 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
     }
     if (option) {
       if (hasColumn[slot(*option)]) {
-        const std::string name(optionName(*option));
-        throw UsageFailure(key == name || firstKey[slot(*option)] == key
+        throw UsageFailure(firstKey[slot(*option)] == key
                                ? "the batch has two columns " + key
                                : "the batch has columns " + firstKey[slot(*option)] + " and " + key +
                                      ": one option under its new and old name");
