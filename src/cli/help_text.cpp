@@ -32,7 +32,7 @@ std::string helpFooter() {
 
 std::string versionText() {
   std::string text = std::string(programName) + " " + std::string(teleopt::version) + "\n";
-  if (!teleopt::copyright.empty()) text += std::string(teleopt::copyright) + "\n";
+  if (!teleopt::copyright.empty()) text += std::string(teleopt::copyright) + ".\n";
   return text +
          "License MIT (Expat): /usr/share/doc/teleopt/copyright holds its terms.\n"
          "This is free software: you are free to change and redistribute it.\n"

@@ -60,7 +60,8 @@ const std::array<RunOptionRow, 12> runOptionRows{{
     {RunOption::Csv, "csv", "", Takes::Every,
      "Write CSV: a header line, then one line a case, the input columns first."},
     {RunOption::Batch, "batch", "FILE", Takes::Every,
-     "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
+     "Read the cases from the file FILE, or from standard input for -: CSV whose header names the options, "
+     "such as "
      "format,distance,lens; an option given here fills a column the file lacks, and one that gives a "
      "second answer to what a row answers (an angle of view beside a format) makes that row an error. A bad "
      "row gives an error row and one line on standard error, and the rest go on. Example: --batch "

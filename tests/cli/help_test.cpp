@@ -46,7 +46,7 @@ TEST(Help, TheProgramListsEveryCommandOnOneLine) {
   const std::vector<std::string> version = lines(runCalc({"--version"}).out);
   ASSERT_EQ(version.size(), 5u);
   EXPECT_EQ(version[0], "teleopt-calc " + std::string(teleopt::version));
-  EXPECT_EQ(version[1], teleopt::copyright);
+  EXPECT_EQ(version[1], std::string(teleopt::copyright) + ".");
   EXPECT_EQ(version[1].rfind("Copyright (c) ", 0), 0u);
   EXPECT_EQ(version[2].rfind("License MIT", 0), 0u);
 }
