@@ -13,6 +13,8 @@ case "${1:-run}" in
     need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
     # The manual page test, the package check, the SVG picture checks.
     need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil lintian chromium poppler-utils)
+    # The shell completions, tried in the shells they are for.
+    need+=(bash-completion zsh fish)
     # Faster builds: Ninja, and a compiler cache (used when it is there).
     need+=(ninja-build ccache)
     ;;
