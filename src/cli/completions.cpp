@@ -182,10 +182,12 @@ std::string fishScript(const std::vector<std::unique_ptr<Command>>& commands) {
                        names + "' -l version -d 'show the version'\n";
   for (const auto& command : commands) {
     const std::string name(command->name());
-    script += "complete -c teleopt-calc -n 'not __fish_seen_subcommand_from " + names + "' -a " + name +
-              " -d '" + shortHelp(command->summary()) + "'\n";
+    script += "complete -c teleopt-calc -n 'not __fish_seen_subcommand_from " + names;
+    script += "' -a " + name;
+    script += " -d '" + shortHelp(command->summary()) + "'\n";
     const std::string when = "complete -c teleopt-calc -n '__fish_seen_subcommand_from " + name + "'";
-    script += when + " -l help -d 'show the help of " + name + "'\n";
+    script += when;
+    script += " -l help -d 'show the help of " + name + "'\n";
     for (const CommandLineOption& option : shownOptions(*command)) {
       script += when + " -l " + option.name;
       if (!option.placeholder.empty()) {

@@ -74,6 +74,7 @@ std::string_view optionWord(std::string_view word) { return word.substr(0, word.
 
 std::string unknownCommandText(std::string_view word, const std::vector<std::unique_ptr<Command>>& commands) {
   std::vector<std::string> names;
+  names.reserve(commands.size());
   for (const auto& command : commands) names.emplace_back(command->name());
   std::string message = "unknown command '" + printable(word) + "'";
   const std::string nearest = nearestName(word, names);
@@ -121,8 +122,13 @@ std::optional<std::string> optionSlip(const Command& command, int from, int argc
     if (found == nullptr) {
       std::string message = "unknown option " + printable(name);
       const std::string nearest = nearestName(name, shown);
-      if (!nearest.empty()) return message + "; did you mean " + nearest + "?";
-      return message + "; teleopt-calc " + std::string(command.name()) + " --help lists its options";
+      if (!nearest.empty()) {
+        message += "; did you mean ";
+        return message + nearest + "?";
+      }
+      message += "; teleopt-calc ";
+      message += command.name();
+      return message + " --help lists its options";
     }
     const std::string& meant = found->oldNameOf.empty() ? found->name : found->oldNameOf;
     const auto before =
