@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 #include "console/utf8.hpp"
 
 namespace console {

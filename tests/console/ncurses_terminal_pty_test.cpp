@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "console/failure.hpp"
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
 
 namespace console {
 namespace {

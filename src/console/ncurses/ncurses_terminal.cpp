@@ -1,4 +1,4 @@
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "console/failure.hpp"
-#include "console/ncurses_backend.hpp"
-#include "console/ncurses_keys.hpp"
-#include "console/terminfo_text.hpp"
+#include "console/ncurses/ncurses_backend.hpp"
+#include "console/ncurses/ncurses_keys.hpp"
+#include "console/ncurses/terminfo_text.hpp"
 #include "sys/end_signal.hpp"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/terminfo_text.hpp"
+#include "console/ncurses/terminfo_text.hpp"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cwchar>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 #include "sys/file.hpp"
 #include "sys/system_failure.hpp"
 

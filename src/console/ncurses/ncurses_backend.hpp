@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "console/key_decoder.hpp"
-#include "console/ncurses_parts.hpp"
-#include "console/ncurses_terminal.hpp"
-#include "console/terminal_signals.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
+#include "console/ncurses/terminal_signals.hpp"
 
 // Last: curses defines many short macros.
 #include <curses.h>

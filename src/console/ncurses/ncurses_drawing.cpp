@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_backend.hpp"
-#include "console/terminfo_text.hpp"
+#include "console/ncurses/ncurses_backend.hpp"
+#include "console/ncurses/terminfo_text.hpp"
 
 namespace console {
 
