@@ -21,7 +21,7 @@ constexpr std::array<OptionUse, 8> densityOptions{{
     {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
-    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Hfov, Need::ChoiceB, help::hfov, std::nullopt, true},
     {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
     {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
@@ -54,9 +54,11 @@ struct DensityResult : CameraEcho {
   double distance;
   double fieldWidth;
   double fieldHeight;
-  double ppm;
-  double ppf;  // with feet only
+  double ppm;      // on the axis, the picture's centre
+  double edgePpm;  // at its left and right edges, at the same distance
+  double ppf;      // with feet only
   std::string note;
+  std::string modelNote;
 };
 
 using DensityRow = FieldRow<DensityResult>;
@@ -70,7 +72,7 @@ constexpr std::array<DensityRow, 2> densityEchoRows{{
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.distance); }},
 }};
 
-constexpr std::array<DensityRow, 6> densityOwnRows{{
+constexpr std::array<DensityRow, 7> densityOwnRows{{
     // The lens of this row: one end of a varifocal one.
     {Role::Result, "focal_length", Unit::Millimetre,
      [](const DensityResult& r, std::size_t) {
@@ -82,6 +84,10 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.fieldHeight); }},
     {Role::Result, "ppm", Unit::None,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
+    {Role::Result, "ppm_edge", Unit::None,
+     [](const DensityResult& r, std::size_t) {
+       return r.knowsEdge() ? FieldValue::of(r.edgePpm) : FieldValue::none();
+     }},
     {Role::Result, "ppf", Unit::None,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppf); }, Repeat::Imperial},
     {Role::Result, "level", Unit::None,
@@ -93,11 +99,16 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
      Repeat::PerStandard},
 }};
 
-constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
+constexpr std::array<TextLine<DensityResult>, 10> densityLines{{
     {"           &",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
        return !r.note.empty();
+     }},
+    {"           &",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.modelNote});
+       return !r.modelNote.empty();
      }},
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
@@ -123,7 +134,14 @@ constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
     {"           The density is #######.# pixels per metre",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({static_cast<float>(optics::roundedDown(r.ppm, 1))});
-       return true;
+       return !r.distorted();
+     }},
+    // With barrel distortion the centre of the picture and its edges differ.
+    {"           The density is #######.# pixels per metre on the axis, #######.# at the edges",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(optics::roundedDown(r.ppm, 1)),
+                 static_cast<float>(optics::roundedDown(r.edgePpm, 1))});
+       return r.distorted();
      }},
     {"           or #######.# pixels per foot",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
@@ -149,8 +167,10 @@ struct Density {
     r.fieldWidth = r.view.widthAt(r.distance);
     r.fieldHeight = r.view.heightAt(r.distance);
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
+    r.edgePpm = optics::edgeDensityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
     r.writeReadingNote(r.note);
+    r.writeLensModelNote(r.modelNote);
   }
 
   // The levels' bands as dori draws them, out past the distance asked
