@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,20 +89,9 @@ constexpr std::string_view levelsHelp =
     "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
     "Example: --levels site-levels.csv";
 
-// A levels file is a few lines: anything much larger is not one.
-constexpr std::streamsize largestLevelsFile = 1 << 16;
-
 void readLevelsFile(const std::string& path, LevelSet& into) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageFailure("--levels: cannot open " + path);
-  std::string text(static_cast<std::size_t>(largestLevelsFile) + 1, '\0');
-  file.read(text.data(), largestLevelsFile + 1);
-  if (file.bad()) throw UsageFailure("--levels: cannot read " + path);
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > static_cast<std::size_t>(largestLevelsFile))
-    throw UsageFailure("--levels: " + path + " is larger than a levels file");
   try {
-    into.read(text, path);
+    into.readFile(path);
   } catch (const LevelsFileError& failure) {
     throw UsageFailure(std::string("--levels: ") + failure.what());
   }
