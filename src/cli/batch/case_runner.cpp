@@ -1,5 +1,7 @@
 #include "cli/batch/case_runner.hpp"
 
+#include <algorithm>
+
 #include "cli/case/value_reading.hpp"
 
 namespace cli {
@@ -34,6 +36,18 @@ void overlay(const Command& command, const CaseValues& given, CaseValues& values
 }
 
 }  // namespace
+
+void LeftOutNames::add(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.emplace_back(name);
+}
+
+std::vector<std::string> LeftOutNames::sorted() const {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::string> names = names_;
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 CaseRunner::CaseRunner(const RunnerSetup& setup, Command& command, Output& out, ByteSink& errors)
     : setup_(setup),
@@ -87,6 +101,13 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   writer_->row(out_, line, inputs, fields_, text_);
   if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
   written();
+}
+
+void CaseRunner::leftOut(std::string_view name) {
+  if (setup_.leftOut == nullptr || std::find(leftOut_.begin(), leftOut_.end(), name) != leftOut_.end())
+    return;
+  leftOut_.emplace_back(name);
+  setup_.leftOut->add(name);
 }
 
 void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& failure) {
@@ -159,8 +180,11 @@ void runJsonRecord(const Command& command, const CaseValues& given, const JsonRe
   for (std::size_t i = 0; i < passedColumns.size(); ++i) inputs[optionCells + i] = {};
   for (const auto& [name, cell] : record.others) {
     if (clash.empty() && isOutputName(runner.setup().names, name)) clash = name;
-    for (std::size_t i = 0; i < passedColumns.size(); ++i) {
-      if (passedColumns[i] == name) inputs[optionCells + i] = cell;
+    const auto column = std::find(passedColumns.begin(), passedColumns.end(), name);
+    if (column != passedColumns.end()) {
+      inputs[optionCells + static_cast<std::size_t>(column - passedColumns.begin())] = cell;
+    } else if (!isOutputName(runner.setup().names, name)) {
+      runner.leftOut(name);
     }
   }
   const InputRow row{inputs, {}, record.others};

@@ -98,6 +98,9 @@ class FlatObjectHandler {
     // The parser counts lines within the one line it was given.
     if (const std::size_t at = text.find("at line 1, column "); at != std::string::npos)
       text.erase(at + 3, 8);
+    // What was read before the fault is not what the line says.
+    record_.values = {};
+    record_.others.clear();
     record_.problemColumn.clear();
     record_.problem = "not valid JSON: " + text;
     return false;
