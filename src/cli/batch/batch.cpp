@@ -136,7 +136,9 @@ class BatchWorker : public ChunkWorker {
 class CsvWorker : public BatchWorker<CsvReader, CsvRecord> {
  public:
   CsvWorker(const RunSetup& setup, const RunnerSetup& runnerSetup, const CsvColumns& columns)
-      : BatchWorker(setup, runnerSetup), columns_(columns) {}
+      : BatchWorker(setup, runnerSetup), columns_(columns) {
+    reader_.useSeparator(columns.separator);
+  }
 
  private:
   void runRecord(const CsvRecord& record) override {

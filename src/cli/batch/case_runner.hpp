@@ -107,6 +107,7 @@ struct CsvColumns {
   std::vector<std::string> names;
   std::vector<std::optional<Option>> options;
   std::vector<std::size_t> passedAt;  // the columns no option reads
+  char separator = ',';               // ';': decimal commas in the option cells
 };
 
 // One record of a batch as a case. values is the room for the case's values,
