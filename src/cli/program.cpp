@@ -63,7 +63,9 @@ constexpr std::string_view csvHelp =
     "Write CSV: a header line, then one line a case, the input columns first.";
 constexpr std::string_view batchHelp =
     "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
-    "format,distance,lens; an option given here fills a column the file lacks. A bad row gives an error row "
+    "format,distance,lens (or format;distance;lens with decimal commas, as spreadsheets write it where the "
+    "decimal mark is a comma: told from the header); an option given here fills a column the file lacks. A "
+    "bad row gives an error row "
     "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
 constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "

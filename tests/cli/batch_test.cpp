@@ -158,6 +158,33 @@ TEST(Batch, JsonLinesGoodAndBad) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 5);
 }
 
+TEST(Batch, ASpreadsheetsSemicolonsAndDecimalCommas) {
+  // The same cases as a comma CSV gives, on one core or several.
+  const std::string comma =
+      "camera,format,distance,lens\ngate,1/2.7,12.5,2.8\n\"a;b\",1/3,10,2.8-12\nbad,1/3,x,4\n";
+  const std::string semicolon =
+      "camera;format;distance;lens\r\ngate;1/2,7;12,5;2,8\r\n\"a;b\";1/3;10;2,8-12\r\nbad;1/3;x;4\r\n";
+  for (const char* output : {"--json", "--csv"}) {
+    const CalcRun expected = runCalc({"fov", "--batch", "-", output}, comma);
+    ASSERT_EQ(expected.status, 1) << expected.err;
+    for (const char* jobs : {"1", "3"}) {
+      SCOPED_TRACE(std::string(output) + " on " + jobs);
+      const CalcRun run = runCalc({"fov", "--batch", "-", output, "--jobs", jobs}, semicolon);
+      EXPECT_EQ(run.err, expected.err);
+      if (std::string(output) == "--json") {
+        EXPECT_EQ(run.out, expected.out);
+        continue;
+      }
+      // Each cell echoed as it was typed, in CSV of commas.
+      const std::vector<std::string> rows = lines(run.out);
+      ASSERT_EQ(rows.size(), 5u) << run.out;  // a row for each end of the varifocal
+      EXPECT_EQ(rows[0], lines(expected.out)[0]);
+      EXPECT_EQ(rows[1], "gate,\"1/2,7\",\"12,5\",\"2,8\"," + afterInputs(lines(expected.out)[1], 4));
+      EXPECT_EQ(rows[2], "a;b,1/3,10,\"2,8-12\"," + afterInputs(lines(expected.out)[2], 4));
+    }
+  }
+}
+
 TEST(Batch, JsonLinesAsCsvTellNamesTheFirstLineLacks) {
   // The CSV columns come from the first line: a later line's other names
   // have none, and a line that is not JSON echoes nothing of itself.

@@ -180,6 +180,7 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
     throw UsageFailure("the header of the batch cannot be read: " + std::string(record.problem));
 
   CsvColumns columns;
+  columns.separator = reader.separator();
   std::array<bool, optionCount> hasColumn{};
   for (const std::string_view cell : record.cells) {
     columns.names.emplace_back(trimmed(cell));

@@ -35,6 +35,16 @@ void overlay(const Command& command, const CaseValues& given, CaseValues& values
   }
 }
 
+// A cell of a semicolon batch as the options read it: where the decimal
+// mark is a comma, lists (a lens series) are split at semicolons. Kept in
+// room, whose capacity holds a whole record.
+std::string_view withDecimalPoints(std::string_view cell, std::string& room) {
+  if (cell.find_first_of(",;") == std::string_view::npos) return cell;
+  const std::size_t at = room.size();
+  for (const char c : cell) room += c == ',' ? '.' : c == ';' ? ',' : c;
+  return {room.data() + at, cell.size()};
+}
+
 }  // namespace
 
 void LeftOutNames::add(std::string_view name) {
@@ -138,13 +148,21 @@ void runCsvRecord(const Command& command, const CaseValues& given, const CsvColu
     passed[i] = {columns.names[at],
                  at < record.cells.size() ? trimmed(record.cells[at]) : std::string_view{}};
   }
-  const InputRow inputs{record.cells, record.text, passed};
+  // A semicolon batch's line is no comma CSV line: its cells are written one
+  // by one.
+  const bool semicolons = columns.separator == ';';
+  const InputRow inputs{record.cells, semicolons ? std::string_view{} : record.text, passed};
   if (!record.problem.empty())
     return runner.fail(record.line, inputs, CaseFailure({}, std::string(record.problem)));
   if (record.cells.size() > columns.names.size()) {
     return runner.fail(record.line, inputs,
                        CaseFailure({}, std::to_string(record.cells.size()) + " cells, the header has " +
                                            std::to_string(columns.names.size())));
+  }
+  if (semicolons) {
+    // Cells are no longer than their record: views into the room stay put.
+    runner.cellRoom().clear();
+    runner.cellRoom().reserve(CsvReader::maxRecordBytes + 1);
   }
   std::array<bool, optionCount> fromRow{};
   std::size_t fromRowCount = 0;
@@ -153,7 +171,7 @@ void runCsvRecord(const Command& command, const CaseValues& given, const CsvColu
     if (!option) continue;
     const std::string_view cell = trimmed(record.cells[i]);
     if (cell.empty()) continue;
-    values[slot(*option)] = cell;
+    values[slot(*option)] = semicolons ? withDecimalPoints(cell, runner.cellRoom()) : cell;
     fromRow[slot(*option)] = true;
     ++fromRowCount;
   }

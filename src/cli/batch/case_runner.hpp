@@ -72,6 +72,8 @@ class CaseRunner {
   const RunnerSetup& setup() const { return setup_; }
   // Room for a record's passed-through cells, reused.
   std::vector<PassedCell>& passedRoom() { return passed_; }
+  // Room for a record's cells rewritten, as long as a record can be; reused.
+  std::string& cellRoom() { return cellRoom_; }
   // A name of a record that no column of the output holds.
   void leftOut(std::string_view name);
   // Cases written since the chunk started.
@@ -100,6 +102,7 @@ class CaseRunner {
   std::size_t cases_ = 0;
   std::vector<PassedCell> passed_;
   std::vector<std::string> leftOut_;  // told to the setup's already
+  std::string cellRoom_;
 };
 
 // Which column of a CSV batch gives which option of the command.
