@@ -104,5 +104,70 @@ got=$?
 "$calc" fov --format 1/2 --distance 25 --lens 4 --svg keep.svg >/dev/null || fail "the new picture exits $?"
 [[ $(cksum <keep.svg) != "$before" && $(stat -c %a keep.svg) == 640 ]] || fail "a replaced picture lost its mode"
 
+# A figure that cannot be written is an error row naming its column, never
+# an abort; the rows around it and the summary still come out.
+printf 'a,1e-38\n' >tiny-levels.csv
+printf '%s\n' id,format,resolution,lens,height,distance,target_height,level \
+  'ok1,1/3,1920x1080,4,3,10,1.6,identify' 'far,1/3,1920x1080,4,3,1e39,1.6,identify' \
+  'tall,1/3,1920x1080,4,3,10,1e308,identify' 'huge,1/3,1920x1080,4,3e38,3e38,1.6,identify' \
+  'ok2,1/3,1920x1080,4,3,10,1.6,identify' >figures.csv
+while IFS='|' read -r first shown line; do
+  [[ -z $first || $first == \#* ]] && continue
+  first=${first% } shown=${shown# } shown=${shown% }
+  eval "\"\$calc\" $line" >out 2>err
+  got=$?
+  [[ $got -eq 1 ]] || fail "$line: exits $got, not 1"
+  # shellcheck disable=SC2053
+  [[ $(head -n 1 err) == $first ]] || fail "$line: standard error: $(head -n 1 err)"
+  # shellcheck disable=SC2053
+  [[ $shown == - || $(cat out) == $shown ]] || fail "$line: standard output: $(head -c 300 out)"
+done <<TABLE
+teleopt-calc: field_width_m: too large a figure to write | - | density --hfov 179.9999 --resolution 1920x1080 --distance 3e38
+teleopt-calc: focal_length_mm: too large a figure to write | - | lens-for --format 1/2.8 --resolution 1920x1080 --distance 1e30 --ppm 1e30
+teleopt-calc: a_m: too large a figure to write | - | dori --levels tiny-levels.csv --format 1/2.8 --resolution 1920x1080 --lens 8
+teleopt-calc: line 3, column distance: beyond the 32-bit range: "1e39" | *ok1: FAIL*far: distance: beyond*tall: target-height: beyond*huge: slant_distance_m: too large a figure to write*ok2: FAIL*0 of 5 cameras* | plan --batch figures.csv --standard 2014
+teleopt-calc: line 3, column distance: * | *"id":"huge"*"slant_distance_m":4.24*"id":"ok2"* | plan --batch figures.csv --standard 2014 --json
+TABLE
+
+# A fuzz of plan rows from hostile figures: in every output form each row
+# comes out, as a row or an error row, with figures a reader takes (no inf,
+# no nan), and the summary after them.
+python3 - >fuzz.csv <<'FUZZ'
+import random
+random.seed(24)
+pool = ["0", "-1", "1e-38", "1e-300", "3e38", "3.4028235e38", "3.5e38", "1e39", "1e308", "nan", "inf",
+        "179.9999", "0.0001", "1e19", "90", "-90", "1", "4", "12", "250"]
+pick = lambda *own: random.choice(pool + list(own))
+print("id,format,resolution,lens,height,distance,target_height,person_height,ppm,tilt,max_angle")
+for i in range(300):
+    print(",".join([f"cam{i}", random.choice(["1/3", "1/2.8", "2/3"]), random.choice(["1920x1080", "1000000x1"]),
+                    pick("2.8-12", "3000"), pick(), pick(), pick(), pick(), pick(), pick(), pick()]))
+FUZZ
+for form in '' --csv --json; do
+  # shellcheck disable=SC2086
+  "$calc" plan --batch fuzz.csv --standard 2014 $form >out 2>err
+  got=$?
+  [[ $got -eq 1 ]] || fail "the fuzz of plan rows${form:+ with $form} exits $got"
+  python3 - "$form" out <<'CHECK' || fail "the fuzz of plan rows${form:+ with $form}: the output is wrong"
+import csv, json, re, sys
+form, text = sys.argv[1], open(sys.argv[2], encoding="utf-8").read()
+lines = text.splitlines()
+if form == "--json":
+    def refuse(constant):
+        raise ValueError(constant)
+    ids = [json.loads(line, parse_constant=refuse)["id"] for line in lines]
+elif form == "--csv":
+    rows = list(csv.DictReader(lines))
+    given = open("fuzz.csv").readline().strip().split(",")
+    assert not any(re.fullmatch(r"-?(inf|nan)", row[key] or "", re.I)
+                   for row in rows for key in row if key not in given)
+    ids = [row["id"] for row in rows]
+else:
+    ids = [line.split(":")[0] for line in lines[1:-1]]
+    assert re.match(r"\d+ of 300 cameras", lines[-1]), lines[-1]
+assert ids == [f"cam{i}" for i in range(300)], ids[:5]
+CHECK
+done
+
 ((failures == 0)) && echo "ok"
 exit $((failures > 0))

@@ -10,6 +10,7 @@
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
 #include "cli/picture_files.hpp"
+#include "format/utf8_text.hpp"
 #include "report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
@@ -73,7 +74,7 @@ class PlanSummary final : public RunSummary {
     const std::string line = summaryLine();
     // One camera of the command line says it all on its own line.
     if (kind == OutputKind::Text && !paths_.source.empty()) {
-      out.put(line);
+      out.put(format::terminalSafe(line));
       out.put('\n');
     }
     if (report_) writeReport(line);
