@@ -49,4 +49,27 @@ void makePictureDirectory(const std::string& path) {
   throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::strerror(errno));
 }
 
+PictureDirectory::PictureDirectory(const std::string& path) {
+  makePictureDirectory(path);
+  try {
+    files_ = std::make_unique<sys::DirectoryFiles>(path);
+  } catch (const sys::SystemFailure& failure) {
+    throw UsageFailure(std::string("--svg-dir: ") + failure.what());
+  }
+}
+
+void PictureDirectory::write(const std::string& file, std::string_view svg) {
+  try {
+    files_->put(file, svg);
+  } catch (const sys::SystemFailure& failure) {
+    throw IoFailure(failure.what());
+  }
+}
+
+bool PictureDirectory::finish(ByteSink& errors) {
+  const std::vector<std::string> failures = files_->finish();
+  for (const std::string& failure : failures) errors.write("teleopt-calc: " + failure + "\n");
+  return failures.empty();
+}
+
 }  // namespace cli

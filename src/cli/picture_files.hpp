@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "cli/batch/byte_io.hpp"
+#include "sys/atomic_file.hpp"
 
 namespace cli {
 
@@ -17,5 +21,23 @@ std::string pictureFileName(std::string_view caseName, long line, std::set<std::
 
 // The directory, made if missing; UsageFailure when it is not one.
 void makePictureDirectory(const std::string& path);
+
+// The pictures of a run in their directory (made if missing), each replaced
+// whole or not at all, never through a symbolic link planted there, and made
+// durable a group at a time. Pictures may be written from several threads.
+class PictureDirectory {
+ public:
+  // UsageFailure when the directory cannot be made or opened.
+  explicit PictureDirectory(const std::string& path);
+  // The picture called file in the directory; IoFailure when it cannot be
+  // written, the one before it staying.
+  void write(const std::string& file, std::string_view svg);
+  // Every picture in its place; a line on errors for each that could not be
+  // put there. Whether all could.
+  bool finish(ByteSink& errors);
+
+ private:
+  std::unique_ptr<sys::DirectoryFiles> files_;
+};
 
 }  // namespace cli

@@ -331,7 +331,7 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   // written, and draws its own views.
   const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
   if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {parsed.svgDir, parsed.html, source})) {
+          command.summary(setup.options, {parsed.svgDir, parsed.html, source, &errors})) {
     setup.observer = summary.get();
     const int status = runRows(setup, parsed, standardInput, errors);
     return status == usageError ? status : summary->end(out, setup.output, status);
@@ -342,12 +342,13 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   }
   std::set<std::string> pictureNames;
   std::mutex pictureNamesMutex;  // the workers of a batch draw side by side
+  std::optional<PictureDirectory> pictures;
   if (!parsed.svgDir.empty()) {
     if (parsed.batch.empty())
       throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
-    makePictureDirectory(parsed.svgDir);
-    setup.drawn = [&parsed, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
-                                                                       const std::string& name) {
+    pictures.emplace(parsed.svgDir);
+    setup.drawn = [&pictures, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand,
+                                                                         long line, const std::string& name) {
       std::ostringstream svg;
       report::writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
       std::string file;
@@ -355,10 +356,11 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
         const std::lock_guard lock(pictureNamesMutex);
         file = pictureFileName(name, line, pictureNames);
       }
-      writePicture(parsed.svgDir + "/" + file, svg.str());
+      pictures->write(file, svg.str());
     };
   }
-  return runRows(setup, parsed, standardInput, errors);
+  const int status = runRows(setup, parsed, standardInput, errors);
+  return pictures && !pictures->finish(errors) ? std::max(status, someFailed) : status;
 }
 
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,

@@ -26,7 +26,7 @@ class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
     if (!paths_.html.empty()) report_.emplace();
-    if (!paths_.svgDir.empty()) makePictureDirectory(paths_.svgDir);
+    if (!paths_.svgDir.empty()) pictures_.emplace(paths_.svgDir);
   }
 
   void begin(std::span<const std::string> inputColumns) override {
@@ -47,7 +47,7 @@ class PlanSummary final : public RunSummary {
     } else {
       listNotPassing(name);
     }
-    if (!paths_.svgDir.empty()) drawViews(name, line);
+    if (pictures_) drawViews(name, line);
     if (report_) {
       const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
       report_->add(planReportCamera(result_, run_, name, inputItems(inputs), prefix));
@@ -78,7 +78,8 @@ class PlanSummary final : public RunSummary {
       out.put('\n');
     }
     if (report_) writeReport(line);
-    return passing_ == cameras_ ? status : std::max(status, 1);
+    if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
+    return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
  private:
@@ -110,8 +111,21 @@ class PlanSummary final : public RunSummary {
   void drawViews(const std::string& name, long line) {
     std::string file = pictureFileName(name, line, files_);
     const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
-    writePicture(paths_.svgDir + "/" + stem + "-side.svg", planSideView(result_, run_, name, {}));
-    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name));
+    picture(line, stem + "-side.svg", [&] { return planSideView(result_, run_, name, {}); });
+    picture(line, stem + "-top.svg", [&] { return planTopView(result_, run_, name); });
+  }
+
+  // A picture that cannot be written fails alone: the run goes on.
+  template <typename Draw>
+  void picture(long line, const std::string& file, Draw draw) {
+    try {
+      pictures_->write(file, draw());
+    } catch (const IoFailure& failure) {
+      picturesFailed_ = true;
+      if (paths_.errors == nullptr) return;
+      const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+      paths_.errors->write(format::terminalSafe("teleopt-calc: " + where + failure.what()) + "\n");
+    }
   }
 
   std::string summaryLine() const {
@@ -156,6 +170,8 @@ class PlanSummary final : public RunSummary {
   std::vector<std::string> notPassingNames_;
   std::optional<report::SiteReportWriter> report_;
   std::set<std::string> files_;  // with --svg-dir only
+  std::optional<PictureDirectory> pictures_;
+  bool picturesFailed_ = false;
 };
 
 }  // namespace
