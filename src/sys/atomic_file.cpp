@@ -199,8 +199,11 @@ void DirectoryFiles::put(const std::string& name, std::string_view bytes) {
 
   File file{FileDescriptor(), shown};
   std::string temporary;
+  // Many wait at once: a short name is padded for room for the random letters.
+  constexpr std::size_t shortest = 16;
+  const std::string padded = name.size() >= shortest ? name : name + std::string(shortest - name.size(), '_');
   for (int tries = 0; tries < mostNameTries && !file.isOpen(); ++tries) {
-    temporary = temporaryName(name);
+    temporary = temporaryName(padded);
     const int fd =
         ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                  keepsMode ? S_IRUSR | S_IWUSR : 0666);

@@ -169,5 +169,33 @@ assert ids == [f"cam{i}" for i in range(300)], ids[:5]
 CHECK
 done
 
+# Pictures are written inside --svg-dir only: a link planted there under a
+# picture's name is replaced itself, never followed; a picture that cannot be
+# written fails alone, and the other cameras, the summary and the report
+# still come out.
+printf '%s\n' id,format,resolution,lens,height,distance,level gate,1/3,1920x1080,4,3,10,identify \
+  door,1/3,1920x1080,8,3,10,identify yard,1/3,1920x1080,8,3,10,identify >site.csv
+printf '%s\n' id,format,distance,lens gate,1/3,10,4 door,1/3,10,8 yard,1/3,10,8 >fov-site.csv
+for run in 'plan --batch site.csv --standard 2014 --svg-dir views --html site.html' \
+  'fov --batch fov-site.csv --svg-dir views'; do
+  rm -rf views site.html made.svg && mkdir views && echo outside >outside.svg
+  ln -s ../outside.svg views/gate-side.svg && ln -s ../outside.svg views/gate.svg
+  ln -s ../made.svg views/gate-top.svg
+  mkdir views/door-side.svg views/door.svg
+  eval "\"\$calc\" $run" >out 2>err
+  got=$?
+  [[ $got -eq 1 ]] || fail "$run: with a picture it cannot write exits $got"
+  [[ $(cat outside.svg) == outside && ! -e made.svg ]] || fail "$run: a picture was written outside --svg-dir"
+  [[ $(cat err) == *'cannot replace views/door'*'.svg: Is a directory' ]] || fail "$run: standard error: $(cat err)"
+  [[ $(cat out) == *yard* ]] || fail "$run: the rows after the picture that failed are missing"
+  [[ ! -L views/gate.svg || ! -L views/gate-side.svg ]] || fail "$run: the planted links were kept"
+  [[ -z $(find views -name '.*' -print -quit) ]] || fail "$run: a temporary file was left: $(ls -A views)"
+done
+[[ -f views/yard.svg && -f views/gate.svg ]] || fail "fov: the pictures of the other rows are missing"
+"$calc" plan --batch site.csv --standard 2014 --svg-dir views --html site.html >out 2>&1
+[[ -f views/yard-side.svg && -f views/yard-top.svg && -f views/gate-top.svg && -f site.html &&
+  $(tail -n 1 out) == '2 of 3 cameras meet their level; 1 fail: gate' ]] ||
+  fail "plan: the other pictures, the report or the summary are missing: $(tail -n 1 out)"
+
 ((failures == 0)) && echo "ok"
 exit $((failures > 0))
