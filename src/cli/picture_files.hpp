@@ -14,6 +14,20 @@ namespace cli {
 // be written leaves the one before it, and its mode.
 void writePicture(const std::string& path, std::string_view svg);
 
+// Whether an output path is standard output: "-", or a name of the file
+// standard output is (/dev/stdout).
+bool namesStandardOutput(const std::string& path);
+
+// A picture or a report to its path: to standard output (through out, in
+// order with the rest) when the path names it; straight into a device or a
+// pipe that the path names; else replaced whole or not at all. IoFailure
+// when it cannot be written.
+void writeOutputFile(const std::string& path, std::string_view bytes, Output& out);
+
+// UsageFailure when an output path names a file the run reads (the batch,
+// the levels file): writing it would destroy the input.
+void refuseInputAsOutput(std::string_view option, const std::string& output, const std::string& input);
+
 // A case's name as a file name in the picture directory, "NAME.svg": every
 // byte but letters, digits, '-', '_' and '.' made '_', a leading '.' too, at
 // most 200 bytes; a name in `used` gets "-line-N" added.

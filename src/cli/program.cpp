@@ -207,6 +207,7 @@ struct ParsedCommandLine {
   CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
   std::string html;
+  CLI::Option* htmlFlag = nullptr;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -247,7 +248,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   if (command.summary({}, {}) != nullptr) {
     parsed.svgDirFlag =
         sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
-    sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
+    parsed.htmlFlag = sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -264,18 +265,17 @@ void writeUsageFailure(ByteSink& errors, const std::string& message) {
 int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   DiscardSink discarded;
   Output quiet(discarded);
-  const RunSetup drawn{
-      setup.command, setup.options, setup.output, setup.given, svgPath == "-" ? quiet : setup.out,
-      setup.errors};
+  const RunSetup drawn{setup.command,
+                       setup.options,
+                       setup.output,
+                       setup.given,
+                       namesStandardOutput(svgPath) ? quiet : setup.out,
+                       setup.errors};
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
   report::writeCoverageSvg(svg, setup.command.coverage(setup.options));
-  if (svgPath == "-") {
-    setup.out.put(svg.str());
-  } else {
-    writePicture(svgPath, svg.str());
-  }
+  writeOutputFile(svgPath, svg.str(), setup.out);
   return status;
 }
 
@@ -324,6 +324,12 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(parsed.svgFlag, parsed.svg))
     throw UsageFailure("--svg: an empty file name; give a file, or - for standard output");
   if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
+  if (givenEmpty(parsed.htmlFlag, parsed.html))
+    throw UsageFailure("--html: an empty file name; give a file, or - for standard output");
+  for (const std::string* input : {&parsed.batch, &parsed.levels}) {
+    refuseInputAsOutput("--html", parsed.html, *input);
+    refuseInputAsOutput("--svg", parsed.svg, *input);
+  }
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
 
@@ -333,7 +339,17 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (const std::unique_ptr<RunSummary> summary =
           command.summary(setup.options, {parsed.svgDir, parsed.html, source, &errors})) {
     setup.observer = summary.get();
-    const int status = runRows(setup, parsed, standardInput, errors);
+    // A report on standard output is written there alone.
+    DiscardSink discarded;
+    Output quiet(discarded);
+    RunSetup reported{setup.command,
+                      setup.options,
+                      setup.output,
+                      setup.given,
+                      namesStandardOutput(parsed.html) ? quiet : out,
+                      errors};
+    reported.observer = setup.observer;
+    const int status = runRows(reported, parsed, standardInput, errors);
     return status == usageError ? status : summary->end(out, setup.output, status);
   }
   if (!parsed.svg.empty()) {

@@ -197,5 +197,53 @@ done
   $(tail -n 1 out) == '2 of 3 cameras meet their level; 1 fail: gate' ]] ||
   fail "plan: the other pictures, the report or the summary are missing: $(tail -n 1 out)"
 
+# The report's file: never empty, never an input of the run; - and a name of
+# standard output put it there alone.
+cp site.csv copy.csv
+while IFS='|' read -r first line; do
+  first=${first% }
+  eval "\"\$calc\" $line" >out 2>err
+  got=$?
+  # shellcheck disable=SC2053
+  [[ $got -eq 2 && $(head -n 1 err) == $first && ! -s out ]] || fail "$line: exits $got: $(head -n 1 err)"
+done <<TABLE
+teleopt-calc: --html: an empty file name* | plan --batch site.csv --standard 2014 --html ''
+teleopt-calc: --html: copy.csv is an input of this run* | plan --batch copy.csv --standard 2014 --html copy.csv
+teleopt-calc: --html: ./copy.csv is an input of this run* | plan --batch copy.csv --standard 2014 --html ./copy.csv
+teleopt-calc: --html: tiny-levels.csv is an input* | plan --batch site.csv --levels tiny-levels.csv --ppm 1 --html tiny-levels.csv
+TABLE
+cmp -s site.csv copy.csv || fail "the batch was written over"
+for target in - /dev/stdout; do
+  "$calc" plan --batch site.csv --standard 2014 --html "$target" >out 2>err
+  [[ $(head -n 1 out) == '<!DOCTYPE html>' && $(tail -n 1 out) == '</html>' ]] ||
+    fail "--html $target: standard output is not the report alone: $(head -n 1 out) ... $(tail -n 1 out)"
+done
+[[ ! -e ./- ]] || fail "--html - wrote a file named -"
+"$calc" fov --format 1/3 --distance 10 --lens 4 --svg /dev/stdout >out 2>err
+[[ $(tail -n 1 out) == '</svg>' && $(head -c 5 out) == '<?xml' ]] || fail "--svg /dev/stdout: $(head -n 1 err)"
+
+# Bytes of a name that are not UTF-8 become U+FFFD in every writer, and a
+# terminal is shown its control bytes, never sent them.
+{
+  echo id,format,resolution,lens,height,distance,level
+  printf '%s,1/3,1920x1080,4,3,10,identify\n' $'bad\xff\xfeutf' $'esc\e[2J\e]0;title\a'
+} >names.csv
+rm -rf views && "$calc" plan --batch names.csv --standard 2014 --svg-dir views --html names.html >out 2>err
+python3 - names.html views/*.svg <<'CHECK' || fail "a name that is not UTF-8 made markup that is not well-formed"
+import sys, xml.dom.minidom
+for path in sys.argv[1:]:
+    text = open(path, "rb").read().decode("utf-8")
+    if path.endswith(".svg"):
+        xml.dom.minidom.parseString(text)
+    assert "bad\ufffd\ufffdutf" in text or "esc" in text, path
+CHECK
+[[ $(cat out) != *$'\e'* && $(cat out) != *$'\a'* ]] || fail "the text output sent a name's control bytes"
+[[ $(cat out) == *'esc?[2J?]0;title?'* && $(cat out) == *$'bad??utf'* ]] ||
+  fail "the text output does not show the control bytes: $(cat -v out)"
+"$calc" plan --batch names.csv --standard 2014 --json | python3 -c '
+import json, sys
+assert [json.loads(line)["id"] for line in sys.stdin][0] == "bad\ufffd\ufffdutf"' ||
+  fail "JSON does not write the bytes that are not UTF-8 as U+FFFD"
+
 ((failures == 0)) && echo "ok"
 exit $((failures > 0))

@@ -73,11 +73,11 @@ class PlanSummary final : public RunSummary {
   int end(Output& out, OutputKind kind, int status) override {
     const std::string line = summaryLine();
     // One camera of the command line says it all on its own line.
-    if (kind == OutputKind::Text && !paths_.source.empty()) {
+    if (kind == OutputKind::Text && !paths_.source.empty() && !namesStandardOutput(paths_.html)) {
       out.put(format::terminalSafe(line));
       out.put('\n');
     }
-    if (report_) writeReport(line);
+    if (report_) writeReport(line, out);
     if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
     return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
@@ -144,7 +144,7 @@ class PlanSummary final : public RunSummary {
     return line;
   }
 
-  void writeReport(const std::string& summary) const {
+  void writeReport(const std::string& summary, Output& out) const {
     report::SiteReportHeading heading;
     heading.title = paths_.source.empty() ? "Camera plan" : "Camera plan: " + paths_.source;
     heading.summary = summary;
@@ -152,11 +152,7 @@ class PlanSummary final : public RunSummary {
                        {"Units", std::string(run_.unitWord())}};
     std::ostringstream page;
     report_->write(page, heading);
-    try {
-      sys::replaceFile(paths_.html, page.str());
-    } catch (const sys::SystemFailure& failure) {
-      throw IoFailure(failure.what());
-    }
+    writeOutputFile(paths_.html, page.str(), out);
   }
 
   RunOptions run_;
