@@ -281,13 +281,24 @@ TEST(NcursesOnPty, ACrashTurnsBracketedPasteOff) {
   std::string shown;
   int status = 0;
   char bytes[4096];
-  // Read while it runs: a full terminal would hold the child up.
-  for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+  // Read while it runs: a full terminal would hold the child up. Until the
+  // child opens its side the master polls as hung up at once, so the wait is
+  // bounded by time, not by a count of polls.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pid_t ended = 0;
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 10) > 0 && (ready.revents & POLLIN) != 0) {
       const ssize_t n = read(master, bytes, sizeof bytes);
       if (n > 0) shown.append(bytes, static_cast<std::size_t>(n));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the crashing program did not end";
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   for (ssize_t n; (n = read(master, bytes, sizeof bytes)) > 0;)
