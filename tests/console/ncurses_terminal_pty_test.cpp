@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -274,37 +275,40 @@ TEST(NcursesOnPty, ACrashTurnsBracketedPasteOff) {
     dup2(terminal, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
     setenv("TERM", "xterm", 1);
-    NcursesTerminal program;
-    program.present(pageSaying("Enter your Selection"));
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    // Never back into the test program: its other tests are the parent's.
+    try {
+      NcursesTerminal program;
+      program.present(pageSaying("Enter your Selection"));
+    } catch (const std::exception& e) {
+      (void)!write(STDERR_FILENO, e.what(), std::strlen(e.what()));
+      _exit(3);
+    }
     abort();
   }
   std::string shown;
   int status = 0;
   char bytes[4096];
-  // Read while it runs: a full terminal would hold the child up. Until the
-  // child opens its side the master polls as hung up at once, so the wait is
-  // bounded by time, not by a count of polls.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // Read while it runs: a full terminal would hold the child up.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
   pid_t ended = 0;
   while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
     pollfd ready{master, POLLIN, 0};
     if (poll(&ready, 1, 10) > 0 && (ready.revents & POLLIN) != 0) {
       const ssize_t n = read(master, bytes, sizeof bytes);
       if (n > 0) shown.append(bytes, static_cast<std::size_t>(n));
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
   if (ended == 0) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
-    FAIL() << "the crashing program did not end";
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   for (ssize_t n; (n = read(master, bytes, sizeof bytes)) > 0;)
     shown.append(bytes, static_cast<std::size_t>(n));
   close(master);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(status)) << "ended with status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
   const std::size_t on = shown.rfind("\033[?2004h");
   const std::size_t off = shown.rfind("\033[?2004l");
