@@ -112,7 +112,7 @@ printf '%s\n' id,format,resolution,lens,height,distance,target_height,level \
   'tall,1/3,1920x1080,4,3,10,1e308,identify' 'huge,1/3,1920x1080,4,3e38,3e38,1.6,identify' \
   'ok2,1/3,1920x1080,4,3,10,1.6,identify' >figures.csv
 while IFS='|' read -r first shown line; do
-  [[ -z $first || $first == \#* ]] && continue
+  [[ -z $line || $first == \#* ]] && continue
   first=${first% } shown=${shown# } shown=${shown% }
   eval "\"\$calc\" $line" >out 2>err
   got=$?
@@ -122,6 +122,7 @@ while IFS='|' read -r first shown line; do
   # shellcheck disable=SC2053
   [[ $shown == - || $(cat out) == $shown ]] || fail "$line: standard output: $(head -c 300 out)"
 done <<TABLE
+ | *asked 10000000000000000000 px/m* | plan --format 1/3 --resolution 1920x1080 --lens 4 --height 3 --distance 10 --ppm 1e19
 teleopt-calc: field_width_m: too large a figure to write | - | density --hfov 179.9999 --resolution 1920x1080 --distance 3e38
 teleopt-calc: focal_length_mm: too large a figure to write | - | lens-for --format 1/2.8 --resolution 1920x1080 --distance 1e30 --ppm 1e30
 teleopt-calc: a_m: too large a figure to write | - | dori --levels tiny-levels.csv --format 1/2.8 --resolution 1920x1080 --lens 8
