@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -438,6 +439,12 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     // A batch that cannot be read on, or output that cannot be written: what
     // was written stays written.
     errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const WorkerFailure& failure) {
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const std::bad_alloc&) {
+    errors.write(std::string(programName) + ": out of memory\n");
     return someFailed;
   }
 }

@@ -112,7 +112,7 @@ printf '%s\n' id,format,resolution,lens,height,distance,target_height,level \
   'tall,1/3,1920x1080,4,3,10,1e308,identify' 'huge,1/3,1920x1080,4,3e38,3e38,1.6,identify' \
   'ok2,1/3,1920x1080,4,3,10,1.6,identify' >figures.csv
 while IFS='|' read -r first shown line; do
-  [[ -z $first || $first == \#* ]] && continue
+  [[ -z $line || $first == \#* ]] && continue
   first=${first% } shown=${shown# } shown=${shown% }
   eval "\"\$calc\" $line" >out 2>err
   got=$?
@@ -122,6 +122,7 @@ while IFS='|' read -r first shown line; do
   # shellcheck disable=SC2053
   [[ $shown == - || $(cat out) == $shown ]] || fail "$line: standard output: $(head -c 300 out)"
 done <<TABLE
+ | *asked 10000000000000000000 px/m* | plan --format 1/3 --resolution 1920x1080 --lens 4 --height 3 --distance 10 --ppm 1e19
 teleopt-calc: field_width_m: too large a figure to write | - | density --hfov 119.9999 --resolution 1920x1080 --distance 3e38
 teleopt-calc: focal_length_mm: too large a figure to write | - | lens-for --format 1/2.8 --resolution 1920x1080 --distance 1e30 --ppm 1e30
 teleopt-calc: a_m: too large a figure to write | - | dori --levels tiny-levels.csv --format 1/2.8 --resolution 1920x1080 --lens 8
@@ -240,10 +241,25 @@ CHECK
 [[ $(cat out) != *$'\e'* && $(cat out) != *$'\a'* ]] || fail "the text output sent a name's control bytes"
 [[ $(cat out) == *'esc?[2J?]0;title?'* && $(cat out) == *$'bad??utf'* ]] ||
   fail "the text output does not show the control bytes: $(cat -v out)"
-"$calc" plan --batch names.csv --standard 2014 --json | python3 -c '
+"$calc" plan --batch names.csv --standard 2014 --json >out
+python3 -c '
 import json, sys
-assert [json.loads(line)["id"] for line in sys.stdin][0] == "bad\ufffd\ufffdutf"' ||
+assert [json.loads(line)["id"] for line in open("out")][0] == "bad\ufffd\ufffdutf"' ||
   fail "JSON does not write the bytes that are not UTF-8 as U+FFFD"
+
+# Workers that cannot be made or started, for want of memory or of threads:
+# the batch runs with those that could be, the same bytes, never an abort.
+# (A build whose own start-up takes more than the limit, under the
+# sanitizers, is not checked.)
+awk 'BEGIN { print "format,distance,lens"; for (i = 0; i < 20000; i++) print "1/3," i % 50 "," 4 + i % 9 }' >many.csv
+"$calc" fov --batch many.csv --jobs 1 --csv >one.csv 2>one.err
+for limits in 'ulimit -v 150000; jobs=4096' 'ulimit -v 150000; ulimit -s 1000000; jobs=4'; do
+  bash -c "$limits; exec \"\$0\" --version" "$calc" >/dev/null 2>&1 || continue
+  bash -c "$limits; exec \"\$0\" fov --batch many.csv --jobs \$jobs --csv" "$calc" >out 2>err
+  got=$?
+  [[ $got -eq 1 ]] && cmp -s out one.csv && cmp -s err one.err ||
+    fail "with $limits: exits $got, $(wc -l <out) lines: $(head -n 1 err)"
+done
 
 ((failures == 0)) && echo "ok"
 exit $((failures > 0))
