@@ -29,7 +29,8 @@ class RunObserver {
 struct ReportPaths {
   std::string svgDir;
   std::string html;
-  std::string source;  // the batch, for the report's heading; empty: the command line
+  std::string source;          // the batch, for the report's heading; empty: the command line
+  ByteSink* errors = nullptr;  // told of a picture that cannot be written
 };
 
 // What --svg-dir and --html do for a command that sums up its run.

@@ -17,7 +17,9 @@ namespace {
   throw CaseFailure(optionName(option), reason);
 }
 
+// Within the 32-bit range, as every length the other commands read.
 double readNotNegative(const CaseValues& values, Option option) {
+  readNumber(values[slot(option)], option);
   const double value = readDoubleNumber(values[slot(option)], option);
   if (!(value >= 0)) fail(option, "must not be negative: " + shownValue(values[slot(option)]));
   return value;

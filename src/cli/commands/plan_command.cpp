@@ -196,8 +196,9 @@ std::string padded(std::string text) {
 // blind zone.
 void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
   const std::string reached(r.reached != nullptr ? r.reached->name : "none");
-  const std::string asked =
-      r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
+  const std::string asked = r.level != nullptr
+                                ? std::string(r.level->name)
+                                : report::figureText(r.ppmAsked, 0, report::Rounding::Nearest) + " px/m";
   // With feet, px/ft beside px/m.
   const std::string perFoot = run.units == optics::UnitsMode::Imperial
                                   ? " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)"
