@@ -215,6 +215,8 @@ TEST(LensModel, RefusalsSayWhatIsMissingOrWhatToCheck) {
        "lens: missing value: with a sensor, --hfov goes with the lens, for the lens model"},
       {joined(joined({"density"}, camera), {"--lens", "2.8-12", "--hfov", "105", "--distance", "10"}),
        "hfov: a varifocal lens takes the datasheet's angle at each end, such as 105-30"},
+      {joined(joined({"dori"}, camera), {"--lens", "2.8-12", "--hfov", "105-"}),
+       "hfov: a varifocal lens takes the datasheet's angle at each end, such as 105-30"},
       {joined(joined({"fov"}, camera), {"--lens", "2.8", "--hfov", "105-27", "--distance", "10"}),
        "hfov: an angle for each end goes with a varifocal lens"},
       {joined(joined({"plan"}, camera),

@@ -54,6 +54,12 @@ std::size_t rangeDash(std::string_view text) {
   return dash;
 }
 
+bool isRange(std::string_view text) {
+  text = trimmed(text);
+  const std::size_t dash = rangeDash(text);
+  return dash != std::string_view::npos && !trimmed(text.substr(dash + 1)).empty();
+}
+
 bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const {
   if (!info_.takesVarifocalLens) return false;
   const std::size_t dash = rangeDash(values[slot(Option::Lens)]);
@@ -61,7 +67,7 @@ bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValu
   // A datasheet's angles of a varifocal lens are a pair too; one that is
   // not is refused whole, with its reason, when the case is read.
   for (const Option option : {Option::Hfov, Option::Vfov}) {
-    if (isGiven(values, option) && rangeDash(values[slot(option)]) == std::string_view::npos) return false;
+    if (isGiven(values, option) && !isRange(values[slot(option)])) return false;
   }
   wide = values;
   tele = values;

@@ -183,6 +183,8 @@ inline bool isGiven(const CaseValues& values, Option option) { return !values[sl
 
 // Where a range MIN-MAX (a varifocal lens, its angles) has its dash, or npos.
 std::size_t rangeDash(std::string_view text);
+// A range with both its ends.
+bool isRange(std::string_view text);
 
 [[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);
 

@@ -125,7 +125,7 @@ void checkCameraOptions(const CaseValues& values, bool lensTaken) {
   const bool lensRange = rangeDash(values[slot(Option::Lens)]) != std::string_view::npos;
   for (const Option option : {Option::Hfov, Option::Vfov}) {
     if (!isGiven(values, option)) continue;
-    const bool angleRange = rangeDash(values[slot(option)]) != std::string_view::npos;
+    const bool angleRange = isRange(values[slot(option)]);
     if (angleRange && !lensRange)
       throw CaseFailure(optionName(option), "an angle for each end goes with a varifocal lens");
     if (lensRange && !angleRange)

@@ -33,11 +33,14 @@ constexpr CommandInfo densityInfo{
     .summary = "Pixel density and detail level at a distance",
     .description =
         "The pixel density across the field of a camera at a distance, and the highest detail "
-        "level it reaches in the 2014 and the 2025 set",
+        "level it reaches in the 2014 and the 2025 set. With a lens the density is the one on the "
+        "axis; with the datasheet's angle of view as well, the lens model gives it at the picture's "
+        "edges too",
     .examples =
         "Examples:\n"
         "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
-        "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet",
+        "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet\n"
+        "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 2.8 --hfov 105 --distance 3",
     .options = densityOptions,
     .takesVarifocalLens = true,
 };

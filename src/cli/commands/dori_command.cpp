@@ -30,12 +30,15 @@ constexpr CommandInfo doriInfo{
     .name = "dori",
     .summary = "The farthest distance of each detail level",
     .description =
-        "For each detail level of the chosen set, the farthest distance at which a camera still reaches it",
+        "For each detail level of the chosen set, the farthest distance at which a camera still reaches it "
+        "on the axis, as DORI tables give it; with the datasheet's angle of view beside the sensor and "
+        "lens, the lens model gives the distances at the picture's edges too",
     .examples =
         "Examples:\n"
         "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014\n"
         "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 4 --units feet --csv\n"
-        "  teleopt-calc dori --hfov 87 --resolution 2688x1520 --standard 2015",
+        "  teleopt-calc dori --hfov 87 --resolution 2688x1520 --standard 2015\n"
+        "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 2.8-12 --hfov 105-26.5",
     .options = doriOptions,
     .usesStandard = true,
     .takesVarifocalLens = true,

@@ -31,8 +31,8 @@ inline constexpr std::string_view hfov =
     "density the average across it. With --format (or --pixel-pitch) and --lens as well, the lens "
     "model: what the datasheet's angle has beyond the distortion-free one is the lens's barrel "
     "distortion, fitted as r = f tan(k a)/k (k 1 rectilinear, 0 equidistant); the density is given on "
-    "the axis (from the focal length, as DORI tables give it) and at the picture's edges. A varifocal "
-    "lens takes an angle for each end. Example: --hfov 102 or --hfov 105-30";
+    "the axis (from the focal length, as DORI tables give it) and at the picture's edges. On fov, density "
+    "and dori a varifocal lens takes an angle for each end. Example: --hfov 102 or --hfov 105-30";
 inline constexpr std::string_view vfov =
     "With --hfov: the vertical angle of view in degrees (else from the resolution's aspect, or the lens "
     "model). Example: --vfov 54";
