@@ -7,10 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -36,20 +36,9 @@ namespace {
 
 constexpr std::string_view usageHint = "Run with --help for more information.\n";
 
-// A levels file is a few lines: anything much larger is not one.
-constexpr std::streamsize largestLevelsFile = 1 << 16;
-
 void readLevelsFile(const std::string& path, LevelSet& into) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageFailure("--levels: cannot open " + path);
-  std::string text(static_cast<std::size_t>(largestLevelsFile) + 1, '\0');
-  file.read(text.data(), largestLevelsFile + 1);
-  if (file.bad()) throw UsageFailure("--levels: cannot read " + path);
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > static_cast<std::size_t>(largestLevelsFile))
-    throw UsageFailure("--levels: " + path + " is larger than a levels file");
   try {
-    into.read(text, path);
+    into.readFile(path);
   } catch (const LevelsFileError& failure) {
     throw UsageFailure(std::string("--levels: ") + failure.what());
   }
@@ -64,18 +53,17 @@ void writeUsageFailure(ByteSink& errors, const std::string& message) {
 int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   DiscardSink discarded;
   Output quiet(discarded);
-  const RunSetup drawn{
-      setup.command, setup.options, setup.output, setup.given, svgPath == "-" ? quiet : setup.out,
-      setup.errors};
+  const RunSetup drawn{setup.command,
+                       setup.options,
+                       setup.output,
+                       setup.given,
+                       namesStandardOutput(svgPath) ? quiet : setup.out,
+                       setup.errors};
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
   report::writeCoverageSvg(svg, setup.command.coverage(setup.options));
-  if (svgPath == "-") {
-    setup.out.put(svg.str());
-  } else {
-    writePicture(svgPath, svg.str());
-  }
+  writeOutputFile(svgPath, svg.str(), setup.out);
   return status;
 }
 
@@ -145,16 +133,32 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(RunOption::SvgDir)) throw UsageFailure("--svg-dir: an empty directory name");
   if (givenEmpty(RunOption::Batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
+  if (givenEmpty(RunOption::Html))
+    throw UsageFailure("--html: an empty file name; give a file, or - for standard output");
   const std::string& batch = run[RunOption::Batch];
   const std::string& svgDir = run[RunOption::SvgDir];
+  for (const RunOption input : {RunOption::Batch, RunOption::Levels}) {
+    refuseInputAsOutput("--html", run[RunOption::Html], run[input]);
+    refuseInputAsOutput("--svg", run[RunOption::Svg], run[input]);
+  }
 
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.
   const std::string source = batch == "-" ? "standard input" : batch;
   if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {svgDir, run[RunOption::Html], source})) {
+          command.summary(setup.options, {svgDir, run[RunOption::Html], source, &errors})) {
     setup.observer = summary.get();
-    const int status = runRows(setup, run, standardInput, errors);
+    // A report on standard output is written there alone.
+    DiscardSink discarded;
+    Output quiet(discarded);
+    RunSetup reported{setup.command,
+                      setup.options,
+                      setup.output,
+                      setup.given,
+                      namesStandardOutput(run[RunOption::Html]) ? quiet : out,
+                      errors};
+    reported.observer = setup.observer;
+    const int status = runRows(reported, run, standardInput, errors);
     return status == usageError ? status : summary->end(out, setup.output, status);
   }
   if (run.has(RunOption::Svg)) {
@@ -163,11 +167,12 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   }
   std::set<std::string> pictureNames;
   std::mutex pictureNamesMutex;  // the workers of a batch draw side by side
+  std::optional<PictureDirectory> pictures;
   if (!svgDir.empty()) {
     if (batch.empty()) throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
-    makePictureDirectory(svgDir);
-    setup.drawn = [&svgDir, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
-                                                                       const std::string& name) {
+    pictures.emplace(svgDir);
+    setup.drawn = [&pictures, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand,
+                                                                         long line, const std::string& name) {
       std::ostringstream svg;
       report::writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
       std::string file;
@@ -175,10 +180,11 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
         const std::lock_guard lock(pictureNamesMutex);
         file = pictureFileName(name, line, pictureNames);
       }
-      writePicture(svgDir + "/" + file, svg.str());
+      pictures->write(file, svg.str());
     };
   }
-  return runRows(setup, run, standardInput, errors);
+  const int status = runRows(setup, run, standardInput, errors);
+  return pictures && !pictures->finish(errors) ? std::max(status, someFailed) : status;
 }
 
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
@@ -244,6 +250,12 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     // A batch that cannot be read on, or output that cannot be written: what
     // was written stays written.
     errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const WorkerFailure& failure) {
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const std::bad_alloc&) {
+    errors.write(std::string(programName) + ": out of memory\n");
     return someFailed;
   }
 }

@@ -61,11 +61,11 @@ const std::array<RunOptionRow, 12> runOptionRows{{
      "Write CSV: a header line, then one line a case, the input columns first."},
     {RunOption::Batch, "batch", "FILE", Takes::Every,
      "Read the cases from the file FILE, or from standard input for -: CSV whose header names the options, "
-     "such as "
-     "format,distance,lens; an option given here fills a column the file lacks, and one that gives a "
-     "second answer to what a row answers (an angle of view beside a format) makes that row an error. A bad "
-     "row gives an error row and one line on standard error, and the rest go on. Example: --batch "
-     "cameras.csv"},
+     "such as format,distance,lens (or format;distance;lens with decimal commas, as spreadsheets write it "
+     "where the decimal mark is a comma: told from the header); an option given here fills a column the "
+     "file lacks, and one that gives a second answer to what a row answers (an angle of view beside a "
+     "format) makes that row an error. A bad row gives an error row and one line on standard error, and "
+     "the rest go on. Example: --batch cameras.csv"},
     {RunOption::Svg, "svg", "FILE", Takes::Pictures,
      "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is "
      "written there): the camera and its field, whose far edge lies straight across the axis as the "
@@ -78,13 +78,15 @@ const std::array<RunOptionRow, 12> runOptionRows{{
      "digits, '-', '_' and '.' (and a leading '.') made '_', and -line-N added to a name already used. "
      "Example: --svg-dir pictures"},
     {RunOption::SvgDir, "svg-dir", "DIR", Takes::Summary,
-     "Also draw each camera into DIR (made if missing): NAME-side.svg, a side view to scale, and "
-     "NAME-top.svg, the top view with the target marked; NAME is its first column that no option reads, "
-     "else line-N, made safe for a file name. Example: --svg-dir views"},
+     "Also draw each camera into DIR (made if missing; a picture goes in DIR only, replacing even a link "
+     "there): NAME-side.svg, a side view to scale, and NAME-top.svg, the top view with the target marked; "
+     "NAME is its first column that no option reads, else line-N, made safe for a file name. Example: "
+     "--svg-dir views"},
     {RunOption::Html, "html", "FILE", Takes::Summary,
-     "Also write the site report to FILE, replaced whole or not at all: one self-contained page, the "
-     "summary and a table of every camera first, those that fail first, then a page a camera with its "
-     "figures and both views; it prints to A4. Example: --html site-report.html"},
+     "Also write the site report to FILE, replaced whole or not at all (- for standard output: then only "
+     "the report is written there; never a file the run reads): one self-contained page, the summary and a "
+     "table of every camera first, those that fail first, then a page a camera with its figures and both "
+     "views; it prints to A4. Example: --html site-report.html"},
     {RunOption::BatchFormat, "batch-format", "csv|jsonl", Takes::Every,
      "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl",
      isBatchFormat, "csv or jsonl"},

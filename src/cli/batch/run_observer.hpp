@@ -29,7 +29,8 @@ class RunObserver {
 struct ReportPaths {
   std::string svgDir;
   std::string html;
-  std::string source;  // the batch, for the report's heading; empty: the command line
+  std::string source;          // the batch, for the report's heading; empty: the command line
+  ByteSink* errors = nullptr;  // told of a picture that cannot be written
 };
 
 // A run that ends with something of its own: written after the last row,

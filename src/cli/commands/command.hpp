@@ -30,6 +30,9 @@ struct OptionUse {
   // A required option that this one, given, takes the place of (a lens
   // with an angle of view).
   std::optional<Option> unless{};
+  // A choice that may also be given beside another of its group (an angle
+  // of view beside the sensor, for the lens model).
+  bool joinsChoice = false;
   // The option of this one's old name, still read as this one on the
   // command line and in a batch.
   std::optional<Option> oldName{};
@@ -186,16 +189,26 @@ void checkPresence(const Command& command, const CaseValues& values);
 
 inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
 
-[[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);
+// Where a range MIN-MAX (a varifocal lens, its angles) has its dash, or npos.
+std::size_t rangeDash(std::string_view text);
+// A range with both its ends.
+bool isRange(std::string_view text);
+
+// A formula's refusal of its data is the case's result (no standard lens is
+// long enough) unless the formula only describes the inputs (a camera that
+// cannot be one); no finite result is always the result.
+[[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure,
+                                      FailureCause dataCause = FailureCause::Result);
 
 // The result of a formula, with a failure of the formula (no standard lens,
 // no finite result) raised as a CaseFailure in the column it comes from.
 template <typename Formula>
-auto computed(Option column, Formula formula) -> decltype(formula()) {
+auto computed(Option column, Formula formula, FailureCause dataCause = FailureCause::Result)
+    -> decltype(formula()) {
   try {
     return formula();
   } catch (const optics::Failure& failure) {
-    raiseFormulaFailure(column, failure);
+    raiseFormulaFailure(column, failure, dataCause);
   }
 }
 

@@ -23,12 +23,14 @@ constexpr std::array<OptionUse, 6> focalOptions{{
      "Width of the object to frame, in metres (feet with --units feet); or give --object-height. Example: "
      "--object-width 4",
      {},
+     false,
      Option::Width},
     {Option::ObjectHeight,
      Need::ChoiceA,
      "Height of the object to frame, in metres (feet with --units feet); or give --object-width. Example: "
      "--object-height 1.8",
      {},
+     false,
      Option::Height},
     {Option::Lenses, Need::Optional,
      "The standard lenses to propose from, in mm; the classic formats have their own series, any other "

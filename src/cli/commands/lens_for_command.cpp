@@ -34,6 +34,7 @@ constexpr std::array<OptionUse, 9> lensForOptions{{
      "A lens to check, in mm: a fixed one, or a varifocal MIN-MAX (its shortest and longest focal length): "
      "does it reach the focal length needed, and at what setting. Example: --lens 2.8-12",
      {},
+     false,
      Option::Varifocal},
 }};
 
