@@ -32,9 +32,7 @@ bool isJobs(std::string_view text) {
 
 constexpr std::string_view levelsMark = "@LEVELS@";
 
-}  // namespace
-
-const std::array<RunOptionRow, 12> runOptionRows{{
+constexpr auto rows = std::to_array<RunOptionRow>({
     {RunOption::Units, "units", "metres|feet", Takes::Every,
      "Units of distances and object sizes: metres (default) or feet; lenses and sensors are always in mm. "
      "Example: --units feet",
@@ -94,7 +92,22 @@ const std::array<RunOptionRow, 12> runOptionRows{{
      "Compute a batch on N cores side by side, 1 to 4096 (default: every core this run may use; 1 reads, "
      "computes and writes one row after another). The output is the same. Example: --jobs 4",
      isJobs, "a whole number of cores from 1 to 4096"},
-}};
+});
+
+// Every run option has a row at least.
+constexpr bool everyOptionHasARow() {
+  for (std::size_t i = 0; i < runOptionCount; ++i) {
+    bool found = false;
+    for (const RunOptionRow& row : rows) found = found || slot(row.option) == i;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(everyOptionHasARow());
+
+}  // namespace
+
+const std::span<const RunOptionRow> runOptionRows = rows;
 
 std::string runOptionHelp(const RunOptionRow& row) {
   std::string help(row.help);

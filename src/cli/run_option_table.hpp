@@ -3,14 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace cli {
 
 // The options that hold for a whole run, beside each command's case
-// options: how to read, what to write, in which units.
+// options: how to read, what to write, in which units. A new one goes
+// before Jobs, or becomes it and lastRunOption; it gets a row below, and
+// runParsed reads it.
 enum class RunOption { Units, Standard, Levels, Json, Csv, Batch, BatchFormat, Svg, SvgDir, Html, Jobs };
+inline constexpr RunOption lastRunOption = RunOption::Jobs;
 
 // Which commands take a run option.
 enum class Takes {
@@ -38,11 +42,11 @@ struct RunOptionRow {
   std::optional<RunOption> excludes = {};
 };
 
-inline constexpr std::size_t runOptionCount = static_cast<std::size_t>(RunOption::Jobs) + 1;
+inline constexpr std::size_t runOptionCount = static_cast<std::size_t>(lastRunOption) + 1;
 constexpr std::size_t slot(RunOption option) { return static_cast<std::size_t>(option); }
 
 // Every row, in the order the help lists them.
-extern const std::array<RunOptionRow, 12> runOptionRows;
+extern const std::span<const RunOptionRow> runOptionRows;
 
 // A row's help as the help shows it (the levels of each set listed for
 // --standard).
