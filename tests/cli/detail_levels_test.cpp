@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc_run.hpp"
+#include "support/temporary_directory.hpp"
 
 using nlohmann::json;
 
@@ -240,9 +241,7 @@ TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
 }
 
 TEST(DetailLevels, AClientsOwnLadderFromAFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("teleopt-levels-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TemporaryDirectory dir("teleopt-levels");
   const std::string file = (dir / "site-rules.csv").string();
   {
     std::ofstream out(file);
@@ -266,7 +265,6 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(cli_test::lines(bad.err).at(0),
             "teleopt-calc: --levels: " + file + ", line 2: px/m must be a number above 0: \"0\"");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(DetailLevels, RefusalsNameTheOption) {
