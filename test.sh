@@ -86,7 +86,7 @@ fi
 # that the package check finds nothing left to build while the other steps
 # use this tree.
 normal_build() {
-  "$root/scripts/configure.sh" normal -DTELEOPT_TESTS=ON -DTELEOPT_MANPAGES=ON &&
+  "$root/scripts/configure.sh" for-tests "$root/build" &&
     cmake --build "$root/build" -j"$jobs"
 }
 step "build" normal_build
