@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "cli/batch/batch.hpp"
 #include "cli/batch/byte_io.hpp"
@@ -89,7 +89,7 @@ void makePictureDirectory(const std::string& path) {
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
     throw UsageFailure("--svg-dir: " + path + " is not a directory");
   }
-  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::strerror(errno));
+  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::generic_category().message(errno));
 }
 
 PictureDirectory::PictureDirectory(const std::string& path) {

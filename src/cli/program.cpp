@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,7 +64,9 @@ constexpr std::string_view csvHelp =
     "Write CSV: a header line, then one line a case, the input columns first.";
 constexpr std::string_view batchHelp =
     "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
-    "format,distance,lens; an option given here fills a column the file lacks. A bad row gives an error row "
+    "format,distance,lens (or format;distance;lens with decimal commas, as spreadsheets write it where the "
+    "decimal mark is a comma: told from the header); an option given here fills a column the file lacks. A "
+    "bad row gives an error row "
     "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
 constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
@@ -91,20 +92,9 @@ constexpr std::string_view levelsHelp =
     "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
     "Example: --levels site-levels.csv";
 
-// A levels file is a few lines: anything much larger is not one.
-constexpr std::streamsize largestLevelsFile = 1 << 16;
-
 void readLevelsFile(const std::string& path, LevelSet& into) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageFailure("--levels: cannot open " + path);
-  std::string text(static_cast<std::size_t>(largestLevelsFile) + 1, '\0');
-  file.read(text.data(), largestLevelsFile + 1);
-  if (file.bad()) throw UsageFailure("--levels: cannot read " + path);
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > static_cast<std::size_t>(largestLevelsFile))
-    throw UsageFailure("--levels: " + path + " is larger than a levels file");
   try {
-    into.read(text, path);
+    into.readFile(path);
   } catch (const LevelsFileError& failure) {
     throw UsageFailure(std::string("--levels: ") + failure.what());
   }
