@@ -95,4 +95,24 @@ MountingGeometry mountingGeometry(const MountedCamera& camera) {
   return geometry;
 }
 
+SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
+  require(limitDeg > 0 && limitDeg <= 90, "the largest angle must be above 0 and at most 90 degrees");
+  const double drop = camera.mountingHeight - camera.targetHeight;
+  const double rise = limitDeg < 90 ? camera.groundDistance * tanDeg(limitDeg) : 0;
+  SteepFix fix{limitDeg < 90 ? std::abs(drop) / tanDeg(limitDeg) : 0, std::nullopt, drop >= 0};
+  if (fix.looksDown) {
+    fix.mountingHeight = camera.targetHeight + rise;
+  } else if (camera.targetHeight - rise > 0) {
+    fix.mountingHeight = camera.targetHeight - rise;
+  }
+  return fix;
+}
+
+std::optional<double> tiltFramingPerson(const MountedCamera& camera) {
+  const double feetDeg = directionDeg(camera, camera.groundDistance, 0);
+  const double headDeg = directionDeg(camera, camera.groundDistance, camera.personHeight);
+  if (feetDeg - headDeg > camera.verticalAngleDeg + edgeToleranceDeg) return std::nullopt;
+  return (feetDeg + headDeg) / 2;
+}
+
 }  // namespace optics

@@ -69,6 +69,23 @@ struct MountingGeometry {
 // Throws DataError for inputs outside the ranges above or not finite.
 MountingGeometry mountingGeometry(const MountedCamera& camera);
 
+// How a target seen more steeply than a limit (0 to 90 degrees, not 0) comes
+// within it: stood at least at the nearest ground distance |H − t| / tan(limit),
+// or, at its distance, the camera mounted no higher than t + d tan(limit)
+// when it looks down (no lower than t − d tan(limit) when it looks up; none
+// when that is under the ground).
+struct SteepFix {
+  double nearestDistance;
+  std::optional<double> mountingHeight;
+  bool looksDown;
+};
+SteepFix steepFix(const MountedCamera& camera, double limitDeg);
+
+// The tilt that frames the whole person at the target, halfway between the
+// directions to the feet and the head; empty when the person spans more
+// than the vertical view at that distance.
+std::optional<double> tiltFramingPerson(const MountedCamera& camera);
+
 // The width of the field at a distance along the axis, for a horizontal
 // angle of view: 2 z tan(h/2), in the distance's unit.
 double fieldWidthAt(double axialDistance, double horizontalAngleDeg);

@@ -6,17 +6,6 @@ namespace cli {
 
 namespace {
 
-// The first passed-through cell, else line-N.
-std::string pictureName(long line, const InputRow& inputs) {
-  if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
-    return std::string(inputs.passed.front().second);
-  return "line-" + std::to_string(line);
-}
-
-}  // namespace
-
-namespace {
-
 // The values of a row over those of the command line. A row that gives one
 // option of a choice group leaves out the command line's others of it.
 void overlay(const Command& command, const CaseValues& given, CaseValues& values,
@@ -72,7 +61,7 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   try {
     checkPresence(command_, values);
     command_.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
-    if (setup_.drawn && line > 0) setup_.drawn(command_, line, pictureName(line, inputs));
+    if (setup_.drawn && line > 0) setup_.drawn(command_, line, caseName(line, inputs));
   } catch (const IoFailure& failure) {
     fail(line, inputs, CaseFailure({}, failure.what()));
     return;
@@ -85,15 +74,23 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   }
   if (firstOpen_) firstWriter_->row(*alone_, line, inputs, fields_, text_);
   writer_->row(out_, line, inputs, fields_, text_);
-  if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
+  if (setup_.observer != nullptr) keep(setup_.observer->note(line, command_, inputs));
   written();
+}
+
+void CaseRunner::keep(std::unique_ptr<CaseNote> note) {
+  if (notes_ != nullptr) {
+    notes_->push_back(std::move(note));
+  } else {
+    setup_.observer->take(std::move(note));
+  }
 }
 
 void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& failure) {
   failed_ = true;
   if (firstOpen_) firstWriter_->errorRow(*alone_, line, inputs, failure);
   writer_->errorRow(out_, line, inputs, failure);
-  if (setup_.observer != nullptr) setup_.observer->errorRow(line, inputs, failure);
+  if (setup_.observer != nullptr) keep(setup_.observer->noteError(line, inputs, failure));
   written();
   std::string message = "teleopt-calc: ";
   if (line > 0) {

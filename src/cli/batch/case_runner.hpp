@@ -46,6 +46,9 @@ class CaseRunner {
   // alone as the run's first, for the case that none came before them.
   void followOthers(Output& alone);
   void startChunk();
+  // The notes of an observed run go here, for the writer to hand on in
+  // order, instead of to the observer at once.
+  void collectNotes(std::vector<std::unique_ptr<CaseNote>>& notes) { notes_ = &notes; }
   // The first record's rows are written.
   void firstDone() { firstOpen_ = false; }
 
@@ -62,6 +65,7 @@ class CaseRunner {
 
  private:
   void runOne(long line, const CaseValues& values, const InputRow& inputs);
+  void keep(std::unique_ptr<CaseNote> note);
   void written() {
     ++cases_;
     out_.rowDone();
@@ -82,6 +86,7 @@ class CaseRunner {
   bool failed_ = false;
   std::size_t cases_ = 0;
   std::vector<PassedCell> passed_;
+  std::vector<std::unique_ptr<CaseNote>>* notes_ = nullptr;
 };
 
 // Which column of a CSV batch gives which option of the command.

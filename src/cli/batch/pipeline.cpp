@@ -108,6 +108,8 @@ class Run {
       }
       anyCase = anyCase || result.cases > 0;
       if (!result.errors.empty()) errors_.write(result.errors);
+      for (std::unique_ptr<CaseNote>& note : result.notes) pipeline_.noted(std::move(note));
+      result.notes.clear();
       const std::lock_guard lock(mutex_);
       failed_ = failed_ || result.failed;
       next.state = Slot::State::Free;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -79,6 +81,9 @@ struct LensRange {
 };
 // "2.8-12": two lenses, the shorter first.
 LensRange readVarifocal(std::string_view text, Option option);
+// The two lenses of a range "MIN-MAX" as typed, split at its dash (not a
+// sign, not in an exponent: "8e-1" is one lens); nothing for one lens.
+std::optional<std::pair<std::string_view, std::string_view>> lensRangeParts(std::string_view text);
 
 // "2.8,4,6": lenses of 1 to 3000 mm, put in ascending order without repeats.
 inline constexpr std::size_t maxLensSeries = 64;

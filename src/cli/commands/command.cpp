@@ -45,16 +45,12 @@ void checkPresence(const Command& command, const CaseValues& values) {
 
 bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const {
   if (!info_.takesVarifocalLens) return false;
-  const std::string_view lens = trimmed(values[slot(Option::Lens)]);
-  // The range's dash: not a sign, not in an exponent.
-  std::size_t dash = lens.find('-', 1);
-  while (dash != std::string_view::npos && (lens[dash - 1] == 'e' || lens[dash - 1] == 'E'))
-    dash = lens.find('-', dash + 1);
-  if (dash == std::string_view::npos) return false;
+  const auto parts = lensRangeParts(values[slot(Option::Lens)]);
+  if (!parts) return false;
   wide = values;
   tele = values;
-  wide[slot(Option::Lens)] = trimmed(lens.substr(0, dash));
-  tele[slot(Option::Lens)] = trimmed(lens.substr(dash + 1));
+  wide[slot(Option::Lens)] = parts->first;
+  tele[slot(Option::Lens)] = parts->second;
   return true;
 }
 

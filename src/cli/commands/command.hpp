@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "cli/batch/run_observer.hpp"
@@ -90,7 +91,16 @@ class Command {
   // report), or nullptr.
   virtual std::unique_ptr<RunSummary> summary(const RunOptions&, const ReportPaths&) const { return nullptr; }
 
+  // The result of the case just computed, for a summary that knows the
+  // command's kind; nullptr for a result of another type.
+  template <typename Result>
+  const Result* lastResult() const {
+    return static_cast<const Result*>(resultOf(typeid(Result)));
+  }
+
  private:
+  virtual const void* resultOf(const std::type_info&) const { return nullptr; }
+
   const CommandInfo& info_;
 };
 
@@ -166,6 +176,10 @@ class TabledCommand final : public Command {
       const std::size_t count = repeatCount(row.repeat, run);
       for (std::size_t i = 0; i < count; ++i) *out++ = row.value(result_, i);
     }
+  }
+
+  const void* resultOf(const std::type_info& type) const override {
+    return type == typeid(Result) ? &result_ : nullptr;
   }
 
   Solver solver_;

@@ -1,5 +1,7 @@
 #include "cli/commands/detail_text.hpp"
 
+#include "optics/safe_figures.hpp"
+
 #include <cmath>
 
 #include "cli/case/case_failure.hpp"
@@ -38,7 +40,7 @@ std::string levelText(const optics::DetailLevel& level, optics::UnitsMode units)
   if (units == optics::UnitsMode::Imperial) {
     // Rounded down, as every figure a level is promised by.
     const double perFoot =
-        std::floor(level.pixelsPerMetre * optics::millimetresPerFoot / optics::millimetresPerMetre * 10) / 10;
+        optics::roundedDown(level.pixelsPerMetre * optics::millimetresPerFoot / optics::millimetresPerMetre, 1);
     text += ", ";
     appendShortestNumber(text, static_cast<float>(perFoot));
     text += " px/ft";
