@@ -152,7 +152,7 @@ TEST(ShortestLensReaching, TheFirstOfTheSeriesThatGivesTheDensity) {
   const struct {
     double ppm;
     const float* lens;
-  } cases[] = {{250, &series[3]}, {250.1, &series[4]}, {60, &series[1]}, {400, nullptr}};
+  } cases[] = {{250, &series[3]}, {250.1, &series[4]}, {60, &series[0]}, {80, &series[1]}, {400, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ppm);
     EXPECT_EQ(optics::shortestLensReaching(series, camera, c.ppm, 18, UnitsMode::Metric), c.lens);

@@ -228,7 +228,7 @@ std::string lengthText(double x, const RunOptions& run, report::Rounding roundin
 // The camera's line: verdict, level asked and reached, density and margin,
 // the angle the target is seen at and its limit, what must be in view, the
 // slant distance, the blind zone; then why it fails and the fix, and what
-// the figures rest on that the row did not give.
+// the figures rest on that the row did not give: the figures here.
 std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
   const std::size_t width = levelWidth(run);
   std::string line = r.passes() ? "PASS " : "FAIL ";
@@ -252,15 +252,15 @@ std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
   line += "slant " + lengthText(r.geometry.slantDistance, run, report::Rounding::Nearest);
   line += r.geometry.ground ? "  blind zone " + lengthText(r.geometry.ground->nearest, run, report::Rounding::Up)
                             : "  no ground in view";
-  if (!r.fix.empty()) line += "; " + r.fix;
-  if (!r.warnings.empty()) line += "; warning: " + r.warnings;
   return line;
 }
 
+// The figures, then the fix and the warnings as the outcome words them.
 constexpr std::array<TextLine<PlanOutcome>, 1> planLines{{
-    {"&",
+    {"&&&&&",
      [](const PlanOutcome& r, const RunOptions& run, LineValues& line, std::size_t) {
-       line.set({line.keep(planLineText(r, run))});
+       line.set({line.keep(planLineText(r, run)), r.fix.empty() ? "" : "; ", r.fix,
+                 r.warnings.empty() ? "" : "; warning: ", r.warnings});
        return true;
      }},
 }};
