@@ -236,17 +236,17 @@ TEST(Plan, EachRuleOnAHandWorkedCamera) {
 }
 
 TEST(Plan, APassAtTheLimitPrintsNoNegativeMargin) {
-  // 333 px/m asked at 3.3 m on 1920 px over 4.8 mm needs 333 · 3.3 · 4.8 / 1920
-  // = 2.74725 mm: the density worked out from it is a hair under 333.
-  const std::vector<std::string> args = {"plan",   "--format",   "4.8x3.6", "--resolution", "1920x1440",
-                                         "--lens", "2.74725",    "--height", "1.6",          "--distance",
-                                         "3.3",    "--ppm",      "333"};
+  // 500 px/m asked at 2.7 m on 1920 px over 4.8 mm needs 500 · 2.7 · 4.8 / 1920
+  // = 3.375 mm: the density worked out from it is 499.99999999999994.
+  const std::vector<std::string> args = {"plan",   "--format", "4.8x3.6", "--resolution", "1920x1440",
+                                         "--lens", "3.375",    "--height", "1.6",          "--distance",
+                                         "2.7",    "--ppm",    "500"};
   const CalcRun text = runCalc(args);
   EXPECT_EQ(text.status, 0);
   const std::vector<std::string> out = lines(text.out);
   ASSERT_GE(out.size(), 2u);
   EXPECT_EQ(out[1].rfind("PASS ", 0), 0u) << out[1];
-  EXPECT_NE(out[1].find(" 333.0 px/m    +0.0 %"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find(" 500.0 px/m    +0.0 %"), std::string::npos) << out[1];
   std::vector<std::string> json = args;
   json.emplace_back("--json");
   const nlohmann::json row = nlohmann::json::parse(runCalc(json).out);
