@@ -63,11 +63,10 @@ std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions
   add("Angles of view", report::figureText(g.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
                             " x " + degreesText(g.camera.verticalAngleDeg));
   add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
-  add("Judged on", r.asked.judged == optics::Judged::Face ? "the face (the target), which must be in view"
-                                                          : "a whole person, who must be in view");
-  add("Steepest view allowed", r.asked.maxViewAngleDeg
-                                   ? report::fixedNumber(*r.asked.maxViewAngleDeg, 1) + " deg up or down"
-                                   : "no limit");
+  add("Judged on", r.asked.judged == optics::Judged::Face ? "the face" : "a whole person");
+  add("Steepest view", !r.asked.maxViewAngleDeg ? "no limit"
+                       : report::fixedNumber(*r.asked.maxViewAngleDeg, 1) +
+                             (g.withinMaxAngle ? " deg, within it" : " deg, seen more steeply"));
   if (r.asked.marginPercent > 0)
     add("Design margin asked", report::fixedNumber(r.asked.marginPercent, 3) + " %");
   add("Distance along the axis", length(g.axialDistance, run));
@@ -86,8 +85,6 @@ std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions
                                                    : "the horizon");
   add("In view", std::string(g.targetInView ? "the target" : "not the target") +
                      (g.personInView ? ", the whole person" : ", not the whole person"));
-  if (g.camera.maxAngleDeg) add("Within the steepest view", yesNo(g.withinMaxAngle));
-  if (!r.fix.empty()) add("Fix", r.fix);
   if (!r.warnings.empty()) add("Warning", r.warnings);
   return figures;
 }
