@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -353,6 +355,44 @@ TEST(Plan, ViewsAreNamedByTheCameraAndStayInTheirDirectory) {
                                              "gate-1-top.svg", "gate-2-side.svg", "gate-2-top.svg"}));
   EXPECT_FALSE(fs::exists(dir / "yard-side.svg"));
   ASSERT_TRUE(fs::exists(dir / "site.html"));
+
+  // Without a column of names a camera is line-N: in its text, its summary and its files alike.
+  const fs::path unnamed = dir / "unnamed";
+  const CalcRun lines = runCalc({"plan", "--batch", "-", "--svg-dir", unnamed.string()},
+                                "hfov,resolution,height,distance,ppm\n90,1000x1000,1.6,10,60\n");
+  EXPECT_EQ(cli_test::lines(lines.out).at(1).rfind("line-2:", 0), 0u) << lines.out;
+  EXPECT_NE(lines.out.find("; 1 fail: line-2\n"), std::string::npos) << lines.out;
+  EXPECT_TRUE(fs::exists(unnamed / "line-2-side.svg"));
+  EXPECT_TRUE(fs::exists(unnamed / "line-2-top.svg"));
+  fs::remove_all(dir);
+}
+
+TEST(Plan, ManyCoresGiveTheBytesOfOne) {
+  // Enough rows for a few chunks, bad ones among them: the rows, the summary
+  // and the report (its pictures in it) come out as one thread writes them.
+  std::string batch = "id,format,resolution,lens,height,distance,level\n";
+  for (int i = 1; i <= 1500; ++i) {
+    batch += "cam-" + std::to_string(i) + ",1/2.8,1920x1080," + std::to_string(4 + i % 9) + "," +
+             (i % 97 == 0 ? "x" : std::to_string(3 + i % 4)) + "," + std::to_string(5 + i % 20) + ",identify\n";
+  }
+  const fs::path dir = fs::path(testing::TempDir()) / ("plan-jobs-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  std::vector<std::string> outputs;
+  for (const char* jobs : {"1", "4"}) {
+    const fs::path into = dir / jobs;
+    fs::create_directories(into);
+    const CalcRun run = runCalc(
+        {"plan", "--batch", "-", "--standard", "2014", "--jobs", jobs, "--html", (into / "site.html").string()},
+        batch);
+    EXPECT_EQ(run.status, 1);
+    outputs.push_back(run.out + run.err);
+  }
+  ASSERT_EQ(outputs[0], outputs[1]);
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(dir / "1" / "site.html"), read(dir / "4" / "site.html"));
   fs::remove_all(dir);
 }
 
