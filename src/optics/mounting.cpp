@@ -96,16 +96,11 @@ MountingGeometry mountingGeometry(const MountedCamera& camera) {
 }
 
 SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
-  require(limitDeg > 0 && limitDeg <= 90, "the largest angle must be above 0 and at most 90 degrees");
+  require(limitDeg > 0 && limitDeg < 90, "the largest angle must be above 0 and below 90 degrees");
   const double drop = camera.mountingHeight - camera.targetHeight;
-  const double rise = limitDeg < 90 ? camera.groundDistance * tanDeg(limitDeg) : 0;
-  SteepFix fix{limitDeg < 90 ? std::abs(drop) / tanDeg(limitDeg) : 0, std::nullopt, drop >= 0};
-  if (fix.looksDown) {
-    fix.mountingHeight = camera.targetHeight + rise;
-  } else if (camera.targetHeight - rise > 0) {
-    fix.mountingHeight = camera.targetHeight - rise;
-  }
-  return fix;
+  const double rise = camera.groundDistance * tanDeg(limitDeg);
+  const bool down = drop >= 0;
+  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise, down};
 }
 
 std::optional<double> tiltFramingPerson(const MountedCamera& camera) {

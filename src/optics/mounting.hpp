@@ -69,14 +69,14 @@ struct MountingGeometry {
 // Throws DataError for inputs outside the ranges above or not finite.
 MountingGeometry mountingGeometry(const MountedCamera& camera);
 
-// How a target seen more steeply than a limit (0 to 90 degrees, not 0) comes
-// within it: stood at least at the nearest ground distance |H − t| / tan(limit),
-// or, at its distance, the camera mounted no higher than t + d tan(limit)
-// when it looks down (no lower than t − d tan(limit) when it looks up; none
-// when that is under the ground).
+// How a target seen more steeply than a limit (above 0, below 90 degrees)
+// comes within it: stood at least at the nearest ground distance
+// |H − t| / tan(limit), or, at its distance, the camera mounted no higher than
+// t + d tan(limit) when it looks down (no lower than t − d tan(limit), which
+// is above H, when it looks up).
 struct SteepFix {
   double nearestDistance;
-  std::optional<double> mountingHeight;
+  double mountingHeight;
   bool looksDown;
 };
 SteepFix steepFix(const MountedCamera& camera, double limitDeg);

@@ -117,12 +117,8 @@ std::string steepFixText(const PlanResult& r, const RunOptions& run) {
   std::string text = "seen " + directionText(r.geometry.angleToTargetDeg) + ", over " +
                      report::fixedNumber(*r.asked.maxViewAngleDeg, 1) + " deg: stand at " +
                      lengthText(fix.nearestDistance, run, report::Rounding::Up) + " or more";
-  if (fix.mountingHeight) {
-    text += fix.looksDown ? ", or mount at " + lengthText(*fix.mountingHeight, run, report::Rounding::Down) +
-                                " or lower"
-                          : ", or mount at " + lengthText(*fix.mountingHeight, run, report::Rounding::Up) +
-                                " or higher";
-  }
+  text += fix.looksDown ? ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Down) + " or lower"
+                        : ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Up) + " or higher";
   return text;
 }
 
