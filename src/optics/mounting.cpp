@@ -100,7 +100,8 @@ SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
   const double drop = camera.mountingHeight - camera.targetHeight;
   const double rise = camera.groundDistance * tanDeg(limitDeg);
   const bool down = drop >= 0;
-  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise, down};
+  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise,
+          down};
 }
 
 std::optional<double> tiltFramingPerson(const MountedCamera& camera) {

@@ -264,13 +264,15 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
     std::ofstream out(file);
     out << "name,px/m,max_angle\nplate,300\nwatch,30\nface,200,45\nlow,150,none\n";
   }
-  for (const auto& [level, judged, limit] :
-       {std::tuple{"plate", "face", 15.0}, {"watch", "person", NAN}, {"face", "face", 45.0}, {"low", "face", NAN}}) {
+  for (const auto& [level, judged, limit] : {std::tuple{"plate", "face", 15.0},
+                                             {"watch", "person", NAN},
+                                             {"face", "face", 45.0},
+                                             {"low", "face", NAN}}) {
     SCOPED_TRACE(level);
-    const json row = json::parse(cli_test::runCalc({"plan", "--json", "--hfov", "60", "--vfov", "40", "--resolution",
-                                                     "1920x1080", "--height", "4", "--distance", "5", "--level",
-                                                     level, "--levels", file})
-                                     .out);
+    const json row = json::parse(
+        cli_test::runCalc({"plan", "--json", "--hfov", "60", "--vfov", "40", "--resolution", "1920x1080",
+                           "--height", "4", "--distance", "5", "--level", level, "--levels", file})
+            .out);
     EXPECT_EQ(row["judged"], judged);
     if (std::isnan(limit)) {
       EXPECT_TRUE(row["angle_limit_deg"].is_null()) << row["angle_limit_deg"];
@@ -282,8 +284,8 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
     std::ofstream out(file);
     out << "plate,300,95\n";
   }
-  EXPECT_EQ(cli_test::lines(cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960", "--lens",
-                                               "2.8", "--levels", file})
+  EXPECT_EQ(cli_test::lines(cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960",
+                                               "--lens", "2.8", "--levels", file})
                                 .err)
                 .at(0),
             "teleopt-calc: --levels: " + file +

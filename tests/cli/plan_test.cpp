@@ -144,17 +144,19 @@ struct RuledCamera {
 const std::vector<RuledCamera> ruledCameras = {
     {"a face 67° down fails recognise's 30°: stand at 1.9 / tan 30° = 3.291 m, or mount at 1.6 + 0.806 "
      "tan 30° = 2.065 m",
-     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance", "0.806",
-      "--level", "recognise", "--standard", "2014"},
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance",
+      "0.806", "--level", "recognise", "--standard", "2014"},
      "fail",
-     {{"angle_down_deg", std::atan(1.9 / 0.806) * 180 / M_PI}, {"angle_limit_deg", 30}, {"within_max_angle", 0},
+     {{"angle_down_deg", std::atan(1.9 / 0.806) * 180 / M_PI},
+      {"angle_limit_deg", 30},
+      {"within_max_angle", 0},
       {"density_reached", 1}},
      {{"judged", "face"},
       {"reason", "the target is seen more steeply than the largest angle"},
       {"fix", "seen 67.0 deg down, over 30 deg: stand at 3.30 m or more, or mount at 2.06 m or lower"}}},
     {"--max-angle in place of the level's own: the same face within 70°",
-     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance", "0.806",
-      "--level", "recognise", "--standard", "2014", "--max-angle", "70"},
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance",
+      "0.806", "--level", "recognise", "--standard", "2014", "--max-angle", "70"},
      "pass",
      {{"angle_limit_deg", 70}, {"max_angle_deg", 70}},
      {{"fix", nullptr}}},
@@ -164,8 +166,10 @@ const std::vector<RuledCamera> ruledCameras = {
       "--tilt", "0", "--level", "detect", "--standard", "2014"},
      "fail",
      {{"target_in_view", 1}, {"person_in_view", 0}, {"angle_limit_deg", NAN}},
-     {{"judged", "person"}, {"fix", "the whole person is out of view at 0.0 deg down tilt: a tilt of 16.5 deg down "
-                                    "frames it"}}},
+     {{"judged", "person"},
+      {"fix",
+       "the whole person is out of view at 0.0 deg down tilt: a tilt of 16.5 deg down "
+       "frames it"}}},
     {"identify on the same camera judges the face, in view: 1000 px over 4 m is 250 px/m",
      {"--hfov", "90", "--vfov", "50", "--resolution", "1000x1000", "--height", "1.6", "--distance", "2",
       "--tilt", "0", "--level", "identify", "--standard", "2014"},
@@ -177,8 +181,9 @@ const std::vector<RuledCamera> ruledCameras = {
       "--standard", "2014"},
      "pass",
      {{"angle_v_deg", 2 * std::atan(std::tan(52 * M_PI / 180) * 1080 / 1920) * 180 / M_PI}},
-     {{"warnings", "the vertical angle 71.5 deg is worked out for a lens without distortion; a lens this wide "
-                   "sees less: give --vfov"}}},
+     {{"warnings",
+       "the vertical angle 71.5 deg is worked out for a lens without distortion; a lens this wide "
+       "sees less: give --vfov"}}},
     {"the same with the datasheet's 54.4° high: no warning",
      {"--hfov", "104", "--vfov", "54.4", "--resolution", "1920x1080", "--height", "3", "--distance", "10",
       "--level", "detect", "--standard", "2014"},
@@ -240,7 +245,7 @@ TEST(Plan, EachRuleOnAHandWorkedCamera) {
 TEST(Plan, APassAtTheLimitPrintsNoNegativeMargin) {
   // 500 px/m asked at 2.7 m on 1920 px over 4.8 mm needs 500 · 2.7 · 4.8 / 1920
   // = 3.375 mm: the density worked out from it is 499.99999999999994.
-  const std::vector<std::string> args = {"plan",   "--format", "4.8x3.6", "--resolution", "1920x1440",
+  const std::vector<std::string> args = {"plan",   "--format", "4.8x3.6",  "--resolution", "1920x1440",
                                          "--lens", "3.375",    "--height", "1.6",          "--distance",
                                          "2.7",    "--ppm",    "500"};
   const CalcRun text = runCalc(args);
@@ -287,16 +292,19 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   // Blind zones rounded up: 4 / tan(11.31° + 7.47°) and 4 / tan(11.31° + 11.14°).
   // Faces 11.31° down, within identify's 15°; the yard's 36.3° is over
   // recognise's 30°: 4.4 / tan 30° = 7.621 m away, or 1.6 + 6 tan 30° = 5.06 m up.
-  EXPECT_EQ(out[1],
-            "gate-1:         PASS identify     asked, identify     reached   336.0 px/m   +34.4 %  11.3 deg down "
-            "(max 15)  face in view      slant  12.24 m  blind zone  11.76 m");
-  EXPECT_EQ(out[2],
-            "gate-2:         FAIL identify     asked, recognise    reached   224.0 px/m   -10.4 %  11.3 deg down "
-            "(max 15)  face in view      slant  12.24 m  blind zone   9.68 m; needs 8.93 mm");
-  EXPECT_EQ(out[3],
-            "../yard:        FAIL recognise    asked, recognise    reached   184.2 px/m   +47.3 %  36.3 deg down "
-            "(max 30)  face in view      slant   7.44 m  blind zone   3.79 m; seen 36.3 deg down, over 30 deg: "
-            "stand at 7.63 m or more, or mount at 5.06 m or lower");
+  EXPECT_EQ(
+      out[1],
+      "gate-1:         PASS identify     asked, identify     reached   336.0 px/m   +34.4 %  11.3 deg down "
+      "(max 15)  face in view      slant  12.24 m  blind zone  11.76 m");
+  EXPECT_EQ(
+      out[2],
+      "gate-2:         FAIL identify     asked, recognise    reached   224.0 px/m   -10.4 %  11.3 deg down "
+      "(max 15)  face in view      slant  12.24 m  blind zone   9.68 m; needs 8.93 mm");
+  EXPECT_EQ(
+      out[3],
+      "../yard:        FAIL recognise    asked, recognise    reached   184.2 px/m   +47.3 %  36.3 deg down "
+      "(max 30)  face in view      slant   7.44 m  blind zone   3.79 m; seen 36.3 deg down, over 30 deg: "
+      "stand at 7.63 m or more, or mount at 5.06 m or lower");
   EXPECT_EQ(out[4], "dock-3:         height: not a number: \"6.5x\"");
   EXPECT_EQ(out[5], "1 of 4 cameras meets its level; 3 fail (1 in error): gate-2, ../yard, dock-3");
 }
@@ -308,11 +316,12 @@ TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {
               "id,hfov,resolution,height,distance,level\nf-1,90,1000x1000,5.25,10,recognise\n");
   const std::vector<std::string> out = lines(run.out);
   ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[1],
-            "f-1:            PASS recognise    asked, recognise    reached   164.0 px/m (50.0 px/ft)   +31.2 %   "
-            "0.0 deg down (max 30)  face in view      slant  10.00 ft  blind zone   5.25 ft; warning: the "
-            "vertical angle 90.0 deg is worked out for a lens without distortion; a lens this wide sees less: "
-            "give --vfov");
+  EXPECT_EQ(
+      out[1],
+      "f-1:            PASS recognise    asked, recognise    reached   164.0 px/m (50.0 px/ft)   +31.2 %   "
+      "0.0 deg down (max 30)  face in view      slant  10.00 ft  blind zone   5.25 ft; warning: the "
+      "vertical angle 90.0 deg is worked out for a lens without distortion; a lens this wide sees less: "
+      "give --vfov");
 }
 
 TEST(Plan, ExitStatusZeroOnlyWhenEveryCameraPasses) {
@@ -373,7 +382,8 @@ TEST(Plan, ManyCoresGiveTheBytesOfOne) {
   std::string batch = "id,format,resolution,lens,height,distance,level\n";
   for (int i = 1; i <= 1500; ++i) {
     batch += "cam-" + std::to_string(i) + ",1/2.8,1920x1080," + std::to_string(4 + i % 9) + "," +
-             (i % 97 == 0 ? "x" : std::to_string(3 + i % 4)) + "," + std::to_string(5 + i % 20) + ",identify\n";
+             (i % 97 == 0 ? "x" : std::to_string(3 + i % 4)) + "," + std::to_string(5 + i % 20) +
+             ",identify\n";
   }
   const fs::path dir = fs::path(testing::TempDir()) / ("plan-jobs-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -381,9 +391,9 @@ TEST(Plan, ManyCoresGiveTheBytesOfOne) {
   for (const char* jobs : {"1", "4"}) {
     const fs::path into = dir / jobs;
     fs::create_directories(into);
-    const CalcRun run = runCalc(
-        {"plan", "--batch", "-", "--standard", "2014", "--jobs", jobs, "--html", (into / "site.html").string()},
-        batch);
+    const CalcRun run = runCalc({"plan", "--batch", "-", "--standard", "2014", "--jobs", jobs, "--html",
+                                 (into / "site.html").string()},
+                                batch);
     EXPECT_EQ(run.status, 1);
     outputs.push_back(run.out + run.err);
   }

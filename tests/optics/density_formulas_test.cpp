@@ -19,12 +19,17 @@ TEST(HighestLevelReached, AtLeastTheFigureOfEachLevel) {
     double ppm;
     const char* level;  // nullptr below the first
   } cases[] = {
-      {optics::detailStandards[0], 12.4, nullptr},       {optics::detailStandards[0], 12.5, "monitor"},
-      {optics::detailStandards[0], 249.99, "recognise"}, {optics::detailStandards[0], 250, "identify"},
+      {optics::detailStandards[0], 12.4, nullptr},
+      {optics::detailStandards[0], 12.5, "monitor"},
+      {optics::detailStandards[0], 249.99, "recognise"},
+      {optics::detailStandards[0], 250, "identify"},
       {optics::detailStandards[0], 250 * (1 - 1e-10), "identify"},
-      {optics::detailStandards[0], 999, "identify"},     {optics::detailStandards[0], 5000, "inspect"},
-      {optics::detailStandards[1], 19.9, nullptr},       {optics::detailStandards[1], 40, "outline"},
-      {optics::detailStandards[1], 124.9, "discern"},    {optics::detailStandards[1], 1500, "scrutinise"},
+      {optics::detailStandards[0], 999, "identify"},
+      {optics::detailStandards[0], 5000, "inspect"},
+      {optics::detailStandards[1], 19.9, nullptr},
+      {optics::detailStandards[1], 40, "outline"},
+      {optics::detailStandards[1], 124.9, "discern"},
+      {optics::detailStandards[1], 1500, "scrutinise"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.standard.year) + " " + std::to_string(c.ppm));
@@ -100,12 +105,9 @@ TEST(JudgeDensity, APassNeverShowsLessThanTheMarginAsked) {
     bool reaches;
     double shown;
   } cases[] = {
-      {250, 250, 0, true, 0},
-      {250 * (1 - 1e-12), 250, 0, true, 0},  // -4e-13 % would round down to -0.1
-      {275, 250, 10, true, 10},
-      {275 * (1 - 1e-12), 250, 10, true, 10},
-      {274, 250, 10, false, 9.6},
-      {224, 250, 0, false, -10.4},
+      {250, 250, 0, true, 0},     {250 * (1 - 1e-12), 250, 0, true, 0},  // -4e-13 % would round down to -0.1
+      {275, 250, 10, true, 10},   {275 * (1 - 1e-12), 250, 10, true, 10},
+      {274, 250, 10, false, 9.6}, {224, 250, 0, false, -10.4},
       {300, 250, 0, true, 20},
   };
   for (const auto& c : cases) {

@@ -80,9 +80,9 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
       double limit = 0;
       const auto [end, bad] = std::from_chars(angle.data(), angle.data() + angle.size(), limit);
       if (bad != std::errc{} || end != angle.data() + angle.size() || !(limit > 0 && limit <= 90))
-        throw LevelsFileError(where + std::to_string(lineNumber) +
-                              ": max_angle must be above 0 and at most 90 degrees, or none: " +
-                              shownValue(angle));
+        throw LevelsFileError(
+            where + std::to_string(lineNumber) +
+            ": max_angle must be above 0 and at most 90 degrees, or none: " + shownValue(angle));
       level.maxViewAngleDeg = limit;
     }
     read.push_back({std::string(name), level});

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <utility>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/case/option.hpp"
 #include "optics/monitor.hpp"

@@ -165,7 +165,8 @@ struct LensFor {
     const optics::DetailLevel* level =
         isGiven(values, Option::Level) ? &readLevel(values[slot(Option::Level)], *run.standard) : nullptr;
     const optics::DetailAsked asked = optics::detailAsked(
-        level, level != nullptr ? level->pixelsPerMetre : readExactPositive(values[slot(Option::Ppm)], Option::Ppm),
+        level,
+        level != nullptr ? level->pixelsPerMetre : readExactPositive(values[slot(Option::Ppm)], Option::Ppm),
         std::nullopt, 0);
     r.level = asked.level;
     r.ppm = asked.required();
@@ -194,8 +195,8 @@ struct LensFor {
     r.longestPpm = 0;
     if (r.withVarifocal) {
       r.longestPpm = densityWith(exactly(r.varifocal.longestMm));
-      const optics::VarifocalSetting setting =
-          optics::varifocalSetting(exactly(r.varifocal.shortestMm), exactly(r.varifocal.longestMm), r.neededMm);
+      const optics::VarifocalSetting setting = optics::varifocalSetting(
+          exactly(r.varifocal.shortestMm), exactly(r.varifocal.longestMm), r.neededMm);
       r.varifocalReaches = setting.reaches;
       if (r.varifocalReaches) r.settingMm = setting.settingMm;
     }

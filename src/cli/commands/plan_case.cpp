@@ -92,8 +92,7 @@ std::string densityFix(const PlanResult& r) {
   }
   if (r.neededMm <= 0) return {};
   std::string fix = "needs " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm";
-  if (r.varifocal)
-    fix += ", beyond its " + report::fixedNumber(r.longestMm, 2) + " mm tele end";
+  if (r.varifocal) fix += ", beyond its " + report::fixedNumber(r.longestMm, 2) + " mm tele end";
   if (r.proposedMm != nullptr) {
     fix += ": a " + report::fixedNumber(*r.proposedMm, 2) + " mm lens passes";
   } else if (!r.series.empty()) {
@@ -117,8 +116,9 @@ std::string steepFixText(const PlanResult& r, const RunOptions& run) {
   std::string text = "seen " + directionText(r.geometry.angleToTargetDeg) + ", over " +
                      report::fixedNumber(*r.asked.maxViewAngleDeg, 1) + " deg: stand at " +
                      lengthText(fix.nearestDistance, run, report::Rounding::Up) + " or more";
-  text += fix.looksDown ? ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Down) + " or lower"
-                        : ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Up) + " or higher";
+  text += fix.looksDown
+              ? ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Down) + " or lower"
+              : ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Up) + " or higher";
   return text;
 }
 
@@ -146,8 +146,8 @@ void PlanReader::read(const CaseValues& values, const RunOptions& run, PlanCamer
 
   const optics::DetailLevel* level =
       isGiven(values, Option::Level) ? &readLevel(values[slot(Option::Level)], *run.standard) : nullptr;
-  const double figure = level != nullptr ? level->pixelsPerMetre
-                                         : readExactPositive(values[slot(Option::Ppm)], Option::Ppm);
+  const double figure =
+      level != nullptr ? level->pixelsPerMetre : readExactPositive(values[slot(Option::Ppm)], Option::Ppm);
   c.maxAngleGiven = readMaxAngleIfGiven(values);
   c.asked = optics::detailAsked(level, figure, c.maxAngleGiven, readMargin(values));
 
@@ -193,23 +193,23 @@ PlanResult solvePlan(const PlanCamera& camera, const optics::DetailStandard& sta
     if (r.varifocal) {
       r.varifocalReaches = r.density.reaches;
       if (!r.density.reaches) {
-        const optics::VarifocalSetting setting = optics::varifocalSetting(r.shortestMm, r.longestMm, r.neededMm);
+        const optics::VarifocalSetting setting =
+            optics::varifocalSetting(r.shortestMm, r.longestMm, r.neededMm);
         r.varifocalReaches = setting.reaches;
         optics::CameraDescription at = r.description;
         at.lensMm = setting.settingMm;
         solveAt(optics::cameraView(at), units, r);
       }
     }
-    if (!r.density.reaches)
-      r.proposedMm = optics::shortestLensReaching(r.series, r.view, required, z, units);
+    if (!r.density.reaches) r.proposedMm = optics::shortestLensReaching(r.series, r.view, required, z, units);
   }
 
   r.reached = optics::highestLevelReached(standard.levels, r.ppm);
   const optics::MountingGeometry& g = r.geometry;
   const bool face = r.asked.judged == optics::Judged::Face;
   r.inView = face ? g.targetInView : g.personInView;
-  r.shortfall = !r.density.reaches ? PlanShortfall::Density
-                : !r.inView        ? (face ? PlanShortfall::TargetOutOfView : PlanShortfall::PersonOutOfView)
+  r.shortfall = !r.density.reaches  ? PlanShortfall::Density
+                : !r.inView         ? (face ? PlanShortfall::TargetOutOfView : PlanShortfall::PersonOutOfView)
                 : !g.withinMaxAngle ? PlanShortfall::TooSteep
                                     : PlanShortfall::None;
   if (!g.withinMaxAngle) r.steepFix = optics::steepFix(g.camera, *r.asked.maxViewAngleDeg);

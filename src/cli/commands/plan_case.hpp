@@ -54,8 +54,8 @@ struct PlanResult : PlanCamera {
   // does (nullptr: none, or no series).
   double neededMm = 0;
   const float* proposedMm = nullptr;
-  double widestHfovDeg = 0;       // given by angle and too wide: the widest that reaches the level
-  bool varifocalReaches = false;  // with a varifocal lens: some setting reaches it
+  double widestHfovDeg = 0;                  // given by angle and too wide: the widest that reaches the level
+  bool varifocalReaches = false;             // with a varifocal lens: some setting reaches it
   std::optional<optics::SteepFix> steepFix;  // seen too steeply
   // What must be in view is not: the tilt that brings it in, if one does.
   std::optional<double> tiltToSee;

@@ -241,7 +241,8 @@ std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
   if (run.units == optics::UnitsMode::Imperial)
     line += " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)";
   const double margin = r.density.marginPercent;
-  line += " " + rightAligned((margin >= 0 ? "+" : "") + report::figureText(margin, 1, report::Rounding::Down), 7) +
+  line += " " +
+          rightAligned((margin >= 0 ? "+" : "") + report::figureText(margin, 1, report::Rounding::Down), 7) +
           " %";
   const double down = r.geometry.angleToTargetDeg;
   line += "  " + rightAligned(report::figureText(std::abs(down), 1, report::Rounding::Nearest), 4) +
@@ -250,8 +251,9 @@ std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
   line += limit ? " (max " + rightAligned(report::fixedNumber(*limit, 1), 2) + ")" : " (no max)";
   line += "  " + padded(std::string(judgedWord(r)) + (r.inView ? " in view" : " out of view"), 18);
   line += "slant " + lengthText(r.geometry.slantDistance, run, report::Rounding::Nearest);
-  line += r.geometry.ground ? "  blind zone " + lengthText(r.geometry.ground->nearest, run, report::Rounding::Up)
-                            : "  no ground in view";
+  line += r.geometry.ground
+              ? "  blind zone " + lengthText(r.geometry.ground->nearest, run, report::Rounding::Up)
+              : "  no ground in view";
   return line;
 }
 
@@ -278,9 +280,10 @@ struct Plan {
   static void heading(const RunOptions& run, std::string& text) {
     text += "Each camera: its verdict, the level asked and the level reached (";
     text += run.standard->year;
-    text += " set), the density and margin at the target, the angle it is seen at and the largest allowed, "
-            "what must be in view (the face or a whole person), the slant distance, the blind zone; then why "
-            "it fails and the fix\n";
+    text +=
+        " set), the density and margin at the target, the angle it is seen at and the largest allowed, "
+        "what must be in view (the face or a whole person), the slant distance, the blind zone; then why "
+        "it fails and the fix\n";
   }
 
   static std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) {

@@ -64,9 +64,10 @@ std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions
                             " x " + degreesText(g.camera.verticalAngleDeg));
   add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
   add("Judged on", r.asked.judged == optics::Judged::Face ? "the face" : "a whole person");
-  add("Steepest view", !r.asked.maxViewAngleDeg ? "no limit"
-                       : report::fixedNumber(*r.asked.maxViewAngleDeg, 1) +
-                             (g.withinMaxAngle ? " deg, within it" : " deg, seen more steeply"));
+  add("Steepest view", !r.asked.maxViewAngleDeg
+                           ? "no limit"
+                           : report::fixedNumber(*r.asked.maxViewAngleDeg, 1) +
+                                 (g.withinMaxAngle ? " deg, within it" : " deg, seen more steeply"));
   if (r.asked.marginPercent > 0)
     add("Design margin asked", report::fixedNumber(r.asked.marginPercent, 3) + " %");
   add("Distance along the axis", length(g.axialDistance, run));

@@ -112,7 +112,9 @@ class PlanSummary final : public RunSummary {
  private:
   // The one name of a camera: its first column that no option reads, else
   // its line.
-  static std::string nameOf(long line, const InputRow& inputs) { return caseName(line, inputs, "the camera"); }
+  static std::string nameOf(long line, const InputRow& inputs) {
+    return caseName(line, inputs, "the camera");
+  }
 
   // The row as given: its cells, and the passed-through ones not among
   // them (a JSON Lines row's).
