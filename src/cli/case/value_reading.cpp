@@ -134,11 +134,18 @@ SizePair readAspect(std::string_view text, Option option) {
   return {readPositive(width, option), readPositive(height, option)};
 }
 
+std::size_t rangeDash(std::string_view text) {
+  text = trimmed(text);
+  // Not a sign, not in an exponent.
+  std::size_t dash = text.find('-', 1);
+  while (dash != std::string_view::npos && (text[dash - 1] == 'e' || text[dash - 1] == 'E'))
+    dash = text.find('-', dash + 1);
+  return dash;
+}
+
 std::optional<std::pair<std::string_view, std::string_view>> lensRangeParts(std::string_view text) {
   const std::string_view lens = trimmed(text);
-  std::size_t dash = lens.find('-', 1);
-  while (dash != std::string_view::npos && (lens[dash - 1] == 'e' || lens[dash - 1] == 'E'))
-    dash = lens.find('-', dash + 1);
+  const std::size_t dash = rangeDash(lens);
   if (dash == std::string_view::npos) return std::nullopt;
   return std::pair{trimmed(lens.substr(0, dash)), trimmed(lens.substr(dash + 1))};
 }

@@ -81,6 +81,9 @@ struct LensRange {
 };
 // "2.8-12": two lenses, the shorter first.
 LensRange readVarifocal(std::string_view text, Option option);
+// Where a range MIN-MAX (a varifocal lens, its angles) has its dash: not a
+// sign, not in an exponent; npos for none.
+std::size_t rangeDash(std::string_view text);
 // The two lenses of a range "MIN-MAX" as typed, split at its dash (not a
 // sign, not in an exponent: "8e-1" is one lens); nothing for one lens.
 std::optional<std::pair<std::string_view, std::string_view>> lensRangeParts(std::string_view text);

@@ -22,7 +22,9 @@ constexpr double largestMarginPercent = 1000;
   throw CaseFailure(optionName(option), reason);
 }
 
+// Within the 32-bit range, as every length the other commands read.
 double readNotNegative(const CaseValues& values, Option option) {
+  readNumber(values[slot(option)], option);
   const double value = readDoubleNumber(values[slot(option)], option);
   if (!(value >= 0)) fail(option, "must not be negative: " + shownValue(values[slot(option)]));
   return value;
@@ -68,7 +70,11 @@ void solveAt(const optics::CameraView& view, optics::UnitsMode units, PlanResult
   r.geometry = optics::mountingGeometry(mount);
   const double z = r.geometry.axialDistance;
   r.fieldWidth = view.widthAt(z);
-  r.ppm = z > 0 ? optics::densityAt(view, z, units) : 0;
+  // Across the target, which a fixed tilt puts above or below the centre.
+  r.ppm =
+      z > 0 ? optics::densityOffAxis(view, z, r.geometry.angleToTargetDeg - r.geometry.tiltDeg, units) : 0;
+  r.centrePpm = z > 0 && r.knowsEdge() ? optics::densityAt(view, z, units) : 0;
+  r.edgePpm = z > 0 && r.knowsEdge() ? optics::edgeDensityAt(view, z, units) : 0;
   r.ppf = r.ppm * optics::metresPerUnit(optics::UnitsMode::Imperial);
   r.density = optics::judgeDensity(r.ppm, r.asked);
 }
@@ -129,6 +135,10 @@ void PlanReader::read(const CaseValues& values, const RunOptions& run, PlanCamer
   c = PlanCamera{};
 
   // The camera as every command reads it; a varifocal lens at its wide end.
+  if (isGiven(values, Option::Hfov) && isGiven(values, Option::Lens) &&
+      rangeDash(values[slot(Option::Lens)]) != std::string_view::npos)
+    fail(Option::Hfov,
+         "the lens model takes a fixed lens: a varifocal setting's angle is not on the datasheet");
   checkCameraOptions(values, true);
   if (isGiven(values, Option::Lens)) {
     const std::string_view lensText = values[slot(Option::Lens)];

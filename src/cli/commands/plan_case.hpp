@@ -43,8 +43,13 @@ struct PlanResult : PlanCamera {
   double focalMm = 0;  // the lens, or the varifocal setting the figures are at; 0 by angle
   optics::MountingGeometry geometry{};
   double fieldWidth = 0;  // at the target, across
-  double ppm = 0;         // at the target, per metre whatever the units
-  double ppf = 0;         // per foot
+  double ppm = 0;         // at the target, per metre whatever the units, where it stands in the picture
+  // On the axis and at the picture's left and right edges, at the target's
+  // distance along the axis; known with a lens (0 by angle alone). They
+  // differ with the lens model's barrel distortion.
+  double centrePpm = 0;
+  double edgePpm = 0;
+  double ppf = 0;  // per foot
   const optics::DetailLevel* reached = nullptr;
   optics::DensityJudgement density{};
   bool inView = false;  // what the level judges (the face, or the whole person)

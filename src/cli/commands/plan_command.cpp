@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
@@ -19,7 +21,8 @@ constexpr std::array<OptionUse, 17> planOptions{{
     {Option::PixelPitch, Need::Optional, help::pixelPitch},
     {Option::Lens, Need::Required,
      "Focal length of the lens in mm, 1 to 3000, or a varifocal lens MIN-MAX: its shortest setting that "
-     "reaches the level is the one planned, else its longest; not with --hfov. Example: --lens 2.8-12",
+     "reaches the level is the one planned, else its longest; with --hfov a fixed lens beside --format or "
+     "--pixel-pitch (the lens model). Example: --lens 2.8-12",
      Option::Hfov},
     {Option::Hfov, Need::Optional, help::hfov},
     {Option::Vfov, Need::Optional, help::vfov},
@@ -122,7 +125,7 @@ constexpr std::array<PlanRow, 11> planEchoRows{{
      [](const PlanOutcome& r, std::size_t) { return number(r.asked.marginPercent); }},
 }};
 
-constexpr std::array<PlanRow, 30> planResultRows{{
+constexpr std::array<PlanRow, 32> planResultRows{{
     {Role::Result, "angle_h", Unit::Degree,
      [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.horizontalAngleDeg); }},
     {Role::Result, "angle_v", Unit::Degree,
@@ -140,6 +143,10 @@ constexpr std::array<PlanRow, 30> planResultRows{{
     {Role::Result, "field_width", Unit::Length,
      [](const PlanOutcome& r, std::size_t) { return number(r.fieldWidth); }},
     {Role::Result, "ppm", Unit::None, [](const PlanOutcome& r, std::size_t) { return number(r.ppm); }},
+    {Role::Result, "ppm_centre", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.centrePpm > 0, r.centrePpm); }},
+    {Role::Result, "ppm_edge", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.edgePpm > 0, r.edgePpm); }},
     {Role::Result, "ppf", Unit::None, [](const PlanOutcome& r, std::size_t) { return number(r.ppf); },
      Repeat::Imperial},
     {Role::Result, "level_reached", Unit::None,
@@ -230,6 +237,13 @@ std::string lengthText(double x, const RunOptions& run, report::Rounding roundin
 // slant distance, the blind zone; then why it fails and the fix, and what
 // the figures rest on that the row did not give: the figures here.
 std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
+  // The text shows its figures as every template does, within the 32-bit
+  // range; beyond it the case is an error row naming the field.
+  for (const double figure : {r.ppm, r.ppf, r.density.marginPercent, r.geometry.slantDistance,
+                              r.geometry.ground ? r.geometry.ground->nearest : 0.0}) {
+    if (!(std::abs(figure) <= std::numeric_limits<float>::max()))
+      throw std::invalid_argument("a figure beyond what the text writes");
+  }
   const std::size_t width = levelWidth(run);
   std::string line = r.passes() ? "PASS " : "FAIL ";
   line += padded(r.asked.level != nullptr ? std::string(r.asked.level->name)
