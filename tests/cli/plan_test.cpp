@@ -307,6 +307,15 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
       "stand at 7.63 m or more, or mount at 5.06 m or lower");
   EXPECT_EQ(out[4], "dock-3:         height: not a number: \"6.5x\"");
   EXPECT_EQ(out[5], "1 of 4 cameras meets its level; 3 fail (1 in error): gate-2, ../yard, dock-3");
+
+  // A name longer than its column has a line of its own; its figures stay in their columns.
+  const CalcRun longer = runCalc({"plan", "--batch", "-", "--standard", "2014"},
+                                 "id,format,resolution,lens,height,distance,level\n"
+                                 "north-car-park-entrance,1/2.8,1920x1080,12,4,12,identify\n");
+  const std::vector<std::string> named = lines(longer.out);
+  ASSERT_GE(named.size(), 3u);
+  EXPECT_EQ(named[1], "north-car-park-entrance:");
+  EXPECT_EQ(named[2], std::string(16, ' ') + out[1].substr(16));
 }
 
 TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {

@@ -246,7 +246,7 @@ std::string_view shortfallText(PlanShortfall shortfall) {
 
 std::string planFixText(const PlanResult& r, const RunOptions& run) {
   std::string text;
-  const auto add = [&](std::string piece) {
+  const auto add = [&](const std::string& piece) {
     if (piece.empty()) return;
     if (!text.empty()) text += "; ";
     text += piece;

@@ -96,7 +96,7 @@ class PlanSummary final : public RunSummary {
       picture(note.line, stem + "-side.svg", note.sideSvg);
       picture(note.line, stem + "-top.svg", note.topSvg);
     }
-    if (note.camera) report_->add(std::move(*note.camera));
+    if (note.camera) report_->add(*note.camera);
   }
 
   int end(Output& out, OutputKind kind, int status) override {
