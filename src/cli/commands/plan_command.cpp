@@ -74,11 +74,13 @@ constexpr CommandInfo planInfo{
         "recognise or perceive up; a whole person below), and the face is seen no more steeply than the "
         "level's limit (30 degrees for recognise and perceive, 15 above; --max-angle in its place). A "
         "failing camera gets why and the fix: the focal length it needs and the shortest standard lens "
-        "that reaches the level, or the widest angle of view when given by angle; the nearest distance "
-        "or the highest mounting for a view too steep; the tilt that brings the target in. A varifocal "
-        "lens is set to 0.1 mm, rounded up. The text output is one line a camera and a summary line; "
-        "exit status 1 when any camera fails. A batch runs on every core; the rows, the summary and the "
-        "report follow the cameras in order.",
+        "that reaches the level, or the widest angle of view when given by angle; for a view too steep "
+        "the nearest distance and the mounting height that meet the limit; the tilt that brings into "
+        "view what must be in it. A varifocal setting is rounded up to 0.1 mm, as an installer sets it. "
+        "A camera given by an --hfov over 60 degrees without --vfov is warned of: its vertical angle is "
+        "worked out for a lens without distortion. The text output is one line a camera and a summary "
+        "line; exit status 1 when any camera fails. A batch runs on every core; the rows, the summary "
+        "and the report follow the cameras in order.",
     .examples =
         "Examples:\n"
         "  teleopt-calc plan --format 1/2.8 --resolution 1920x1080 --lens 8 --height 4 --distance 12 "
