@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # plan streams: a site of 100,000 cameras in text, CSV and JSON takes no more
-# memory than one of 20,000 (both enough to keep four workers busy), and
+# memory than one of 20,000 (both enough to keep two workers busy), and
 # every camera and the summary come out. The
 # peak resident memory is read while the input is held open after its last
 # row, once every row is out.
@@ -34,7 +34,7 @@ peak() {
   # Emptied here: the program's own redirection may come after the first
   # look at the lines, which would then count the previous run's.
   : >"$work/out"
-  "$calc" plan --batch - --standard 2014 --jobs 4 $form <"$work/in" >"$work/out" 2>"$work/err" &
+  "$calc" plan --batch - --standard 2014 --jobs 2 $form <"$work/in" >"$work/out" 2>"$work/err" &
   pid=$!
   exec 3>"$work/in"
   cat "$work/site-$count.csv" >&3

@@ -270,6 +270,8 @@ std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
   line += r.geometry.ground
               ? "  blind zone " + lengthText(r.geometry.ground->nearest, run, report::Rounding::Up)
               : "  no ground in view";
+  // Where an installer sets a varifocal lens.
+  if (r.varifocal) line += "; set at " + report::figureText(r.focalMm, 1, report::Rounding::Up) + " mm";
   return line;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/commands/plan_summary.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -30,8 +31,8 @@ struct PlanNote final : CaseNote {
   long line = 0;
   bool passes = false;
   bool error = false;
-  std::optional<report::ReportCamera> camera;  // with --html
-  std::string sideSvg;                         // with --svg-dir
+  std::unique_ptr<report::ReportCamera> camera;  // with --html
+  std::string sideSvg;                           // with --svg-dir
   std::string topSvg;
 };
 
@@ -59,7 +60,8 @@ class PlanSummary final : public RunSummary {
     }
     if (report_) {
       const std::string prefix = "case-" + std::to_string(line) + "-";
-      note->camera = planReportCamera(*result, run_, note->name, inputItems(inputs), prefix);
+      note->camera = std::make_unique<report::ReportCamera>(
+          planReportCamera(*result, run_, note->name, inputItems(inputs), prefix));
     }
     return note;
   }
@@ -71,7 +73,8 @@ class PlanSummary final : public RunSummary {
     note->line = line;
     note->error = true;
     if (report_) {
-      report::ReportCamera& camera = note->camera.emplace();
+      note->camera = std::make_unique<report::ReportCamera>();
+      report::ReportCamera& camera = *note->camera;
       camera.id = note->name;
       camera.verdict = report::Verdict::Error;
       camera.reason = (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) +
