@@ -238,6 +238,16 @@ TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
                                     "--distance", "2", "--ppm", "20", "--lenses", "2.8,4"});
   EXPECT_NE(text.find("Any lens of 1 mm or more reaches it"), std::string::npos) << text;
   EXPECT_NE(text.find("is    2.8 mm"), std::string::npos) << text;
+  // A varifocal lens is set as an installer sets it: 6.566 mm needed, set at 6.6.
+  const std::vector<std::string> varifocal = {"lens-for",  "--format",   "1/2.8", "--resolution",
+                                              "3840x2160", "--distance", "18",    "--level",
+                                              "identify",  "--standard", "2014",  "--varifocal"};
+  const json set = runJson(joined(varifocal, {"2.8-12"}));
+  EXPECT_EQ(set["varifocal_reaches"], true);
+  EXPECT_DOUBLE_EQ(set["varifocal_setting_mm"].get<double>(), 6.6);
+  const json shortLens = runJson(joined(varifocal, {"2.8-6"}));
+  EXPECT_EQ(shortLens["varifocal_reaches"], false);
+  EXPECT_TRUE(shortLens["varifocal_setting_mm"].is_null());
 }
 
 TEST(DetailLevels, AClientsOwnLadderFromAFile) {
