@@ -241,11 +241,13 @@ CHECK
 [[ $(cat out) != *$'\e'* && $(cat out) != *$'\a'* ]] || fail "the text output sent a name's control bytes"
 [[ $(cat out) == *'esc?[2J?]0;title?'* && $(cat out) == *$'bad??utf'* ]] ||
   fail "the text output does not show the control bytes: $(cat -v out)"
-"$calc" plan --batch names.csv --standard 2014 --json >out
+"$calc" plan --batch names.csv --standard 2014 --json >out.json
+"$calc" plan --batch names.csv --standard 2014 --csv >out.csv
 python3 -c '
-import json, sys
-assert [json.loads(line)["id"] for line in open("out")][0] == "bad\ufffd\ufffdutf"' ||
-  fail "JSON does not write the bytes that are not UTF-8 as U+FFFD"
+import csv, json
+assert [json.loads(line)["id"] for line in open("out.json", encoding="utf-8")][0] == "bad\ufffd\ufffdutf"
+assert list(csv.DictReader(open("out.csv", encoding="utf-8")))[0]["id"] == "bad\ufffd\ufffdutf"' ||
+  fail "JSON or CSV does not write the bytes that are not UTF-8 as U+FFFD"
 
 # Workers that cannot be made or started, for want of memory or of threads:
 # the batch runs with those that could be, the same bytes, never an abort.

@@ -69,8 +69,10 @@ class CsvWriter : public RowWriter {
 
  private:
   void putInputs(Output& out, const InputRow& inputs) const {
-    // A whole CSV line is valid CSV as it stands: the cheap way for a batch.
-    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size()) {
+    // A whole CSV line of UTF-8 is valid CSV as it stands: the cheap way for
+    // a batch.
+    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size() &&
+        format::isValidUtf8(inputs.text)) {
       out.put(inputs.text);
       out.put(',');
       return;
@@ -221,7 +223,9 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& name
   return std::make_unique<TextWriter>(std::move(textHeading));
 }
 
+// Bytes that are not UTF-8 become U+FFFD, as in every writer.
 void putCsvCell(Output& out, std::string_view cell) {
+  if (!format::isValidUtf8(cell)) return putCsvCell(out, format::withReplacements(cell));
   bool plain = true;
   for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
   if (plain) return out.put(cell);

@@ -110,7 +110,10 @@ class PlanSummary final : public RunSummary {
       out.put('\n');
     }
     if (report_) writeReport(line, out);
-    if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
+    if (pictures_) {
+      DiscardSink untold;
+      if (!pictures_->finish(paths_.errors != nullptr ? *paths_.errors : untold)) picturesFailed_ = true;
+    }
     return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
