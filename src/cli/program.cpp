@@ -71,9 +71,7 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
 int runRows(RunSetup& setup, const RunValues& run, ByteSource& standardInput, ByteSink& errors) {
   const std::string& batch = run[RunOption::Batch];
   if (batch.empty()) return runCommandLineCase(setup);
-  // A run observed sees its cases in input order: on this thread alone.
-  setup.jobs = setup.observer != nullptr ? 1
-               : run.has(RunOption::Jobs)
+  setup.jobs = run.has(RunOption::Jobs)
                    ? static_cast<unsigned>(std::stoul(std::string(trimmed(run[RunOption::Jobs]))))
                    : availableCores();
   const BatchFormat format =

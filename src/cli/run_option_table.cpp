@@ -45,7 +45,9 @@ constexpr auto rows = std::to_array<RunOptionRow>({
     {RunOption::Levels, "levels", "FILE", Takes::Levels,
      "In place of --standard: a client's own ladder of detail levels, or the figures of a standard's text, "
      "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
-     "Example: --levels site-levels.csv"},
+     "plan reads a third column, max_angle: the steepest view of the target in degrees, or none; without "
+     "it, a level of 125 px/m or more judges the face, up to 30 degrees (15 from 250 px/m), a level below "
+     "that a whole person, at any angle. Example: --levels site-levels.csv"},
     {RunOption::Json,
      "json",
      "",

@@ -40,9 +40,10 @@ enum class Option {
   ObjectWidth,
   ObjectHeight,
   MaxAngle,
+  Margin,
 };
 // The last of Option: a new option goes before it, or becomes it.
-inline constexpr Option lastOption = Option::MaxAngle;
+inline constexpr Option lastOption = Option::Margin;
 
 struct OptionInfo {
   Option option;
@@ -79,6 +80,7 @@ inline constexpr std::array optionInfos{
     OptionInfo{Option::ObjectWidth, "object-width", "W"},
     OptionInfo{Option::ObjectHeight, "object-height", "H"},
     OptionInfo{Option::MaxAngle, "max-angle", "DEG"},
+    OptionInfo{Option::Margin, "margin", "PCT"},
 };
 
 inline constexpr std::size_t optionCount = optionInfos.size();
