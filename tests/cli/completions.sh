@@ -73,6 +73,27 @@ got=$(cd "$work" && bash_offers teleopt-calc plan --svg-dir '' | tr '\n' ' ')
 if command -v zsh >/dev/null; then
   zsh -n "$dir/_teleopt-calc" || fail "zsh cannot read its script"
   grep -q '^#compdef teleopt-calc$' "$dir/_teleopt-calc" || fail "the zsh script names no command it completes"
+  # What an interactive zsh lists for a word with many matches, typed in a
+  # terminal of its own: the names at the start of its list lines.
+  cat >"$work/list.zsh" <<'ZSH'
+zmodload zsh/zpty
+zpty z zsh -f -i
+zpty -w z "PS1='> '; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; teleopt-calc() { :; }"
+zpty -n -w z "$2"$'\t\t'
+sleep 2
+out=
+while zpty -r -t z line; do out+=$line; done
+print -r -- "$out"
+zpty -d z
+ZSH
+  zsh_lists() {
+    timeout 20 zsh -f "$work/list.zsh" "$dir" "$1" | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr '\r' '\n' |
+      grep -oE '^[a-z-]+ +-- ' | awk '{ print $1 }' | sort | tr '\n' ' '
+  }
+  got=$(zsh_lists 'teleopt-calc lens-for --le')
+  [[ $got == '--lens --lenses --level --levels ' ]] || fail "zsh: teleopt-calc lens-for --le lists '$got'"
+  got=$(zsh_lists 'teleopt-calc fo')
+  [[ $got == 'focal formats fov ' ]] || fail "zsh: teleopt-calc fo lists '$got'"
 else
   echo "skipped the zsh check: zsh is missing"
 fi
