@@ -56,7 +56,6 @@ struct DensityResult : CameraEcho {
   double fieldHeight;
   double ppm;
   double ppf;  // with feet only
-  std::string note;
 };
 
 using DensityRow = FieldRow<DensityResult>;
@@ -94,10 +93,14 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
 }};
 
 constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
+    // Written here, as only the text output shows it.
     {"           &",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.note});
-       return !r.note.empty();
+       std::string note;
+       r.writeReadingNote(note);
+       if (note.empty()) return false;
+       line.set({line.keep(std::move(note))});
+       return true;
      }},
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
@@ -150,7 +153,6 @@ struct Density {
     r.fieldHeight = r.view.heightAt(r.distance);
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
-    r.writeReadingNote(r.note);
   }
 
   // The levels' bands as dori draws them, out past the distance asked
