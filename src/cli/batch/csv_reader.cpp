@@ -124,7 +124,8 @@ void CsvReader::start() {
   scanner_.setSeparator(separator);
 }
 
-std::size_t CsvReader::readRecord(bool& tooLong) {
+// Inlined: the loop of next(), which it stands apart from only to be read.
+[[gnu::always_inline]] inline std::size_t CsvReader::readRecord(bool& tooLong) {
   startRecord();
   std::size_t scanned = 0;
   for (;;) {

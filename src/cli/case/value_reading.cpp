@@ -69,7 +69,7 @@ double readDoubleNumber(std::string_view text, Option option) {
 namespace {
 
 // The float a number already read to the double is kept as.
-float asFloat(double value, std::string_view text, Option option) {
+[[gnu::always_inline]] inline float asFloat(double value, std::string_view text, Option option) {
   try {
     return optics::narrowToFiniteFloat(value);
   } catch (const optics::ArithmeticFailure&) {
@@ -77,12 +77,12 @@ float asFloat(double value, std::string_view text, Option option) {
   }
 }
 
-float positive(float value, std::string_view text, Option option) {
+[[gnu::always_inline]] inline float positive(float value, std::string_view text, Option option) {
   if (!(value > 0)) fail(option, "must be above 0: " + shownValue(trimmed(text)));
   return value;
 }
 
-float lensMm(float value, std::string_view text, Option option) {
+[[gnu::always_inline]] inline float lensMm(float value, std::string_view text, Option option) {
   if (!(value >= smallestLensMm && value <= largestLensMm))
     fail(option, "a lens must be 1 to 3000 mm: " + shownValue(trimmed(text)));
   return value;
