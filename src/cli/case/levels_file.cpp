@@ -61,6 +61,8 @@ std::string_view withoutQuotes(std::string_view cell) {
   return cell;
 }
 
+using ReadLevel = std::pair<std::string, double>;
+
 double readFigure(std::string_view figure, const std::string& at) {
   double value = 0;
   const auto [stop, error] = std::from_chars(figure.data(), figure.data() + figure.size(), value);
@@ -69,6 +71,28 @@ double readFigure(std::string_view figure, const std::string& at) {
   if (error != std::errc{} || value <= 0 || value > maxPixelsPerMetre)
     throw LevelsFileError(at + ": px/m must be above 0 and at most 1000000: " + shownValue(figure));
   return value;
+}
+
+// One line's level into read, after those before it; none from a header.
+void readLevel(std::string_view line, const std::string& at, bool first, std::vector<ReadLevel>& read) {
+  const std::size_t comma = line.find(',');
+  if (comma == std::string_view::npos) throw LevelsFileError(at + ": not name,px/m");
+  const std::string_view name = withoutQuotes(line.substr(0, comma));
+  const std::string_view figure = withoutQuotes(line.substr(comma + 1));
+  if (first && isHeading(figure)) return;
+  const double value = readFigure(figure, at);
+  if (!goodName(name))
+    throw LevelsFileError(at + ": a level's name is letters, digits, - and _: " + shownValue(name));
+  // Asked for in lower case, so named in lower case in every output too.
+  const std::string lower = lowerCase(name);
+  for (const auto& [other, otherValue] : read) {
+    if (askedAs(other) == askedAs(lower))
+      throw LevelsFileError(at + ": a second level named " + shownValue(name) +
+                            " (a name is read in any case, -ize as -ise)");
+    if (otherValue == value)
+      throw LevelsFileError(at + ": a second level of " + shownValue(figure) + " px/m");
+  }
+  read.emplace_back(lower, value);
 }
 
 }  // namespace
@@ -91,7 +115,7 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
   name_ = std::string(base.substr(0, base.find('.')));
   if (name_.empty()) name_ = "levels";
   names_.clear();
-  std::vector<std::pair<std::string, double>> read;
+  std::vector<ReadLevel> read;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -101,26 +125,7 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (trimmed(line).empty()) continue;
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos)
-      throw LevelsFileError(where + std::to_string(lineNumber) + ": not name,px/m");
-    const std::string_view name = withoutQuotes(line.substr(0, comma));
-    const std::string_view figure = withoutQuotes(line.substr(comma + 1));
-    if (read.empty() && lineNumber == 1 && isHeading(figure)) continue;
-    const std::string at = where + std::to_string(lineNumber);
-    const double value = readFigure(figure, at);
-    if (!goodName(name))
-      throw LevelsFileError(at + ": a level's name is letters, digits, - and _: " + shownValue(name));
-    // Asked for in lower case, so named in lower case in every output too.
-    const std::string lower = lowerCase(name);
-    for (const auto& [other, otherValue] : read) {
-      if (askedAs(other) == askedAs(lower))
-        throw LevelsFileError(at + ": a second level named " + shownValue(name) +
-                              " (a name is read in any case, -ize as -ise)");
-      if (otherValue == value)
-        throw LevelsFileError(at + ": a second level of " + shownValue(figure) + " px/m");
-    }
-    read.emplace_back(lower, value);
+    readLevel(line, where + std::to_string(lineNumber), lineNumber == 1, read);
   }
   if (read.empty()) throw LevelsFileError(std::string(fileName) + ": no levels in it");
   std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
