@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -197,6 +198,7 @@ struct ParsedCommandLine {
   CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
   std::string html;
+  CLI::Option* htmlFlag = nullptr;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -237,7 +239,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   if (command.summary({}, {}) != nullptr) {
     parsed.svgDirFlag =
         sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
-    sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
+    parsed.htmlFlag = sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -254,18 +256,17 @@ void writeUsageFailure(ByteSink& errors, const std::string& message) {
 int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   DiscardSink discarded;
   Output quiet(discarded);
-  const RunSetup drawn{
-      setup.command, setup.options, setup.output, setup.given, svgPath == "-" ? quiet : setup.out,
-      setup.errors};
+  const RunSetup drawn{setup.command,
+                       setup.options,
+                       setup.output,
+                       setup.given,
+                       namesStandardOutput(svgPath) ? quiet : setup.out,
+                       setup.errors};
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
   report::writeCoverageSvg(svg, setup.command.coverage(setup.options));
-  if (svgPath == "-") {
-    setup.out.put(svg.str());
-  } else {
-    writePicture(svgPath, svg.str());
-  }
+  writeOutputFile(svgPath, svg.str(), setup.out);
   return status;
 }
 
@@ -314,6 +315,12 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(parsed.svgFlag, parsed.svg))
     throw UsageFailure("--svg: an empty file name; give a file, or - for standard output");
   if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
+  if (givenEmpty(parsed.htmlFlag, parsed.html))
+    throw UsageFailure("--html: an empty file name; give a file, or - for standard output");
+  for (const std::string* input : {&parsed.batch, &parsed.levels}) {
+    refuseInputAsOutput("--html", parsed.html, *input);
+    refuseInputAsOutput("--svg", parsed.svg, *input);
+  }
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
 
@@ -321,9 +328,19 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   // written, and draws its own views.
   const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
   if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {parsed.svgDir, parsed.html, source})) {
+          command.summary(setup.options, {parsed.svgDir, parsed.html, source, &errors})) {
     setup.observer = summary.get();
-    const int status = runRows(setup, parsed, standardInput, errors);
+    // A report on standard output is written there alone.
+    DiscardSink discarded;
+    Output quiet(discarded);
+    RunSetup reported{setup.command,
+                      setup.options,
+                      setup.output,
+                      setup.given,
+                      namesStandardOutput(parsed.html) ? quiet : out,
+                      errors};
+    reported.observer = setup.observer;
+    const int status = runRows(reported, parsed, standardInput, errors);
     return status == usageError ? status : summary->end(out, setup.output, status);
   }
   if (!parsed.svg.empty()) {
@@ -332,12 +349,13 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   }
   std::set<std::string> pictureNames;
   std::mutex pictureNamesMutex;  // the workers of a batch draw side by side
+  std::optional<PictureDirectory> pictures;
   if (!parsed.svgDir.empty()) {
     if (parsed.batch.empty())
       throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
-    makePictureDirectory(parsed.svgDir);
-    setup.drawn = [&parsed, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
-                                                                       const std::string& name) {
+    pictures.emplace(parsed.svgDir);
+    setup.drawn = [&pictures, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand,
+                                                                         long line, const std::string& name) {
       std::ostringstream svg;
       report::writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
       std::string file;
@@ -345,10 +363,11 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
         const std::lock_guard lock(pictureNamesMutex);
         file = pictureFileName(name, line, pictureNames);
       }
-      writePicture(parsed.svgDir + "/" + file, svg.str());
+      pictures->write(file, svg.str());
     };
   }
-  return runRows(setup, parsed, standardInput, errors);
+  const int status = runRows(setup, parsed, standardInput, errors);
+  return pictures && !pictures->finish(errors) ? std::max(status, someFailed) : status;
 }
 
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
@@ -420,6 +439,12 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     // A batch that cannot be read on, or output that cannot be written: what
     // was written stays written.
     errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const WorkerFailure& failure) {
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const std::bad_alloc&) {
+    errors.write(std::string(programName) + ": out of memory\n");
     return someFailed;
   }
 }

@@ -153,13 +153,13 @@ TEST(DetailLevels, CamerasAsTheirDatasheetsGiveThem) {
        7.875,
        1920 / 14.0,
        "full width, height cropped"},
-      // --aspect overrides the stream's: 1/2.8 at 4:3, 5.142857 mm wide.
+      // --aspect overrides the stream's: 1/2.8 at 4:3, 5.142857 mm wide, the 16:9 stream crops its height.
       {{"--format", "1/2.8", "--aspect", "4:3", "--resolution", "1920x1080", "--lens", "4", "--distance",
         "12"},
        12 * 18 / 2.8 * 0.8 / 4,
-       12 * 18 / 2.8 * 0.6 / 4,
+       12 * 18 / 2.8 * 0.8 * 9 / 16 / 4,
        1920 / (12 * 18 / 2.8 * 0.8 / 4),
-       "as named"},
+       "full width, height cropped"},
       // 2.0 um pixels, 1920x1080: 3.84 x 2.16 mm; at 10 m with 4 mm, 9.6 m wide.
       {{"--pixel-pitch", "2", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
        9.6,
@@ -343,7 +343,7 @@ TEST(DetailLevels, RefusalsNameTheOption) {
       {{"dof", "--format", "1/3", "--distance", "10", "--lens", "4", "--fstop", "2", "--coc", "1e30"},
        "coc: a circle of confusion is 0.0005 to 0.1 mm: \"1e30\""},
       {{"density", "--hfov", "90", "--lens", "4", "--resolution", "1920x1080", "--distance", "10"},
-       "lens: an angle of view takes the place of format and lens"},
+       "lens: with --hfov a lens needs the sensor too (--format or --pixel-pitch), for the lens model"},
       {{"density", "--hfov", "180", "--resolution", "1920x1080", "--distance", "10"},
        "hfov: an angle of view is above 0 and below 180 degrees"},
       {{"density", "--pixel-pitch", "0.1", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},

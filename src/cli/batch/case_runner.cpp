@@ -1,8 +1,12 @@
 #include "cli/batch/case_runner.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "cli/case/value_reading.hpp"
+#include "format/utf8_text.hpp"
 
 namespace cli {
 
@@ -15,9 +19,25 @@ std::string pictureName(long line, const InputRow& inputs) {
   return "line-" + std::to_string(line);
 }
 
-}  // namespace
+// Whether a figure can be written as what it is: finite, and a 32-bit figure
+// (or, for the text, any figure: it is shown through the 32-bit templates)
+// within the 32-bit range.
+bool writable(const FieldValue& value, bool asFloat) {
+  if (value.kind != FieldValue::Kind::Number) return true;
+  if (!std::isfinite(value.number)) return false;
+  const bool as32Bit = asFloat || !value.wide;
+  return !as32Bit || std::fabs(value.number) <= std::numeric_limits<float>::max();
+}
 
-namespace {
+// The first figure of a case that cannot be written, as the failure of its
+// column; "infinity is null" is a field's own choice, never an overflow's.
+void checkWritable(const Fields& fields, const FieldNames& names, bool asFloat) {
+  for (std::size_t i = 0; i < fields.size() && i < names.names.size(); ++i) {
+    if (writable(fields[i], asFloat)) continue;
+    throw CaseFailure(names.names[i],
+                      std::isnan(fields[i].number) ? "not a number" : "too large a figure to write");
+  }
+}
 
 // The values of a row over those of the command line. A row that gives one
 // option of a choice group leaves out the command line's others of it.
@@ -95,7 +115,15 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   text_.clear();
   try {
     checkPresence(command_, values);
-    command_.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
+    try {
+      command_.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
+    } catch (const std::invalid_argument&) {
+      // A figure of the text beyond what a template can write: the first
+      // such field names the column.
+      checkWritable(fields_, setup_.names, true);
+      throw CaseFailure({}, "a figure too large to write");
+    }
+    checkWritable(fields_, setup_.names, false);
     if (setup_.drawn && line > 0) setup_.drawn(command_, line, pictureName(line, inputs));
   } catch (const IoFailure& failure) {
     fail(line, inputs, CaseFailure({}, failure.what()));
@@ -131,10 +159,14 @@ void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& fail
     message += "line " + std::to_string(line);
     if (!failure.column().empty()) message += ", column " + failure.column();
   } else if (!failure.column().empty()) {
-    message += "--" + failure.column();
+    // An option by its flag; a figure of the output by its name.
+    if (findOption(failure.column())) message += "--";
+    message += failure.column();
   }
   message += ": ";
   message += failure.what();
+  // A terminal is shown the bytes of a name, never told to obey them.
+  message = format::terminalSafe(message);
   message += '\n';
   errors_.write(message);
 }
