@@ -57,6 +57,10 @@ struct RecordChunk {
   bool afterCr = false;  // the record before ended in CR: an LF first belongs to it
 };
 
+// The LFs in [begin, end), eight bytes at a time: the count that tells a
+// chunk's line numbers, at about the speed the bytes are copied.
+std::size_t countLineFeeds(const char* begin, const char* end);
+
 // Where a reader stands between two records of its stream.
 struct RecordPosition {
   long line = 1;          // the next record's first line

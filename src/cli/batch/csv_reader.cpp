@@ -41,7 +41,7 @@ std::size_t CsvScanner::wholeRecords(const char* begin, const char* end, long& l
   const void* last = ::memrchr(begin, '\n', size(begin, end));
   if (last == nullptr) return 0;
   end = static_cast<const char*>(last) + 1;
-  lines = static_cast<long>(std::count(begin, end, '\n'));
+  lines = static_cast<long>(countLineFeeds(begin, end));
   return size(begin, end);
 }
 
