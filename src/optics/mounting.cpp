@@ -89,7 +89,8 @@ std::optional<GroundSeen> planeSeen(const MountingGeometry& geometry, double hei
   const double above = geometry.camera.mountingHeight - height;
   if (above == 0) return std::nullopt;
   const double v = geometry.camera.verticalAngleDeg;
-  return above > 0 ? planeBelowSeen(above, geometry.tiltDeg, v) : planeBelowSeen(-above, -geometry.tiltDeg, v);
+  return above > 0 ? planeBelowSeen(above, geometry.tiltDeg, v)
+                   : planeBelowSeen(-above, -geometry.tiltDeg, v);
 }
 
 double fieldWidthAt(double axialDistance, double horizontalAngleDeg) {
@@ -122,6 +123,22 @@ MountingGeometry mountingGeometry(const MountedCamera& camera) {
   geometry.withinMaxAngle =
       !camera.maxAngleDeg || std::abs(alphaDeg) <= *camera.maxAngleDeg + edgeToleranceDeg;
   return geometry;
+}
+
+SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
+  require(limitDeg > 0 && limitDeg < 90, "the largest angle must be above 0 and below 90 degrees");
+  const double drop = camera.mountingHeight - camera.targetHeight;
+  const double rise = camera.groundDistance * tanDeg(limitDeg);
+  const bool down = drop >= 0;
+  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise,
+          down};
+}
+
+std::optional<double> tiltFramingPerson(const MountedCamera& camera) {
+  const double feetDeg = directionDeg(camera, camera.groundDistance, 0);
+  const double headDeg = directionDeg(camera, camera.groundDistance, camera.personHeight);
+  if (feetDeg - headDeg > camera.verticalAngleDeg + edgeToleranceDeg) return std::nullopt;
+  return (feetDeg + headDeg) / 2;
 }
 
 }  // namespace optics

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # plan streams: a site of 100,000 cameras in text, CSV and JSON takes no more
-# memory than one of 1,000, and every camera and the summary come out. The
+# memory than one of 20,000 (both enough to keep two workers busy), and
+# every camera and the summary come out. The
 # peak resident memory is read while the input is held open after its last
 # row, once every row is out.
 # Usage: plan_stream.sh PATH/TO/teleopt-calc
@@ -33,7 +34,7 @@ peak() {
   # Emptied here: the program's own redirection may come after the first
   # look at the lines, which would then count the previous run's.
   : >"$work/out"
-  "$calc" plan --batch - --standard 2014 $form <"$work/in" >"$work/out" 2>"$work/err" &
+  "$calc" plan --batch - --standard 2014 --jobs 2 $form <"$work/in" >"$work/out" 2>"$work/err" &
   pid=$!
   exec 3>"$work/in"
   cat "$work/site-$count.csv" >&3
@@ -47,7 +48,7 @@ peak() {
   echo "$kb"
 }
 
-site 1000
+site 20000
 site 100000
 for form in text csv json; do
   case $form in
@@ -55,7 +56,7 @@ for form in text csv json; do
     csv) flag=--csv extra=1 row='^cam-' ;;
     json) flag=--json extra=0 row='"verdict":"(pass|fail)"' ;;
   esac
-  small=$(peak 1000 "$flag" $((1000 + extra)))
+  small=$(peak 20000 "$flag" $((20000 + extra)))
   large=$(peak 100000 "$flag" $((100000 + extra)))
   rows=$(grep -Ec "$row" "$work/out")
   [[ $rows -eq 100000 ]] || fail "$form: $rows cameras out of 100000"
@@ -64,8 +65,8 @@ for form in text csv json; do
     [[ $summary =~ ^[0-9]+\ of\ 100000\ cameras\ meet\ their\ level\;\ [0-9]+\ fail:\ cam-[0-9]+(,\ cam-[0-9]+){19}\ and\ [0-9]+\ more$ ]] ||
       fail "text: the summary line is '$summary'"
   fi
-  echo "$form: peak $small kB for 1,000 cameras, $large kB for 100,000"
-  ((large < small + 1024)) || fail "$form: 100,000 cameras took $large kB, 1,000 took $small kB"
+  echo "$form: peak $small kB for 20,000 cameras, $large kB for 100,000"
+  ((large < small + 1024)) || fail "$form: 100,000 cameras took $large kB, 20,000 took $small kB"
 done
 
 [[ $failures -eq 0 ]] || exit 1

@@ -112,7 +112,8 @@ split_pages "$work/site.pdf"
 sitePages=$(pdfinfo "$work/site.pdf" | awk '/^Pages:/ { print $2 }')
 [[ $sitePages -eq 6 ]] || fail "plan's report has $sitePages pages, not 6: the summary and one a camera"
 grep -q "$summary" "$work/page-1" || fail "plan's report has not the summary line '$summary'"
-expected=(gate-2=FAIL dock-3=FAIL gate-1=PASS till-4=PASS yard-1=PASS)
+# till-4 sees its face 19.3 deg down, over identify's 15.
+expected=(gate-2=FAIL till-4=FAIL dock-3=FAIL gate-1=PASS yard-1=PASS)
 for index in 0 1 2 3 4; do
   page=$work/page-$((index + 2))
   id=${expected[index]%=*}
@@ -123,7 +124,8 @@ for index in 0 1 2 3 4; do
   grep -q 'slant [0-9.]* m' "$page" || fail "plan's page $((index + 2)), $id's, has no side view"
   grep -q 'top view' "$page" || fail "plan's page $((index + 2)), $id's, has no top view"
 done
-grep -q 'outside the vertical view' "$work/page-3" || fail "dock-3's page does not say why it fails"
+grep -q 'outside the vertical view' "$work/page-4" || fail "dock-3's page does not say why it fails"
+grep -q 'stand at 5.23' "$work/page-3" || fail "till-4's page does not say how to mend it"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "the site report prints: $pages A4 pages; plan's: $sitePages"
