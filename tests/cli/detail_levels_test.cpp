@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc_run.hpp"
+#include "support/temporary_directory.hpp"
 
 using nlohmann::json;
 
@@ -251,9 +252,7 @@ TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
 }
 
 TEST(DetailLevels, AClientsOwnLadderFromAFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("teleopt-levels-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TemporaryDirectory dir("teleopt-levels");
   const std::string file = (dir / "site-rules.csv").string();
   {
     std::ofstream out(file);
@@ -309,15 +308,12 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(cli_test::lines(bad.err).at(0),
             "teleopt-calc: --levels: " + file + ", line 2: px/m must be above 0 and at most 1000000: \"0\"");
-  std::filesystem::remove_all(dir);
 }
 
 // What a levels file says, and how it is taken: a name in any case, a
 // header only in words, every refusal saying what is wrong.
 TEST(DetailLevels, LevelsFilesAsTheirWritersMeantThem) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("teleopt-levels-read-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TemporaryDirectory dir("teleopt-levels-read");
   const std::string file = (dir / "rules.csv").string();
   const struct {
     const char* text;
@@ -355,7 +351,6 @@ TEST(DetailLevels, LevelsFilesAsTheirWritersMeantThem) {
     EXPECT_EQ(lens["level"], "identify");
     expectNear(lens["focal_length_mm"], 250 * 2 * 6.4 / 1280);
   }
-  std::filesystem::remove_all(dir);
   // A file that cannot be read says why, as a batch's does.
   const cli_test::CalcRun missing =
       cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels",

@@ -2,16 +2,9 @@
 # Hostile command lines for teleopt-calc: each gives its status and its first
 # line of standard error, and writes nothing where nothing should be; none
 # aborts. Usage: hostile.sh PATH/TO/teleopt-calc
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 calc=${1:?teleopt-calc}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 printf 'format,distance,lens\n1/2,10,8\n' >f.csv
 good='fov --format 1/3 --distance 10 --lens 4'

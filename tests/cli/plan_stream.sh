@@ -5,18 +5,11 @@
 # peak resident memory is read while the input is held open after its last
 # row, once every row is out.
 # Usage: plan_stream.sh PATH/TO/teleopt-calc
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 # Under AddressSanitizer, freed memory is held back from reuse (to catch a
 # use after free); without that hold the memory figures are the program's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 calc=${1:?teleopt-calc}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 site() { # site COUNT: cameras that pass and fail, ids cam-N
   awk -v n="$1" 'BEGIN {

@@ -7,25 +7,13 @@
 # Then the real thing: plan --html over a site of five cameras, each
 # camera's id and verdict on a page of its own.
 # Usage: report_browser_test.sh PATH/TO/report_sample PATH/TO/teleopt-calc SITE.csv
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 sample=${1:?report_sample}
 calc=${2:?teleopt-calc}
 site=${3:?site.csv}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
 
-for tool in chromium pdftotext pdfinfo xmllint; do
-  command -v "$tool" >/dev/null || skip "$tool is missing (Debian chromium, poppler-utils, libxml2-utils)"
-done
+missing=$(missing_tools "chromium chromium" "pdftotext poppler-utils" "pdfinfo poppler-utils" "xmllint libxml2-utils")
+[[ -z $missing ]] || skip "$missing"
 
 # Chromium's sandbox refuses to start as root; elsewhere it stays on.
 sandbox=()
