@@ -22,6 +22,19 @@ const OptionUse* findUse(const Command& command, Option option) {
   return nullptr;
 }
 
+// The command's option a column gives, by its name or its old name; none
+// for a column passed through (another command's option among them).
+std::optional<Option> columnOption(const Command& command, std::string_view key) {
+  const std::optional<Option> option = findOption(key);
+  const OptionUse* use = option ? findUse(command, *option) : nullptr;
+  return use != nullptr ? std::optional(use->option) : std::nullopt;
+}
+
+std::string twoColumnsText(const std::string& first, const std::string& second) {
+  if (first == second) return "the batch has two columns " + first;
+  return "the batch has columns " + first + " and " + second + ": one option under its new and old name";
+}
+
 // What no row of a batch with these columns could do without.
 void checkColumns(const Command& command, const CaseValues& given,
                   const std::array<bool, optionCount>& column) {
@@ -198,19 +211,9 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
       message += ": it is set for the whole run, give --" + key;
       throw UsageFailure(message);
     }
-    std::optional<Option> option = findOption(key);
+    const std::optional<Option> option = columnOption(command, key);
     if (option) {
-      const OptionUse* use = findUse(command, *option);
-      option =
-          use != nullptr ? std::optional(use->option) : std::nullopt;  // another command's: passed through
-    }
-    if (option) {
-      if (hasColumn[slot(*option)]) {
-        throw UsageFailure(firstKey[slot(*option)] == key
-                               ? "the batch has two columns " + key
-                               : "the batch has columns " + firstKey[slot(*option)] + " and " + key +
-                                     ": one option under its new and old name");
-      }
+      if (hasColumn[slot(*option)]) throw UsageFailure(twoColumnsText(firstKey[slot(*option)], key));
       firstKey[slot(*option)] = key;
       hasColumn[slot(*option)] = true;
     }
