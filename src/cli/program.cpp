@@ -207,6 +207,7 @@ struct ParsedCommandLine {
   CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
   std::string html;
+  ReportPaths report;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -248,6 +249,13 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     parsed.svgDirFlag =
         sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
     sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
+    sub->add_option("--title", parsed.report.title, wrapped(reportTitleHelp))->type_name("TEXT");
+    sub->add_option("--site-name", parsed.report.siteName, wrapped(reportSiteHelp))->type_name("TEXT");
+    sub->add_option("--designer", parsed.report.designer, wrapped(reportDesignerHelp))->type_name("TEXT");
+    sub->add_option("--revision", parsed.report.revision, wrapped(reportRevisionHelp))->type_name("TEXT");
+    sub->add_option("--show", parsed.report.shownColumns, wrapped(reportShowHelp))
+        ->type_name("COL,...")
+        ->delimiter(',');
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -330,8 +338,12 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.
   const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
-  if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {parsed.svgDir, parsed.html, source})) {
+  ReportPaths paths = parsed.report;
+  paths.svgDir = parsed.svgDir;
+  paths.html = parsed.html;
+  paths.source = source;
+  paths.standardAsked = parsed.levels.empty() ? parsed.standard : std::string();
+  if (const std::unique_ptr<RunSummary> summary = command.summary(setup.options, paths)) {
     setup.observer = summary.get();
     const int status = runRows(setup, parsed, standardInput, errors);
     return status == usageError ? status : summary->end(out, setup.output, status);

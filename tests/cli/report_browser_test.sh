@@ -81,7 +81,9 @@ pages=$(pdfinfo "$work/report.pdf" | awk '/^Pages:/ { print $2 }')
 
 # The summary: its line, then the cameras that do not pass before the one that does.
 grep -q '1 of 4 cameras meets its level; 3 fail: gate-2, yard-1, dock-3' "$work/page-1" || fail "no summary line"
-order=$(grep -Eo '^ *(gate-2|yard-1|dock-3|till-4) +(PASS|FAIL|ERROR)' "$work/page-1" | awk '{ print $1 "=" $2 }' | tr '\n' ' ')
+# Each row: the id first, its verdict further along the line.
+order=$(grep -E '^ *(gate-2|yard-1|dock-3|till-4) ' "$work/page-1" |
+  awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^(PASS|FAIL|ERROR)$/) { print $1 "=" $i; break } }' | tr '\n' ' ')
 [[ $order == 'gate-2=FAIL yard-1=ERROR dock-3=ERROR till-4=PASS ' ]] || fail "summary rows: $order"
 
 # Each camera's page opens with its id and verdict and names no other camera's.

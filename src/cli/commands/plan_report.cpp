@@ -38,21 +38,49 @@ std::string tiltText(double tiltDeg) {
   return degreesText(tiltDeg) + " down";
 }
 
+bool aimed(const optics::MountingGeometry& g) { return std::abs(g.tiltDeg - g.angleToTargetDeg) < 1e-9; }
+
+// The lens as the installer fits or sets it.
+std::string lensText(const PlanResult& r) {
+  if (r.byAngle())
+    return report::figureText(r.geometry.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
+           " deg wide";
+  if (r.varifocal)
+    return report::fixedNumber(r.shortestMm, 2) + "-" + report::fixedNumber(r.longestMm, 2) + " mm at " +
+           report::figureText(r.focalMm, 1, report::Rounding::Up) + " mm";
+  return report::fixedNumber(r.focalMm, 2) + " mm";
+}
+
+// What makes a failing camera pass, as the figures say it; empty when it passes.
+std::string fixText(const PlanResult& r) {
+  switch (r.shortfall) {
+    case PlanShortfall::None: return {};
+    case PlanShortfall::Density:
+      if (r.varifocal && r.varifocalReaches)
+        return "set it to " + report::figureText(r.neededMm, 1, report::Rounding::Up) + " mm";
+      if (r.proposedMm != nullptr)
+        return "needs " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm: a " +
+               report::fixedNumber(*r.proposedMm, 2) + " mm lens passes";
+      if (r.neededMm > 0)
+        return "needs a " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm lens";
+      if (r.widestHfovDeg > 0)
+        return "a camera of " + report::figureText(r.widestHfovDeg, 1, report::Rounding::Down) +
+               " deg across or narrower";
+      return {};
+    case PlanShortfall::TargetOutOfView:
+      return "tilt it " + tiltText(r.geometry.angleToTargetDeg) + " to aim at the target";
+    case PlanShortfall::TooSteep: return {};
+  }
+  return {};
+}
+
 // Why a camera fails, in the words of its figures.
 std::string reasonText(const PlanResult& r, const RunOptions& run) {
   switch (r.shortfall) {
     case PlanShortfall::None: return {};
     case PlanShortfall::Density: {
-      std::string reason = reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
-      if (r.proposedMm != nullptr) {
-        reason += "; a " + report::fixedNumber(*r.proposedMm, 2) + " mm lens reaches it";
-      } else if (r.neededMm > 0) {
-        reason += "; it needs " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm";
-      } else if (r.widestHfovDeg > 0) {
-        reason +=
-            "; it needs " + degreesText(r.widestHfovDeg, report::Rounding::Down) + " across or narrower";
-      }
-      return reason;
+      // What would reach it is the fix, said on its own line.
+      return reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
     }
     case PlanShortfall::TargetOutOfView:
     case PlanShortfall::TooSteep: break;
@@ -74,7 +102,9 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
         report::figureText(r.focalMm, 2, report::Rounding::Up) + " mm");
   add("Angles of view", report::figureText(g.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
                             " x " + degreesText(g.camera.verticalAngleDeg));
-  add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
+  // Aimed at the target, the tilt is its direction: said once.
+  add("Tilt", aimed(g) ? tiltText(g.tiltDeg) + ", aimed at the target"
+                       : tiltText(g.tiltDeg) + "; the target " + tiltText(g.angleToTargetDeg));
   add("Distance along the axis", length(g.axialDistance, run));
   add("Field width at the target", length(r.fieldWidth, run));
   if (run.units == optics::UnitsMode::Imperial)
@@ -136,6 +166,9 @@ report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run
   camera.slantDistance = length(r.geometry.slantDistance, run);
   camera.blindZone =
       r.geometry.ground ? length(r.geometry.ground->nearest, run, report::Rounding::Up) : "no ground in view";
+  camera.lens = lensText(r);
+  camera.tilt = tiltText(r.geometry.tiltDeg);
+  camera.fix = fixText(r);
   camera.inputs = std::move(inputs);
   camera.figures = figuresOf(r, run);
   camera.topViewSvg = planTopView(r, run, name);

@@ -1,6 +1,8 @@
 #include "cli/commands/plan_summary.hpp"
 
 #include <algorithm>
+#include <array>
+#include <ctime>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
 #include "cli/picture_files.hpp"
+#include "report/markup_text.hpp"
 #include "report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
@@ -30,6 +33,14 @@ class PlanSummary final : public RunSummary {
 
   void begin(std::span<const std::string> inputColumns) override {
     columns_.assign(inputColumns.begin(), inputColumns.end());
+    // The location where the site has one, then the columns asked for.
+    shownColumns_.clear();
+    if (std::find(columns_.begin(), columns_.end(), "location") != columns_.end())
+      shownColumns_.emplace_back("location");
+    for (const std::string& column : paths_.shownColumns) {
+      if (std::find(shownColumns_.begin(), shownColumns_.end(), column) == shownColumns_.end())
+        shownColumns_.push_back(column);
+    }
   }
 
   void row(long line, const CaseValues& values, const InputRow& inputs) override {
@@ -49,7 +60,10 @@ class PlanSummary final : public RunSummary {
     if (!paths_.svgDir.empty()) drawViews(name, line);
     if (report_) {
       const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
-      report_->add(planReportCamera(result_, run_, name, inputItems(inputs), prefix));
+      report::ReportCamera camera = planReportCamera(result_, run_, name, inputItems(inputs), prefix);
+      camera.shown = shownCells(inputs);
+      report_->add(camera);
+      noteBasis();
     }
   }
 
@@ -65,6 +79,7 @@ class PlanSummary final : public RunSummary {
       camera.reason = (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) +
                       (failure.column().empty() ? "" : "column " + failure.column() + ": ") + failure.what();
       camera.inputs = inputItems(inputs);
+      camera.shown = shownCells(inputs);
       report_->add(camera);
     }
   }
@@ -102,6 +117,33 @@ class PlanSummary final : public RunSummary {
     return items;
   }
 
+  // The cells of the summary table's pass-through columns.
+  std::vector<std::string> shownCells(const InputRow& inputs) const {
+    std::vector<std::string> cells;
+    for (const std::string& column : shownColumns_) {
+      std::string cell;
+      const auto at = std::find(columns_.begin(), columns_.end(), column);
+      const auto index = static_cast<std::size_t>(at - columns_.begin());
+      if (at != columns_.end() && index < inputs.cells.size()) {
+        cell = trimmed(inputs.cells[index]);
+      } else {
+        for (const auto& [name, value] : inputs.passed) {
+          if (name == column) cell = trimmed(value);
+        }
+      }
+      cells.push_back(std::move(cell));
+    }
+    return cells;
+  }
+
+  // What varies from camera to camera and the report's basis states.
+  void noteBasis() {
+    const optics::MountedCamera& c = result_.geometry.camera;
+    targetHeights_.insert(c.targetHeight);
+    personHeights_.insert(c.personHeight);
+    if (c.maxAngleDeg) angleLimits_.insert(*c.maxAngleDeg);
+  }
+
   void listNotPassing(const std::string& name) {
     if (notPassingNames_.size() < namesListed) notPassingNames_.push_back(name);
   }
@@ -117,9 +159,10 @@ class PlanSummary final : public RunSummary {
     const std::size_t notPassing = cameras_ - passing_;
     std::string line = std::to_string(passing_) + " of " + std::to_string(cameras_);
     line += cameras_ == 1 ? " camera" : " cameras";
-    line += passing_ == 1 ? " meets its level" : " meet their level";
+    // The verb agrees with the count before "of": 1 of 4 meets, 0 of 1 meets.
+    line += passing_ == 1 || cameras_ == 1 ? " meets its level" : " meet their level";
     if (notPassing == 0) return line;
-    line += "; " + std::to_string(notPassing) + " fail";
+    line += "; " + std::to_string(notPassing) + (notPassing == 1 ? " fails" : " fail");
     if (errors_ > 0) line += " (" + std::to_string(errors_) + " in error)";
     line += ": ";
     for (std::size_t i = 0; i < notPassingNames_.size(); ++i)
@@ -131,10 +174,23 @@ class PlanSummary final : public RunSummary {
 
   void writeReport(const std::string& summary) const {
     report::SiteReportHeading heading;
-    heading.title = paths_.source.empty() ? "Camera plan" : "Camera plan: " + paths_.source;
+    heading.title = !paths_.title.empty()   ? paths_.title
+                    : paths_.source.empty() ? "Camera plan"
+                                            : "Camera plan: " + paths_.source;
     heading.summary = summary;
-    heading.details = {{"Levels", std::string(run_.standard->year) + " set (px/m)"},
-                       {"Units", std::string(run_.unitWord())}};
+    const auto detail = [&](std::string name, const std::string& value) {
+      if (!value.empty()) heading.details.push_back({std::move(name), value});
+    };
+    detail("Site", paths_.siteName);
+    detail("Designer", paths_.designer);
+    detail("Revision", paths_.revision);
+    detail("Date", today());
+    detail("Standard", standardName());
+    detail("Levels", std::string(run_.standard->year) + " set (px/m)");
+    detail("Units", std::string(run_.unitWord()));
+    if (!paths_.source.empty()) detail("Cameras from", paths_.source);
+    heading.shownColumns = shownColumns_;
+    heading.assumptions = assumptions();
     std::ostringstream page;
     report_->write(page, heading);
     try {
@@ -144,8 +200,61 @@ class PlanSummary final : public RunSummary {
     }
   }
 
+  // The standard as it was asked for: 2015 is the European adoption.
+  std::string standardName() const {
+    if (paths_.standardAsked.empty()) return {};
+    if (paths_.standardAsked == "2015") return "EN 62676-4:2015";
+    return "IEC 62676-4:" + paths_.standardAsked;
+  }
+
+  static std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return {};
+    std::array<char, 16> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d", &local);
+    return {text.data(), length};
+  }
+
+  std::string lengths(const std::set<double>& values) const {
+    std::string text;
+    for (const double value : values) {
+      if (!text.empty()) text += ", ";
+      text += report::figureText(value, 2, report::Rounding::Nearest) + " " + std::string(run_.unitSymbol());
+    }
+    return text;
+  }
+
+  std::vector<report::ReportItem> assumptions() const {
+    std::vector<report::ReportItem> items;
+    if (!targetHeights_.empty())
+      items.push_back({"Target", "what must be seen (a face unless a row says otherwise), at " +
+                                     lengths(targetHeights_) + " above the ground"});
+    if (!personHeights_.empty())
+      items.push_back({"Person", "a whole person at the target, " + lengths(personHeights_) + " tall"});
+    if (!angleLimits_.empty()) {
+      std::string limits;
+      for (const double limit : angleLimits_)
+        limits +=
+            (limits.empty() ? "" : ", ") + report::figureText(limit, 1, report::Rounding::Nearest) + " deg";
+      items.push_back({"Angle limits", "a target seen more steeply up or down than " + limits + " fails"});
+    }
+    items.push_back({"Lens model",
+                     "distortion-free (rectilinear); an angle of view from a datasheet is taken as given, "
+                     "its density the average across the width"});
+    items.push_back({"Density", "pixels across the field's width at the target's distance along the axis"});
+    items.push_back({"Not checked",
+                     "light and IR range, compression and bit rate, focus and depth of field, "
+                     "obstructions, weather"});
+    return items;
+  }
+
   RunOptions run_;
   ReportPaths paths_;
+  std::vector<std::string> shownColumns_;
+  std::set<double> targetHeights_;
+  std::set<double> personHeights_;
+  std::set<double> angleLimits_;
   PlanSolver solver_;
   PlanResult result_{};
   std::vector<std::string> columns_;
