@@ -146,7 +146,7 @@ class GroundView {
   }
   std::string length(double value, Rounding rounding) const { return figureText(value, 2, rounding) + unit_; }
 
-  void strip(double from, double to, std::string_view fill);
+  void strip(double from, double to, std::string_view fill, std::string_view id);
   void line(Point a, Point b, std::string_view attributes, double width = 1);
   void text(const LabelSpot& spot, std::string_view content, double size = labelSize,
             std::string_view extra = {});
@@ -181,13 +181,13 @@ class GroundView {
 
 constexpr double swatchSize = 12;
 
-void GroundView::strip(double from, double to, std::string_view fill) {
+void GroundView::strip(double from, double to, std::string_view fill, std::string_view id) {
   const double a = halfWidth(from);
   const double b = halfWidth(to);
-  append(svg_, "<path d=\"M", coordinate(x(from)), ' ', coordinate(layout_.centreY - a), " L",
-         coordinate(x(to)), ' ', coordinate(layout_.centreY - b), " L", coordinate(x(to)), ' ',
-         coordinate(layout_.centreY + b), " L", coordinate(x(from)), ' ', coordinate(layout_.centreY + a),
-         " Z\" fill=\"", fill, "\"/>\n");
+  append(svg_, "<path id=\"", escapedMarkup(picture_.idPrefix), escapedMarkup(id), "\" d=\"M",
+         coordinate(x(from)), ' ', coordinate(layout_.centreY - a), " L", coordinate(x(to)), ' ',
+         coordinate(layout_.centreY - b), " L", coordinate(x(to)), ' ', coordinate(layout_.centreY + b), " L",
+         coordinate(x(from)), ' ', coordinate(layout_.centreY + a), " Z\" fill=\"", fill, "\"/>\n");
 }
 
 void GroundView::line(Point a, Point b, std::string_view attributes, double width) {
@@ -224,7 +224,8 @@ void GroundView::appendBands(const std::vector<Band>& bands) {
     start = std::max(start, end);
     std::string entry = band.name + " " + fixedNumber(band.pixelsPerMetre, 1) + " px/m: ";
     if (to > from) {
-      if (from < layout_.drawnTo) strip(from, std::min(to, layout_.drawnTo), item.colour);
+      if (from < layout_.drawnTo)
+        strip(from, std::min(to, layout_.drawnTo), item.colour, "band-" + band.name);
       entry += figureText(from, 2, Rounding::Up);
       entry += std::isfinite(to) ? " to " + figureText(to, 2, Rounding::Down) + unit_ : unit_ + " on";
       if (to > layout_.drawnTo) entry += from < layout_.drawnTo ? ", cut" : ", beyond the cut";
@@ -303,8 +304,9 @@ void GroundView::appendEdges() {
 
 void GroundView::appendTargetDot() {
   const Point at{x(g_.camera.groundDistance), layout_.centreY};
-  append(svg_, "<circle cx=\"", coordinate(at.x), "\" cy=\"", coordinate(at.y), "\" r=\"5\" fill=\"",
-         targetColour, "\" stroke=\"", inkColour, "\" stroke-width=\"1\"/>\n");
+  append(svg_, "<circle id=\"", escapedMarkup(picture_.idPrefix), "target\" cx=\"", coordinate(at.x),
+         "\" cy=\"", coordinate(at.y), "\" r=\"5\" fill=\"", targetColour, "\" stroke=\"", inkColour,
+         "\" stroke-width=\"1\"/>\n");
   placer_.addBox({at.x - 6, at.y - 6, at.x + 6, at.y + 6});
 }
 
@@ -369,13 +371,15 @@ void GroundView::appendLegendAndScale() {
 
   const double bar = scaleBarLength(scaleBarLongestPx / layout_.pixelsPerUnit);
   const double right = 20 + bar * layout_.pixelsPerUnit;
-  append(svg_, "<g stroke=\"", inkColour, "\" stroke-width=\"2\"><line x1=\"20\" y1=\"", coordinate(y),
-         "\" x2=\"", coordinate(right), "\" y2=\"", coordinate(y), "\"/>");
+  append(svg_, "<g stroke=\"", inkColour, "\" stroke-width=\"2\"><line id=\"",
+         escapedMarkup(picture_.idPrefix), "scale-bar\" x1=\"20\" y1=\"", coordinate(y), "\" x2=\"",
+         coordinate(right), "\" y2=\"", coordinate(y), "\"/>");
   for (const double end : {20.0, right})
     append(svg_, "<line x1=\"", coordinate(end), "\" y1=\"", coordinate(y - 5), "\" x2=\"", coordinate(end),
            "\" y2=\"", coordinate(y + 5), "\"/>");
   append(svg_, "</g>\n");
-  text({right + 8, y + 4.5, TextAnchor::Start}, fixedNumber(bar, 12) + unit_);
+  text({right + 8, y + 4.5, TextAnchor::Start}, fixedNumber(bar, 12) + unit_, labelSize,
+       " id=\"" + escapedMarkup(picture_.idPrefix) + "scale-bar-label\"");
   for (const std::string& note : notes_) {
     y += rowSpacing + 2;
     text({20, y, TextAnchor::Start}, note);
@@ -416,8 +420,8 @@ std::string GroundView::write(const std::vector<Band>& bands) {
   placer_.addBox(textBox(20, 26, TextAnchor::Start, picture_.title, titleSize_, true));
   placer_.addBox(textBox(20, 46, TextAnchor::Start, subtitleLine, 13));
   if (layout_.seen) {
-    if (layout_.nearEdge > 0) strip(0, layout_.nearEdge, blindColour);
-    strip(layout_.nearEdge, layout_.drawnTo, groundColour);
+    if (layout_.nearEdge > 0) strip(0, layout_.nearEdge, blindColour, "blind-zone");
+    strip(layout_.nearEdge, layout_.drawnTo, groundColour, "ground");
     appendBands(bands);
     appendLegendBeside();
   }

@@ -20,6 +20,9 @@ struct GroundViewPicture {
   std::string title;
   std::string unitName;           // "m" or "ft"
   std::vector<GroundBand> bands;  // the levels, in any order
+  // Put before every id, so that several pictures in one page keep their
+  // ids apart; empty for a file of its own.
+  std::string idPrefix = {};
 };
 
 // Writes an SVG plan of the ground a mounted camera covers, seen from
@@ -33,7 +36,9 @@ struct GroundViewPicture {
 // that level and no higher, clipped to the ground seen: no band lies on
 // ground the camera does not see. Distances are ground distances from the
 // mast. With no ground in view, the level plane of the target is drawn.
-// Every label is placed clear of every other label and line.
+// Every label is placed clear of every other label and line. Elements a
+// reader may want to measure carry ids (after idPrefix): ground,
+// blind-zone, band-NAME, target, scale-bar, scale-bar-label.
 std::string groundViewSvg(const GroundViewPicture& picture);
 
 }  // namespace report

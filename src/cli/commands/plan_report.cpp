@@ -137,13 +137,15 @@ std::string planSideView(const PlanResult& r, const RunOptions& run, const std::
   return report::sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
-std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
+std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name,
+                        const std::string& idPrefix) {
   report::GroundViewPicture top{r.geometry,
                                 name + ": top view, " +
                                     (r.reached != nullptr ? std::string(r.reached->name) : "no level") +
                                     " at the target",
                                 std::string(run.unitSymbol()),
-                                {}};
+                                {},
+                                idPrefix};
   // Where the density falls to each level, along the axis.
   for (const optics::DetailLevel& level : run.standard->levels) {
     top.bands.push_back({std::string(level.name), level.pixelsPerMetre,
@@ -171,7 +173,7 @@ report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run
   camera.fix = fixText(r);
   camera.inputs = std::move(inputs);
   camera.figures = figuresOf(r, run);
-  camera.topViewSvg = planTopView(r, run, name);
+  camera.topViewSvg = planTopView(r, run, name, idPrefix + "top-");
   camera.sideViewSvg = planSideView(r, run, name, idPrefix + "side-");
   return camera;
 }

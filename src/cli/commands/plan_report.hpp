@@ -18,6 +18,7 @@ report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run
 // The side view and the top view of a camera, as whole SVG documents.
 std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,
                          const std::string& idPrefix);
-std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name);
+std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name,
+                        const std::string& idPrefix);
 
 }  // namespace cli

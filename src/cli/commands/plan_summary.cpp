@@ -152,7 +152,7 @@ class PlanSummary final : public RunSummary {
     std::string file = pictureFileName(name, line, files_);
     const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
     writePicture(paths_.svgDir + "/" + stem + "-side.svg", planSideView(result_, run_, name, {}));
-    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name));
+    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name, {}));
   }
 
   std::string summaryLine() const {

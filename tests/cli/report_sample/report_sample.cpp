@@ -81,7 +81,7 @@ report::ReportCamera reportOf(const Site& site, std::size_t number) {
 
   const std::string prefix = "camera-" + std::to_string(number) + "-";
   report.sideViewSvg = report::sideViewSvg({g, site.id + ": " + site.location, "m", prefix + "side-"});
-  report::GroundViewPicture top{g, site.id + ": top view", "m", {}};
+  report::GroundViewPicture top{g, site.id + ": top view", "m", {}, prefix + "top-"};
   for (const Level& level : levels) {
     // Where the density falls to the level, along the axis.
     const double distance =
