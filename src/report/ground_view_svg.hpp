@@ -26,8 +26,8 @@ struct GroundViewPicture {
 };
 
 // Writes an SVG plan of the ground a mounted camera covers, seen from
-// above and drawn to one scale, 800 wide: the mast on the left, the view
-// running right along the dashed axis, the blind zone from the mast to the
+// above and drawn to one scale, 800 wide: the mast on the left at x = 50,
+// the view running right along the dashed axis, the blind zone from the mast to the
 // near edge, the ground seen out to the far edge (a trapezoid: the width at
 // ground distance x is 2 (x cos θ + H sin θ) tan(h/2)) or, where the view
 // reaches much farther, cut where the lowest level ends, the width at each
