@@ -26,7 +26,7 @@ constexpr double labelSize = 12;
 constexpr double titleSize = 16;
 constexpr double scaleBarLongestPx = 160;
 // Farther than this many times the rest, the far edge is only named.
-constexpr double farEdgeShownUpTo = 3;
+constexpr double farEdgeShownUpTo = 2;
 
 // The level colours of the coverage picture, in the same order.
 constexpr std::array<std::string_view, 10> bandColours = {
@@ -150,11 +150,10 @@ class GroundView {
   void line(Point a, Point b, std::string_view attributes, double width = 1);
   void text(const LabelSpot& spot, std::string_view content, double size = labelSize,
             std::string_view extra = {});
-  // Places a label at the first free spot, else says it under the picture.
-  void label(std::string_view content, std::span<const LabelSpot> spots, std::string_view extra = {});
   void appendBands(const std::vector<Band>& bands);
   void appendEdges();
   void appendTarget();
+  bool leaderLabel(std::string_view content, Point at, double clear, std::string_view extra = {});
   void appendTargetDot();
   void appendAxis();
   void appendLegendAndScale();
@@ -203,13 +202,6 @@ void GroundView::text(const LabelSpot& spot, std::string_view content, double si
   append(labels_, extra, ">", escapedMarkup(content), "</text>\n");
 }
 
-void GroundView::label(std::string_view content, std::span<const LabelSpot> spots, std::string_view extra) {
-  if (const std::optional<LabelSpot> spot = placer_.place(content, labelSize, spots)) {
-    text(*spot, content, labelSize, extra);
-  } else {
-    notes_.emplace_back(content);
-  }
-}
 
 void GroundView::appendBands(const std::vector<Band>& bands) {
   const double target = g_.camera.targetHeight;
@@ -269,7 +261,11 @@ void GroundView::appendEdges() {
         {top.x, top.y - 23, TextAnchor::Middle},
         {bottom.x, bottom.y + 32, TextAnchor::Middle},
     }};
-    label(content, spots);
+    if (const std::optional<LabelSpot> spot = placer_.place(content, labelSize, spots)) {
+      text(*spot, content);
+    } else if (!leaderLabel(content, top, 1)) {
+      notes_.push_back(content);
+    }
   };
   widthLabel(near, nearTop, nearBottom, false);
   widthLabel(far, farTop, farBottom, true);
@@ -310,27 +306,37 @@ void GroundView::appendTargetDot() {
   placer_.addBox({at.x - 6, at.y - 6, at.x + 6, at.y + 6});
 }
 
-void GroundView::appendTarget() {
-  const double distance = g_.camera.groundDistance;
-  const Point at{x(distance), layout_.centreY};
-  const std::string content = "target " + length(distance, Rounding::Nearest);
-  const std::string_view halo = " stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\"";
-  // Close to the dot, else farther off with a leader to it.
-  for (const double gap : {9.0, 26.0, 43.0, 60.0, 77.0}) {
+// A label near a point, else farther off with a leader to it; `clear`:
+// the half side of the square kept round the point.
+bool GroundView::leaderLabel(std::string_view content, Point at, double clear, std::string_view extra) {
+  for (const double gap : {clear + 3, clear + 20, clear + 37, clear + 54, clear + 71}) {
     for (const LabelSpot& spot : spotsAround(at.x, at.y, gap, labelSize)) {
-      // Beside the dot the axis runs through the label.
+      // Beside the point the axis or the edge may run through the label.
       if (spot.y - at.y < gap && at.y - spot.y < gap) continue;
       const bool above = spot.y < at.y;
       const Point end{spot.x, above ? spot.y + 4 : spot.y - labelSize - 1};
-      if (gap > 9 && !placer_.lineIsFree(at.x, at.y, end.x, end.y)) continue;
+      // The leader starts outside the square kept clear, whatever its direction.
+      const double length = std::hypot(end.x - at.x, end.y - at.y);
+      const double out = (clear + 2) * std::sqrt(2.0);
+      const Point start{at.x + (end.x - at.x) * out / length, at.y + (end.y - at.y) * out / length};
+      const bool leader = gap > clear + 3;
+      if (leader && !placer_.lineIsFree(start.x, start.y, end.x, end.y)) continue;
       const std::array<LabelSpot, 1> one = {spot};
       if (!placer_.place(content, labelSize, one)) continue;
-      if (gap > 9) line(at, end, "stroke=\"#666666\"", 0.75);
-      text(spot, content, labelSize, halo);
-      return;
+      if (leader) line(start, end, "stroke=\"#666666\"", 0.75);
+      text(spot, content, labelSize, extra);
+      return true;
     }
   }
-  notes_.push_back(content);
+  return false;
+}
+
+void GroundView::appendTarget() {
+  const double distance = g_.camera.groundDistance;
+  const std::string content = "target " + length(distance, Rounding::Nearest);
+  if (!leaderLabel(content, {x(distance), layout_.centreY}, 6,
+                   " stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\""))
+    notes_.push_back(content);
 }
 
 // Right of the drawing, one level a row, where the drawing leaves room.
