@@ -113,6 +113,11 @@ Layout layoutFor(const GroundViewPicture& picture, const std::vector<Band>& band
     if (far > wanted || far > farEdgeShownUpTo * rest) {
       layout.drawnTo = std::max(std::min(wanted, farEdgeShownUpTo * rest), layout.nearEdge * 1.3);
       layout.cut = layout.drawnTo < far;
+      // A cut just short of the far edge hides the edge for nothing.
+      if (far <= layout.drawnTo * 1.25) {
+        layout.drawnTo = far;
+        layout.cut = false;
+      }
     }
     if (!(lowestEnd > 0) || layout.drawnTo < lowestEnd) layout.cutBy.clear();
     if (layout.drawnTo <= layout.nearEdge) layout.drawnTo = layout.nearEdge * 1.3 + 1e-9;

@@ -156,10 +156,13 @@ SiteReportWriter::SiteReportWriter(std::size_t maxSections) : maxSections_(maxSe
 
 void SiteReportWriter::add(const ReportCamera& camera) {
   const std::size_t number = rows_.size() + 1;
-  rows_.push_back(Row{camera.id, camera.verdict, camera.levelReached, camera.levelAsked, camera.density,
-                      camera.margin, camera.slantDistance, camera.blindZone, camera.shown, camera.lens,
-                      camera.tilt, camera.fix,
-                      camera.verdict == Verdict::Error ? camera.reason : std::string(), number});
+  const auto named = [](const std::string& name, const std::string& text) {
+    return name.empty() ? text : name;
+  };
+  rows_.push_back(Row{camera.id, camera.verdict, named(camera.levelReachedName, camera.levelReached),
+                      named(camera.levelAskedName, camera.levelAsked), camera.density, camera.margin,
+                      camera.slantDistance, camera.blindZone, camera.shown, camera.lens, camera.tilt,
+                      camera.fix, camera.verdict == Verdict::Error ? camera.reason : std::string(), number});
   if (camera.verdict != Verdict::Pass) {
     ++notPassingCount_;
     if (notPassingSections_.size() >= maxSections_) return;

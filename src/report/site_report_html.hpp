@@ -26,6 +26,9 @@ struct ReportCamera {
   std::string margin;   // "+6.2 %"
   std::string slantDistance;
   std::string blindZone;
+  // The levels as the summary table names them ("identify"); empty: as above.
+  std::string levelReachedName;
+  std::string levelAskedName;
   std::vector<std::string> shown;   // the summary table's pass-through cells, as the heading names them
   std::string lens;                 // "12 mm", "varifocal at 5.6 mm", "104 deg wide"
   std::string tilt;                 // the tilt to set: "11.3 deg down"

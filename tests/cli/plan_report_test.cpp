@@ -92,9 +92,9 @@ TEST_F(PlanReportFile, SummaryTableShowsTheLocationAndTheColumnsAsked) {
   EXPECT_NE(html.find("<th>Camera</th><th>location</th><th>zone</th><th>Lens</th><th>Tilt</th>"),
             std::string::npos);
   // dock-3 fails first: tilted 5° down it loses the face 23.0° below; the fix aims it.
-  EXPECT_NE(html.find("<td>Dock 3</td><td>South</td><td>6 mm</td><td class=\"figure\">5.0 deg down</td>"),
+  EXPECT_NE(html.find("<td>Dock 3</td><td>South</td><td>6 mm</td><td class=\"figure\">5.0\u00b0 down</td>"),
             std::string::npos);
-  EXPECT_NE(html.find("tilt it 23.0 deg down to aim at the target"), std::string::npos);
+  EXPECT_NE(html.find("tilt it 23.0\u00b0 down to aim at the target"), std::string::npos);
   const std::string without = report({"--standard", "2014"}, site);
   EXPECT_EQ(without.find("<th>zone</th>"), std::string::npos);
 }
@@ -102,8 +102,8 @@ TEST_F(PlanReportFile, SummaryTableShowsTheLocationAndTheColumnsAsked) {
 TEST_F(PlanReportFile, CameraPageSaysEachThingOnce) {
   const std::string html = report({"--standard", "2014"}, site);
   // Aimed at the target, its direction is the tilt: said once.
-  EXPECT_NE(html.find("<td>11.3 deg down, aimed at the target</td>"), std::string::npos);
-  EXPECT_NE(html.find("<td>5.0 deg down; the target 23.0 deg down</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>11.3\u00b0 down, aimed at the target</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>5.0\u00b0 down; the target 23.0\u00b0 down</td>"), std::string::npos);
   // A stream of no common aspect is named by its size, not as a ratio to one.
   EXPECT_NE(html.find("read in the aspect of the 2688x1520 stream"), std::string::npos);
   EXPECT_EQ(html.find(":1,"), std::string::npos);

@@ -18,7 +18,7 @@ std::string length(double x, const RunOptions& run, report::Rounding rounding = 
 }
 
 std::string degreesText(double x, report::Rounding rounding = report::Rounding::Nearest) {
-  return report::figureText(x, 1, rounding) + " deg";
+  return report::figureText(x, 1, rounding) + "\u00b0";
 }
 
 std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
@@ -44,7 +44,7 @@ bool aimed(const optics::MountingGeometry& g) { return std::abs(g.tiltDeg - g.an
 std::string lensText(const PlanResult& r) {
   if (r.byAngle())
     return report::figureText(r.geometry.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
-           " deg wide";
+           "\u00b0 wide";
   if (r.varifocal)
     return report::fixedNumber(r.shortestMm, 2) + "-" + report::fixedNumber(r.longestMm, 2) + " mm at " +
            report::figureText(r.focalMm, 1, report::Rounding::Up) + " mm";
@@ -65,7 +65,7 @@ std::string fixText(const PlanResult& r) {
         return "needs a " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm lens";
       if (r.widestHfovDeg > 0)
         return "a camera of " + report::figureText(r.widestHfovDeg, 1, report::Rounding::Down) +
-               " deg across or narrower";
+               "\u00b0 across or narrower";
       return {};
     case PlanShortfall::TargetOutOfView:
       return "tilt it " + tiltText(r.geometry.angleToTargetDeg) + " to aim at the target";
@@ -100,8 +100,8 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
   if (r.focalMm > 0)
     add(r.varifocal ? "Varifocal setting" : "Focal length",
         report::figureText(r.focalMm, 2, report::Rounding::Up) + " mm");
-  add("Angles of view", report::figureText(g.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
-                            " x " + degreesText(g.camera.verticalAngleDeg));
+  add("Angles of view", degreesText(g.camera.horizontalAngleDeg) + " across, " +
+                            degreesText(g.camera.verticalAngleDeg) + " high");
   // Aimed at the target, the tilt is its direction: said once.
   add("Tilt", aimed(g) ? tiltText(g.tiltDeg) + ", aimed at the target"
                        : tiltText(g.tiltDeg) + "; the target " + tiltText(g.angleToTargetDeg));
@@ -168,6 +168,8 @@ report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run
   camera.slantDistance = length(r.geometry.slantDistance, run);
   camera.blindZone =
       r.geometry.ground ? length(r.geometry.ground->nearest, run, report::Rounding::Up) : "no ground in view";
+  camera.levelAskedName = r.level != nullptr ? std::string(r.level->name) : camera.levelAsked;
+  camera.levelReachedName = r.reached != nullptr ? std::string(r.reached->name) : camera.levelReached;
   camera.lens = lensText(r);
   camera.tilt = tiltText(r.geometry.tiltDeg);
   camera.fix = fixText(r);

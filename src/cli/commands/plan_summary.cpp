@@ -236,7 +236,7 @@ class PlanSummary final : public RunSummary {
       std::string limits;
       for (const double limit : angleLimits_)
         limits +=
-            (limits.empty() ? "" : ", ") + report::figureText(limit, 1, report::Rounding::Nearest) + " deg";
+            (limits.empty() ? "" : ", ") + report::figureText(limit, 1, report::Rounding::Nearest) + "\u00b0";
       items.push_back({"Angle limits", "a target seen more steeply up or down than " + limits + " fails"});
     }
     items.push_back({"Lens model",
