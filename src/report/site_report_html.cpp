@@ -50,6 +50,8 @@ figcaption { font-weight: bold; font-size: 8pt; margin: 0 0 0.3mm; }
 figure svg { display: block; width: 100%; height: auto; border: 0.25mm solid #d0d4da; }
 table.sites { font-size: 7.5pt; }
 table.sites th, table.sites td { padding: 0.5mm 1mm; }
+table.sites td.lens { white-space: nowrap; }
+table.sites td:last-child { min-width: 30mm; }
 div.assumptions { border: 0.35mm solid #8a93a0; border-radius: 1mm; padding: 1.5mm 2.5mm; margin: 0 0 4mm;
   background: #f7f9fb; break-inside: avoid; }
 div.assumptions h3 { font-size: 10pt; margin: 0 0 1mm; }
@@ -160,9 +162,9 @@ void SiteReportWriter::add(const ReportCamera& camera) {
     return name.empty() ? text : name;
   };
   rows_.push_back(Row{camera.id, camera.verdict, named(camera.levelReachedName, camera.levelReached),
-                      named(camera.levelAskedName, camera.levelAsked), camera.density, camera.margin,
-                      camera.slantDistance, camera.blindZone, camera.shown, camera.lens, camera.tilt,
-                      camera.fix, camera.verdict == Verdict::Error ? camera.reason : std::string(), number});
+                      named(camera.levelAskedName, camera.levelAsked), camera.margin, camera.shown,
+                      camera.lens, camera.tilt, camera.fix,
+                      camera.verdict == Verdict::Error ? camera.reason : std::string(), number});
   if (camera.verdict != Verdict::Pass) {
     ++notPassingCount_;
     if (notPassingSections_.size() >= maxSections_) return;
@@ -200,7 +202,7 @@ void SiteReportWriter::write(std::ostream& out, const SiteReportHeading& heading
   html += "<table class=\"sites\">\n<thead><tr><th>Camera</th>";
   for (const std::string& column : heading.shownColumns) append(html, "<th>", escapedMarkup(column), "</th>");
   html +=
-      "<th>Lens</th><th>Tilt</th><th>Asked</th><th>Reached</th><th>Density</th><th>Margin</th>"
+      "<th>Lens</th><th>Tilt</th><th>Asked</th><th>Reached</th><th>Margin</th>"
       "<th>Verdict</th><th>Fix</th></tr></thead>\n<tbody>\n";
   const std::size_t columns = heading.shownColumns.size();
   std::size_t withoutPage = 0;
@@ -220,15 +222,15 @@ void SiteReportWriter::write(std::ostream& out, const SiteReportHeading& heading
       for (std::size_t i = 0; i < columns; ++i)
         append(html, "<td>", i < row.shown.size() ? escapedMarkup(row.shown[i]) : std::string(), "</td>");
       if (row.verdict == Verdict::Error) {
-        append(html, "<td colspan=\"6\">", escapedMarkup(row.reason), "</td><td>", badge(row.verdict),
+        append(html, "<td colspan=\"5\">", escapedMarkup(row.reason), "</td><td>", badge(row.verdict),
                "</td><td></td></tr>\n");
         continue;
       }
-      append(html, "<td>", escapedMarkup(row.lens), "</td>");
+      append(html, "<td class=\"lens\">", escapedMarkup(row.lens), "</td>");
       appendFigureCell(html, row.tilt);
       append(html, "<td>", escapedMarkup(row.levelAsked), "</td><td>", escapedMarkup(row.levelReached),
              "</td>");
-      for (const std::string* figure : {&row.density, &row.margin}) appendFigureCell(html, *figure);
+      appendFigureCell(html, row.margin);
       append(html, "<td>", badge(row.verdict), "</td><td>", escapedMarkup(row.fix), "</td></tr>\n");
     }
   };

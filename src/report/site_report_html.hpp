@@ -82,10 +82,7 @@ class SiteReportWriter {
     Verdict verdict;
     std::string levelReached;
     std::string levelAsked;
-    std::string density;
     std::string margin;
-    std::string slantDistance;
-    std::string blindZone;
     std::vector<std::string> shown;
     std::string lens;
     std::string tilt;

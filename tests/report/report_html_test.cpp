@@ -149,16 +149,16 @@ TEST(SiteReport, TextIsEscapedAndPicturesAreInline) {
   for (std::size_t at = html.find(escaped); at != std::string::npos; at = html.find(escaped, at + 1)) ++count;
   // The title, heading, summary, a detail's name and value, an
   // assumption's name and value, a shown column's name: 8. The failing row:
-  // id, shown cell, lens, tilt, two levels, two figures, fix: 9. Its page:
+  // id, shown cell, lens, tilt, two levels, the margin, fix: 8. Its page:
   // id, reason, fix, six headline figures, an input's and a figure's name
   // and value: 13. The error's reason in its row and on its page: 2.
-  EXPECT_EQ(count, 8u + 9 + 13 + 2);
+  EXPECT_EQ(count, 8u + 8 + 13 + 2);
   EXPECT_EQ(html.find("<?xml"), std::string::npos);
   EXPECT_NE(html.find("<figcaption>Side view</figcaption>\n<svg id=\"side\"><text>s</text></svg>\n</figure>"),
             std::string::npos);
   EXPECT_NE(html.find("<figcaption>Top view</figcaption>\n<svg id=\"top\"></svg>\n</figure>"),
             std::string::npos);
-  EXPECT_NE(html.find("<td colspan=\"6\">" + escaped + "</td>"), std::string::npos)
+  EXPECT_NE(html.find("<td colspan=\"5\">" + escaped + "</td>"), std::string::npos)
       << "the error row's reason";
 }
 

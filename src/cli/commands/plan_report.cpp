@@ -46,7 +46,7 @@ std::string lensText(const PlanResult& r) {
     return report::figureText(r.geometry.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
            "\u00b0 wide";
   if (r.varifocal)
-    return report::fixedNumber(r.shortestMm, 2) + "-" + report::fixedNumber(r.longestMm, 2) + " mm at " +
+    return report::fixedNumber(r.shortestMm, 2) + "-" + report::fixedNumber(r.longestMm, 2) + " at " +
            report::figureText(r.focalMm, 1, report::Rounding::Up) + " mm";
   return report::fixedNumber(r.focalMm, 2) + " mm";
 }
