@@ -388,7 +388,7 @@ std::string sideViewSvg(const SideViewPicture& picture) {
                                              {mastX - 18, lens.y + 16, TextAnchor::End}}};
     if (const std::optional<LabelSpot> spot = d.placer.place(heightText, labelSize, spots)) {
       d.text(*spot, heightText);
-      const std::array<LabelSpot, 1> above = {{{spot->x, spot->y - 16, TextAnchor::End}}};
+      const std::array<LabelSpot, 1> above = {{{spot->x, spot->y - 19, TextAnchor::End}}};
       if (d.placer.place("height", labelSize, above)) d.text(above[0], "height");
     } else {
       d.notes.push_back("height " + heightText);
