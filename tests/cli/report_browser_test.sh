@@ -127,5 +127,13 @@ for index in 0 1 2 3 4; do
 done
 grep -q 'outside the vertical view' "$work/page-3" || fail "dock-3's page does not say why it fails"
 
+# Nothing on the printed pages is smaller than 7 pt: a word's box is the
+# font's line height, 1.14 to 1.17 em in the sans-serif faces.
+pdftotext -bbox "$work/site.pdf" "$work/words.html" || fail "pdftotext -bbox exits $?"
+smallest=$(grep -o '<word [^>]*>' "$work/words.html" |
+  sed -E 's/.*yMin="([0-9.]+)".*yMax="([0-9.]+)".*/\1 \2/' |
+  awk 'NR == 1 || $2 - $1 < min { min = $2 - $1 } END { printf "%.2f", min }')
+awk -v h="$smallest" 'BEGIN { exit !(h >= 7 * 1.14) }' || fail "a word of plan's report is $smallest pt high: under 7 pt"
+
 [[ $failures -eq 0 ]] || exit 1
-echo "the site report prints: $pages A4 pages; plan's: $sitePages"
+echo "the site report prints: $pages A4 pages; plan's: $sitePages, its smallest word $smallest pt high"
