@@ -89,7 +89,8 @@ std::optional<GroundSeen> planeSeen(const MountingGeometry& geometry, double hei
   const double above = geometry.camera.mountingHeight - height;
   if (above == 0) return std::nullopt;
   const double v = geometry.camera.verticalAngleDeg;
-  return above > 0 ? planeBelowSeen(above, geometry.tiltDeg, v) : planeBelowSeen(-above, -geometry.tiltDeg, v);
+  return above > 0 ? planeBelowSeen(above, geometry.tiltDeg, v)
+                   : planeBelowSeen(-above, -geometry.tiltDeg, v);
 }
 
 double fieldWidthAt(double axialDistance, double horizontalAngleDeg) {

@@ -107,6 +107,15 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
                        : tiltText(g.tiltDeg) + "; the target " + tiltText(g.angleToTargetDeg));
   add("Distance along the axis", length(g.axialDistance, run));
   add("Field width at the target", length(r.fieldWidth, run));
+  if (r.distorted()) {
+    add("Lens model",
+        "barrel distortion, r = f tan(k a)/k with k = " + report::fixedNumber(r.view.projection.k, 3) + " (" +
+            degreesText(r.view.horizontalDeg) + " on the datasheet, " +
+            degreesText(r.view.distortionFreeHorizontalDeg()) + " undistorted)");
+    add("Density on the axis, at the edges",
+        report::figureText(r.centrePpm, 1, report::Rounding::Down) + ", " +
+            report::figureText(r.edgePpm, 1, report::Rounding::Down) + " px/m");
+  }
   if (run.units == optics::UnitsMode::Imperial)
     add("Density in px/ft", report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft");
   if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)

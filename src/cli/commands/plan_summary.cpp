@@ -12,6 +12,7 @@
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
 #include "cli/picture_files.hpp"
+#include "format/utf8_text.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
@@ -28,7 +29,7 @@ class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
     if (!paths_.html.empty()) report_.emplace();
-    if (!paths_.svgDir.empty()) makePictureDirectory(paths_.svgDir);
+    if (!paths_.svgDir.empty()) pictures_.emplace(paths_.svgDir);
   }
 
   void begin(std::span<const std::string> inputColumns) override {
@@ -57,7 +58,7 @@ class PlanSummary final : public RunSummary {
     } else {
       listNotPassing(name);
     }
-    if (!paths_.svgDir.empty()) drawViews(name, line);
+    if (pictures_) drawViews(name, line);
     if (report_) {
       const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
       report::ReportCamera camera = planReportCamera(result_, run_, name, inputItems(inputs), prefix);
@@ -87,12 +88,13 @@ class PlanSummary final : public RunSummary {
   int end(Output& out, OutputKind kind, int status) override {
     const std::string line = summaryLine();
     // One camera of the command line says it all on its own line.
-    if (kind == OutputKind::Text && !paths_.source.empty()) {
-      out.put(line);
+    if (kind == OutputKind::Text && !paths_.source.empty() && !namesStandardOutput(paths_.html)) {
+      out.put(format::terminalSafe(line));
       out.put('\n');
     }
-    if (report_) writeReport(line);
-    return passing_ == cameras_ ? status : std::max(status, 1);
+    if (report_) writeReport(line, out);
+    if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
+    return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
  private:
@@ -151,8 +153,21 @@ class PlanSummary final : public RunSummary {
   void drawViews(const std::string& name, long line) {
     std::string file = pictureFileName(name, line, files_);
     const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
-    writePicture(paths_.svgDir + "/" + stem + "-side.svg", planSideView(result_, run_, name, {}));
-    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name, {}));
+    picture(line, stem + "-side.svg", [&] { return planSideView(result_, run_, name, {}); });
+    picture(line, stem + "-top.svg", [&] { return planTopView(result_, run_, name, {}); });
+  }
+
+  // A picture that cannot be written fails alone: the run goes on.
+  template <typename Draw>
+  void picture(long line, const std::string& file, Draw draw) {
+    try {
+      pictures_->write(file, draw());
+    } catch (const IoFailure& failure) {
+      picturesFailed_ = true;
+      if (paths_.errors == nullptr) return;
+      const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+      paths_.errors->write(format::terminalSafe("teleopt-calc: " + where + failure.what()) + "\n");
+    }
   }
 
   std::string summaryLine() const {
@@ -172,7 +187,7 @@ class PlanSummary final : public RunSummary {
     return line;
   }
 
-  void writeReport(const std::string& summary) const {
+  void writeReport(const std::string& summary, Output& out) const {
     report::SiteReportHeading heading;
     heading.title = !paths_.title.empty()   ? paths_.title
                     : paths_.source.empty() ? "Camera plan"
@@ -193,11 +208,7 @@ class PlanSummary final : public RunSummary {
     heading.assumptions = assumptions();
     std::ostringstream page;
     report_->write(page, heading);
-    try {
-      sys::replaceFile(paths_.html, page.str());
-    } catch (const sys::SystemFailure& failure) {
-      throw IoFailure(failure.what());
-    }
+    writeOutputFile(paths_.html, page.str(), out);
   }
 
   // The standard as it was asked for: 2015 is the European adoption.
@@ -264,6 +275,8 @@ class PlanSummary final : public RunSummary {
   std::vector<std::string> notPassingNames_;
   std::optional<report::SiteReportWriter> report_;
   std::set<std::string> files_;  // with --svg-dir only
+  std::optional<PictureDirectory> pictures_;
+  bool picturesFailed_ = false;
 };
 
 }  // namespace
