@@ -144,6 +144,9 @@ class PlanSummary final : public RunSummary {
     targetHeights_.insert(c.targetHeight);
     personHeights_.insert(c.personHeight);
     if (c.maxAngleDeg) angleLimits_.insert(*c.maxAngleDeg);
+    ++(result_.byAngle() && !result_.view.lensModel ? byAngle_
+       : result_.distorted()                        ? distorted_
+                                                    : rectilinear_);
   }
 
   void listNotPassing(const std::string& name) {
@@ -250,9 +253,20 @@ class PlanSummary final : public RunSummary {
             (limits.empty() ? "" : ", ") + report::figureText(limit, 1, report::Rounding::Nearest) + "\u00b0";
       items.push_back({"Angle limits", "a target seen more steeply up or down than " + limits + " fails"});
     }
-    items.push_back({"Lens model",
-                     "distortion-free (rectilinear); an angle of view from a datasheet is taken as given, "
-                     "its density the average across the width"});
+    // The models the cameras of this run were worked out with.
+    std::string model;
+    if (rectilinear_ > 0) model = "a lens given by its focal length is distortion-free (rectilinear)";
+    if (distorted_ > 0) {
+      if (!model.empty()) model += "; ";
+      model +=
+          "a lens whose datasheet angle is wider than its focal length gives has the barrel distortion "
+          "r = f tan(k a)/k fitted to that angle, and the density where the target stands in the picture";
+    }
+    if (byAngle_ > 0) {
+      if (!model.empty()) model += "; ";
+      model += "a camera given by its angle of view alone has the density averaged across the width";
+    }
+    if (!model.empty()) items.push_back({"Lens model", model});
     items.push_back({"Density", "pixels across the field's width at the target's distance along the axis"});
     items.push_back({"Not checked",
                      "light and IR range, compression and bit rate, focus and depth of field, "
@@ -266,6 +280,9 @@ class PlanSummary final : public RunSummary {
   std::set<double> targetHeights_;
   std::set<double> personHeights_;
   std::set<double> angleLimits_;
+  std::size_t rectilinear_ = 0;
+  std::size_t distorted_ = 0;
+  std::size_t byAngle_ = 0;
   PlanSolver solver_;
   PlanResult result_{};
   std::vector<std::string> columns_;
