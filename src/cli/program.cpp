@@ -200,6 +200,7 @@ struct ParsedCommandLine {
   std::string html;
   CLI::Option* htmlFlag = nullptr;
   ReportPaths report;
+  std::string shown;  // --show: column names, comma-separated
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -245,9 +246,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     sub->add_option("--site-name", parsed.report.siteName, wrapped(reportSiteHelp))->type_name("TEXT");
     sub->add_option("--designer", parsed.report.designer, wrapped(reportDesignerHelp))->type_name("TEXT");
     sub->add_option("--revision", parsed.report.revision, wrapped(reportRevisionHelp))->type_name("TEXT");
-    sub->add_option("--show", parsed.report.shownColumns, wrapped(reportShowHelp))
-        ->type_name("COL,...")
-        ->delimiter(',');
+    sub->add_option("--show", parsed.shown, wrapped(reportShowHelp))->type_name("COL,...");
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -340,6 +339,12 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   paths.html = parsed.html;
   paths.source = source;
   paths.errors = &errors;
+  for (std::string_view rest = parsed.shown; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view column = trimmed(rest.substr(0, comma));
+    if (!column.empty()) paths.shownColumns.emplace_back(column);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
   paths.standardAsked = parsed.levels.empty() ? parsed.standard : std::string();
   if (const std::unique_ptr<RunSummary> summary = command.summary(setup.options, paths)) {
     setup.observer = summary.get();

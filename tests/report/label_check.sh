@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every picture of a 40-camera site reads: plan draws each camera's side
 # and top views, and the checker finds no label over another label or a
-# line, none outside its picture and none under 7 pt on the printed page.
+# line, none outside its picture and none under 7 pt on the printed page;
+# so do the coverage pictures of dori and density.
 # The checker itself must see the faults of a crowded picture.
 # Usage: label_check.sh PATH/TO/teleopt-calc SITE.csv CHECKER.py CROWDED.svg
 set -uo pipefail
@@ -45,4 +46,12 @@ for run in "--standard 2015" "--standard 2014 --units feet"; do
   }
   "$python" "$checker" "$dir"/*.svg || failed=1
 done
+# The coverage pictures of dori and density, seven levels and a target.
+"$calc" dori --format 1/2.8 --resolution 1920x1080 --lens 4 --standard 2025 --svg "$work/dori.svg" >/dev/null &&
+  "$calc" density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 10 --svg "$work/density.svg" >/dev/null ||
+  {
+    echo "FAIL: dori or density did not draw" >&2
+    failed=1
+  }
+"$python" "$checker" "$work/dori.svg" "$work/density.svg" || failed=1
 exit $failed

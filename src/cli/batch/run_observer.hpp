@@ -45,8 +45,8 @@ struct ReportPaths {
 inline constexpr std::string_view reportSvgDirHelp =
     "Also draw each camera into DIR (made if missing; a picture goes in DIR only, replacing even a link "
     "there): NAME-side.svg, a side view to scale, and "
-    "NAME-top.svg, "
-    "the top view with the target marked; NAME is its first column that no option reads, else line-N, made "
+    "NAME-top.svg, the ground it covers seen from above with the target and each level's strip; NAME is its "
+    "first column that no option reads, else line-N, made "
     "safe for a file name. Example: --svg-dir views";
 inline constexpr std::string_view reportHtmlHelp =
     "Also write the site report to FILE, replaced whole or not at all (- for standard output: then only the "
