@@ -106,6 +106,7 @@ std::vector<report::ReportCamera> sampleCameras() {
        "identify"},
   };
   std::vector<report::ReportCamera> cameras;
+  cameras.reserve(sites.size() + 2);
   for (const Site& site : sites) cameras.push_back(reportOf(site, cameras.size() + 1));
 
   report::ReportCamera error;
