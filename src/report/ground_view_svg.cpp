@@ -24,6 +24,7 @@ constexpr double tallestDrawing = 200;
 constexpr double rowSpacing = 17;
 constexpr double labelSize = 12;
 constexpr double titleSize = 16;
+constexpr double descentBelow = 4;  // a label's descenders below its baseline
 constexpr double scaleBarLongestPx = 160;
 // Farther than this many times the rest, the far edge is only named.
 constexpr double farEdgeShownUpTo = 2;
@@ -205,6 +206,8 @@ void GroundView::text(const LabelSpot& spot, std::string_view content, double si
          fixedNumber(size, 1), "\"");
   if (spot.anchor != TextAnchor::Start) append(labels_, " text-anchor=\"", anchorName(spot.anchor), "\"");
   append(labels_, extra, ">", escapedMarkup(content), "</text>\n");
+  // What comes below the drawing starts below every label.
+  bottom_ = std::max(bottom_, spot.y + descentBelow);
 }
 
 
@@ -227,7 +230,7 @@ void GroundView::appendBands(const std::vector<Band>& bands) {
       entry += std::isfinite(to) ? " to " + figureText(to, 2, Rounding::Down) + unit_ : unit_ + " on";
       if (to > layout_.drawnTo) entry += from < layout_.drawnTo ? ", cut" : ", beyond the cut";
     } else {
-      entry += "not on the ground seen";
+      entry += g_.ground ? "not on the ground seen" : "not on the level seen";
     }
     legend_.push_back({std::move(entry), item.colour});
   }
@@ -363,6 +366,7 @@ void GroundView::appendLegendBeside() {
 }
 
 void GroundView::appendLegendAndScale() {
+  bottom_ = std::max(bottom_, layout_.rulerY);
   // Swatch and text, as many to a row as the width takes.
   double y = bottom_ + 24;
   double at = 20;
@@ -440,7 +444,8 @@ std::string GroundView::write(const std::vector<Band>& bands) {
   appendTargetDot();
   if (layout_.seen) appendEdges();
   appendTarget();
-  if (layout_.seen && layout_.nearEdge > 0) {
+  // Under the camera; on another level than the ground it is only unseen.
+  if (g_.ground && layout_.nearEdge > 0) {
     const double middle = x(layout_.nearEdge / 2);
     const std::array<LabelSpot, 2> spots = {{{middle, layout_.centreY - 8, TextAnchor::Middle},
                                              {middle, layout_.centreY + 17, TextAnchor::Middle}}};
