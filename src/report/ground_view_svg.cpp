@@ -20,7 +20,7 @@ constexpr double boxRight = 770;
 // The drawing starts below the title lines, and is at most this tall; a
 // long narrow field makes it lower.
 constexpr double boxTop = 74;
-constexpr double tallestDrawing = 200;
+constexpr double tallestDrawing = 160;
 constexpr double rowSpacing = 17;
 constexpr double labelSize = 12;
 constexpr double titleSize = 16;
@@ -209,7 +209,6 @@ void GroundView::text(const LabelSpot& spot, std::string_view content, double si
   // What comes below the drawing starts below every label.
   bottom_ = std::max(bottom_, spot.y + descentBelow);
 }
-
 
 void GroundView::appendBands(const std::vector<Band>& bands) {
   const double target = g_.camera.targetHeight;

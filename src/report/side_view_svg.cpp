@@ -22,7 +22,7 @@ constexpr double boxRight = 780;
 constexpr double boxTop = 84;
 // The ground is at most this far down: the picture is as tall as a scene
 // that fills the width needs, below the title lines, and no taller.
-constexpr double lowestGroundY = 290;
+constexpr double lowestGroundY = 250;
 constexpr double lowestDrawingHeight = 120;
 // Below the ground: the labels, the dimension line, the scale bar.
 constexpr double belowGround = 100;

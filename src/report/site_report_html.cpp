@@ -41,7 +41,7 @@ div.headline { display: flex; gap: 1.5mm; margin: 0 0 2.5mm; }
 div.headline div { flex: 1; border: 0.25mm solid #d0d4da; border-radius: 1mm; padding: 0.8mm 1.5mm; }
 div.headline span { display: block; font-size: 7.5pt; color: #555555; }
 div.headline b { font-size: 10pt; white-space: nowrap; }
-div.facts { display: flex; align-items: flex-start; gap: 5mm; margin: 0 0 1.5mm; font-size: 7.5pt; line-height: 1.15; }
+div.facts { display: flex; align-items: flex-start; gap: 5mm; margin: 0 0 1mm; font-size: 7pt; line-height: 1.1; }
 div.facts th, div.facts td { padding: 0.3mm 1mm; }
 div.facts table { flex: 1; }
 div.facts th { width: 48%; font-weight: normal; color: #444444; }

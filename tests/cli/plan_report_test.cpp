@@ -91,10 +91,10 @@ TEST_F(PlanReportFile, SummaryTableShowsTheLocationAndTheColumnsAsked) {
   const std::string html = report({"--standard", "2014", "--show", "zone"}, site);
   EXPECT_NE(html.find("<th>Camera</th><th>location</th><th>zone</th><th>Lens</th><th>Tilt</th>"),
             std::string::npos);
-  // dock-3 fails first: tilted 5° down it loses the face 23.0° below; the fix aims it.
+  // dock-3 fails first: tilted 5° down it loses the face 23.0° below; the fix, last, aims it.
   EXPECT_NE(html.find("<td>Dock 3</td><td>South</td><td class=\"lens\">6 mm</td><td class=\"figure\">5.0\u00b0 down</td>"),
             std::string::npos);
-  EXPECT_NE(html.find("tilt it 23.0\u00b0 down to aim at the target"), std::string::npos);
+  EXPECT_NE(html.find("a tilt of 23.0 deg down aims at it</td></tr>"), std::string::npos);
   const std::string without = report({"--standard", "2014"}, site);
   EXPECT_EQ(without.find("<th>zone</th>"), std::string::npos);
 }

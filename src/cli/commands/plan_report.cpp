@@ -24,12 +24,12 @@ std::string degreesText(double x, report::Rounding rounding = report::Rounding::
 std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
 
 // With feet, px/ft beside px/m.
-std::string askedText(const PlanResult& r, const RunOptions& run) {
-  if (r.level != nullptr) return levelText(*r.level, run.units);
-  return report::fixedNumber(r.ppmAsked, 3) + " px/m";
+std::string askedText(const PlanOutcome& r, const RunOptions& run) {
+  if (r.asked.level != nullptr) return levelText(*r.asked.level, run.units);
+  return report::fixedNumber(r.asked.pixelsPerMetre, 3) + " px/m";
 }
 
-std::string reachedText(const PlanResult& r, const RunOptions& run) {
+std::string reachedText(const PlanOutcome& r, const RunOptions& run) {
   return r.reached != nullptr ? levelText(*r.reached, run.units) : "none";
 }
 
@@ -41,7 +41,7 @@ std::string tiltText(double tiltDeg) {
 bool aimed(const optics::MountingGeometry& g) { return std::abs(g.tiltDeg - g.angleToTargetDeg) < 1e-9; }
 
 // The lens as the installer fits or sets it.
-std::string lensText(const PlanResult& r) {
+std::string lensText(const PlanOutcome& r) {
   if (r.byAngle())
     return report::figureText(r.geometry.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
            "\u00b0 wide";
@@ -51,44 +51,15 @@ std::string lensText(const PlanResult& r) {
   return report::fixedNumber(r.focalMm, 2) + " mm";
 }
 
-// What makes a failing camera pass, as the figures say it; empty when it passes.
-std::string fixText(const PlanResult& r) {
-  switch (r.shortfall) {
-    case PlanShortfall::None: return {};
-    case PlanShortfall::Density:
-      if (r.varifocal && r.varifocalReaches)
-        return "set it to " + report::figureText(r.neededMm, 1, report::Rounding::Up) + " mm";
-      if (r.proposedMm != nullptr)
-        return "needs " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm: a " +
-               report::fixedNumber(*r.proposedMm, 2) + " mm lens passes";
-      if (r.neededMm > 0)
-        return "needs a " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm lens";
-      if (r.widestHfovDeg > 0)
-        return "a camera of " + report::figureText(r.widestHfovDeg, 1, report::Rounding::Down) +
-               "\u00b0 across or narrower";
-      return {};
-    case PlanShortfall::TargetOutOfView:
-      return "tilt it " + tiltText(r.geometry.angleToTargetDeg) + " to aim at the target";
-    case PlanShortfall::TooSteep: return {};
-  }
-  return {};
+// Why a camera fails, in the words of its figures; the fix has a line of its own.
+std::string reasonText(const PlanOutcome& r, const RunOptions& run) {
+  if (r.passes()) return {};
+  return r.shortfall == PlanShortfall::Density
+             ? reachedText(r, run) + " reached where " + askedText(r, run) + " is asked"
+             : std::string(shortfallText(r.shortfall));
 }
 
-// Why a camera fails, in the words of its figures.
-std::string reasonText(const PlanResult& r, const RunOptions& run) {
-  switch (r.shortfall) {
-    case PlanShortfall::None: return {};
-    case PlanShortfall::Density: {
-      // What would reach it is the fix, said on its own line.
-      return reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
-    }
-    case PlanShortfall::TargetOutOfView:
-    case PlanShortfall::TooSteep: break;
-  }
-  return std::string(shortfallText(r.shortfall));
-}
-
-std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
+std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions& run) {
   const optics::MountingGeometry& g = r.geometry;
   std::vector<report::ReportItem> figures;
   const auto add = [&](std::string name, std::string value) {
@@ -105,6 +76,13 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
   // Aimed at the target, the tilt is its direction: said once.
   add("Tilt", aimed(g) ? tiltText(g.tiltDeg) + ", aimed at the target"
                        : tiltText(g.tiltDeg) + "; the target " + tiltText(g.angleToTargetDeg));
+  add("Judged on", r.asked.judged == optics::Judged::Face ? "the face" : "a whole person");
+  add("Steepest view", !r.asked.maxViewAngleDeg
+                           ? "no limit"
+                           : degreesText(*r.asked.maxViewAngleDeg) +
+                                 (g.withinMaxAngle ? ", within it" : ", seen more steeply"));
+  if (r.asked.marginPercent > 0)
+    add("Design margin asked", report::fixedNumber(r.asked.marginPercent, 3) + " %");
   add("Distance along the axis", length(g.axialDistance, run));
   add("Field width at the target", length(r.fieldWidth, run));
   if (r.distorted()) {
@@ -118,7 +96,7 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
   }
   if (run.units == optics::UnitsMode::Imperial)
     add("Density in px/ft", report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft");
-  if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)
+  if (!r.density.reaches && r.neededMm > 0)
     add("Focal length needed", report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm");
   if (r.proposedMm != nullptr)
     add("Standard lens that passes", report::fixedNumber(*r.proposedMm, 2) + " mm");
@@ -130,23 +108,23 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
                                                    : "the horizon");
   add("In view", std::string(g.targetInView ? "the target" : "not the target") +
                      (g.personInView ? ", the whole person" : ", not the whole person"));
-  if (g.camera.maxAngleDeg) add("Within the largest angle", yesNo(g.withinMaxAngle));
+  if (!r.warnings.empty()) add("Warning", r.warnings);
   return figures;
 }
 
 }  // namespace
 
-std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,
+std::string planSideView(const PlanOutcome& r, const RunOptions& run, const std::string& name,
                          const std::string& idPrefix) {
   // The levels by name: their figures are in the legend and the figures.
   const std::string reached(r.reached != nullptr ? r.reached->name : "no level");
-  const std::string asked = r.level != nullptr ? std::string(r.level->name) : askedText(r, run);
+  const std::string asked = r.asked.level != nullptr ? std::string(r.asked.level->name) : askedText(r, run);
   std::string title =
       name + ": " + std::string(verdictWord(r)) + ", " + reached + " where " + asked + " is asked";
   return report::sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
-std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name,
+std::string planTopView(const PlanOutcome& r, const RunOptions& run, const std::string& name,
                         const std::string& idPrefix) {
   report::GroundViewPicture top{r.geometry,
                                 name + ": top view, " +
@@ -163,25 +141,25 @@ std::string planTopView(const PlanResult& r, const RunOptions& run, const std::s
   return report::groundViewSvg(top);
 }
 
-report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
+report::ReportCamera planReportCamera(const PlanOutcome& r, const RunOptions& run, const std::string& name,
                                       std::vector<report::ReportItem> inputs, const std::string& idPrefix) {
   report::ReportCamera camera;
   camera.id = name;
-  camera.verdict = r.shortfall == PlanShortfall::None ? report::Verdict::Pass : report::Verdict::Fail;
+  camera.verdict = r.passes() ? report::Verdict::Pass : report::Verdict::Fail;
   camera.reason = reasonText(r, run);
   camera.levelReached = reachedText(r, run);
   camera.levelAsked = askedText(r, run);
   camera.density = report::figureText(r.ppm, 1, report::Rounding::Down) + " px/m";
-  camera.margin = (r.marginPercent >= 0 ? "+" : "") +
-                  report::figureText(r.marginPercent, 1, report::Rounding::Down) + " %";
+  camera.margin = (r.density.marginPercent >= 0 ? "+" : "") +
+                  report::figureText(r.density.marginPercent, 1, report::Rounding::Down) + " %";
   camera.slantDistance = length(r.geometry.slantDistance, run);
   camera.blindZone =
       r.geometry.ground ? length(r.geometry.ground->nearest, run, report::Rounding::Up) : "no ground in view";
-  camera.levelAskedName = r.level != nullptr ? std::string(r.level->name) : camera.levelAsked;
+  camera.levelAskedName = r.asked.level != nullptr ? std::string(r.asked.level->name) : camera.levelAsked;
   camera.levelReachedName = r.reached != nullptr ? std::string(r.reached->name) : camera.levelReached;
   camera.lens = lensText(r);
   camera.tilt = tiltText(r.geometry.tiltDeg);
-  camera.fix = fixText(r);
+  camera.fix = r.fix;
   camera.inputs = std::move(inputs);
   camera.figures = figuresOf(r, run);
   camera.topViewSvg = planTopView(r, run, name, idPrefix + "top-");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -25,6 +26,25 @@ namespace {
 // The summary line names this many cameras that do not pass, then says how
 // many more: a batch of thousands still gives one readable line.
 constexpr std::size_t namesListed = 20;
+
+// What the summary keeps of a camera: its name, its verdict, and what the
+// run asked to be drawn and reported of it, made once from its result.
+struct PlanNote final : CaseNote {
+  std::string name;
+  long line = 0;
+  bool passes = false;
+  bool error = false;
+  std::unique_ptr<report::ReportCamera> camera;  // with --html
+  std::string sideSvg;                           // with --svg-dir
+  std::string topSvg;
+  // What the report's basis states of the run, from this camera.
+  double targetHeight = 0;
+  double personHeight = 0;
+  std::string asked;  // the level's name, or its px/m
+  optics::DetailAsked judging{};
+  enum class Model { None, Rectilinear, Distorted, ByAngle } model = Model::None;
+};
+
 class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
@@ -44,44 +64,80 @@ class PlanSummary final : public RunSummary {
     }
   }
 
-  void row(long line, const CaseValues& values, const InputRow& inputs) override {
-    const std::string name = nameOf(line, inputs);
-    try {
-      solver_.solve(values, run_, result_);
-    } catch (const CaseFailure& failure) {
-      return errorRow(line, inputs, failure);
+  std::unique_ptr<CaseNote> note(long line, const Command& command, const InputRow& inputs) const override {
+    auto note = std::make_unique<PlanNote>();
+    note->name = nameOf(line, inputs);
+    note->line = line;
+    const PlanOutcome* result = command.lastResult<PlanOutcome>();
+    if (result == nullptr) return note;
+    note->passes = result->passes();
+    if (!paths_.svgDir.empty()) {
+      note->sideSvg = planSideView(*result, run_, note->name, {});
+      note->topSvg = planTopView(*result, run_, note->name, {});
     }
-    ++cameras_;
-    const bool passes = result_.shortfall == PlanShortfall::None;
-    if (passes) {
-      ++passing_;
-    } else {
-      listNotPassing(name);
-    }
-    if (pictures_) drawViews(name, line);
     if (report_) {
-      const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
-      report::ReportCamera camera = planReportCamera(result_, run_, name, inputItems(inputs), prefix);
-      camera.shown = shownCells(inputs);
-      report_->add(camera);
-      noteBasis();
+      const std::string prefix = "case-" + std::to_string(line) + "-";
+      note->camera = std::make_unique<report::ReportCamera>(
+          planReportCamera(*result, run_, note->name, inputItems(inputs), prefix));
+      note->camera->shown = shownCells(inputs);
+      const optics::MountedCamera& c = result->geometry.camera;
+      note->targetHeight = c.targetHeight;
+      note->personHeight = c.personHeight;
+      note->judging = result->asked;
+      note->asked = result->asked.level != nullptr
+                        ? std::string(result->asked.level->name)
+                        : report::fixedNumber(result->asked.pixelsPerMetre, 3) + " px/m";
+      note->model = result->byAngle() && !result->view.lensModel ? PlanNote::Model::ByAngle
+                    : result->distorted()                        ? PlanNote::Model::Distorted
+                                                                 : PlanNote::Model::Rectilinear;
     }
+    return note;
   }
 
-  void errorRow(long line, const InputRow& inputs, const CaseFailure& failure) override {
-    ++cameras_;
-    ++errors_;
-    const std::string name = nameOf(line, inputs);
-    listNotPassing(name);
+  std::unique_ptr<CaseNote> noteError(long line, const InputRow& inputs,
+                                      const CaseFailure& failure) const override {
+    auto note = std::make_unique<PlanNote>();
+    note->name = nameOf(line, inputs);
+    note->line = line;
+    note->error = true;
     if (report_) {
-      report::ReportCamera camera;
-      camera.id = name;
+      note->camera = std::make_unique<report::ReportCamera>();
+      report::ReportCamera& camera = *note->camera;
+      camera.id = note->name;
       camera.verdict = report::Verdict::Error;
       camera.reason = (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) +
                       (failure.column().empty() ? "" : "column " + failure.column() + ": ") + failure.what();
       camera.inputs = inputItems(inputs);
       camera.shown = shownCells(inputs);
-      report_->add(camera);
+    }
+    return note;
+  }
+
+  void take(std::unique_ptr<CaseNote> taken) override {
+    auto& note = static_cast<PlanNote&>(*taken);
+    ++cameras_;
+    errors_ += note.error ? 1 : 0;
+    if (note.passes) {
+      ++passing_;
+    } else if (notPassingNames_.size() < namesListed) {
+      notPassingNames_.push_back(note.name);
+    }
+    if (!note.error && pictures_) {
+      std::string file = pictureFileName(note.name, note.line, files_);
+      const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
+      picture(note.line, stem + "-side.svg", note.sideSvg);
+      picture(note.line, stem + "-top.svg", note.topSvg);
+    }
+    if (note.camera) report_->add(*note.camera);
+    if (note.model != PlanNote::Model::None) {
+      targetHeights_.insert(note.targetHeight);
+      personHeights_.insert(note.personHeight);
+      // Each level asked, with its rules, in the order first asked.
+      const auto known = std::find_if(levelRules_.begin(), levelRules_.end(),
+                                      [&](const auto& rule) { return rule.first == note.asked; });
+      if (known == levelRules_.end()) levelRules_.emplace_back(note.asked, note.judging);
+      if (note.judging.marginPercent > 0) margins_.insert(note.judging.marginPercent);
+      ++models_[static_cast<std::size_t>(note.model)];
     }
   }
 
@@ -93,14 +149,18 @@ class PlanSummary final : public RunSummary {
       out.put('\n');
     }
     if (report_) writeReport(line, out);
-    if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
+    if (pictures_) {
+      DiscardSink untold;
+      if (!pictures_->finish(paths_.errors != nullptr ? *paths_.errors : untold)) picturesFailed_ = true;
+    }
     return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
  private:
-  // Its first column that no option reads, else its line.
+  // The one name of a camera: its first column that no option reads, else
+  // its line.
   static std::string nameOf(long line, const InputRow& inputs) {
-    return line > 0 || !inputs.passed.empty() ? caseName(line, inputs) : "the camera";
+    return caseName(line, inputs, "the camera");
   }
 
   // The row as given: its cells, and the passed-through ones not among
@@ -138,33 +198,10 @@ class PlanSummary final : public RunSummary {
     return cells;
   }
 
-  // What varies from camera to camera and the report's basis states.
-  void noteBasis() {
-    const optics::MountedCamera& c = result_.geometry.camera;
-    targetHeights_.insert(c.targetHeight);
-    personHeights_.insert(c.personHeight);
-    if (c.maxAngleDeg) angleLimits_.insert(*c.maxAngleDeg);
-    ++(result_.byAngle() && !result_.view.lensModel ? byAngle_
-       : result_.distorted()                        ? distorted_
-                                                    : rectilinear_);
-  }
-
-  void listNotPassing(const std::string& name) {
-    if (notPassingNames_.size() < namesListed) notPassingNames_.push_back(name);
-  }
-
-  void drawViews(const std::string& name, long line) {
-    std::string file = pictureFileName(name, line, files_);
-    const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
-    picture(line, stem + "-side.svg", [&] { return planSideView(result_, run_, name, {}); });
-    picture(line, stem + "-top.svg", [&] { return planTopView(result_, run_, name, {}); });
-  }
-
   // A picture that cannot be written fails alone: the run goes on.
-  template <typename Draw>
-  void picture(long line, const std::string& file, Draw draw) {
+  void picture(long line, const std::string& file, const std::string& svg) {
     try {
-      pictures_->write(file, draw());
+      pictures_->write(file, svg);
     } catch (const IoFailure& failure) {
       picturesFailed_ = true;
       if (paths_.errors == nullptr) return;
@@ -246,23 +283,39 @@ class PlanSummary final : public RunSummary {
                                      lengths(targetHeights_) + " above the ground"});
     if (!personHeights_.empty())
       items.push_back({"Person", "a whole person at the target, " + lengths(personHeights_) + " tall"});
-    if (!angleLimits_.empty()) {
+    if (!margins_.empty()) {
+      std::string margins;
+      for (const double margin : margins_)
+        margins += (margins.empty() ? "" : ", ") + report::fixedNumber(margin, 3) + " %";
+      items.push_back(
+          {"Design margin", "a camera passes with at least " + margins + " more density than asked"});
+    }
+    if (!levelRules_.empty()) {
+      std::string judged;
       std::string limits;
-      for (const double limit : angleLimits_)
-        limits +=
-            (limits.empty() ? "" : ", ") + report::figureText(limit, 1, report::Rounding::Nearest) + "\u00b0";
-      items.push_back({"Angle limits", "a target seen more steeply up or down than " + limits + " fails"});
+      for (const auto& [name, rules] : levelRules_) {
+        judged += (judged.empty() ? "" : ", ") + name +
+                  (rules.judged == optics::Judged::Face ? ": the face" : ": a whole person");
+        limits += (limits.empty() ? "" : ", ") + name + " " +
+                  (rules.maxViewAngleDeg
+                       ? report::figureText(*rules.maxViewAngleDeg, 1, report::Rounding::Nearest) + "\u00b0"
+                       : std::string("none"));
+      }
+      items.push_back({"What must be in view", judged});
+      items.push_back({"Steepest view", "up or down at the target, at most: " + limits});
     }
     // The models the cameras of this run were worked out with.
     std::string model;
-    if (rectilinear_ > 0) model = "a lens given by its focal length is distortion-free (rectilinear)";
-    if (distorted_ > 0) {
+    const auto count = [&](PlanNote::Model model) { return models_[static_cast<std::size_t>(model)]; };
+    if (count(PlanNote::Model::Rectilinear) > 0)
+      model = "a lens given by its focal length is distortion-free (rectilinear)";
+    if (count(PlanNote::Model::Distorted) > 0) {
       if (!model.empty()) model += "; ";
       model +=
           "a lens whose datasheet angle is wider than its focal length gives has the barrel distortion "
           "r = f tan(k a)/k fitted to that angle, and the density where the target stands in the picture";
     }
-    if (byAngle_ > 0) {
+    if (count(PlanNote::Model::ByAngle) > 0) {
       if (!model.empty()) model += "; ";
       model += "a camera given by its angle of view alone has the density averaged across the width";
     }
@@ -276,16 +329,13 @@ class PlanSummary final : public RunSummary {
 
   RunOptions run_;
   ReportPaths paths_;
+  std::vector<std::string> columns_;
   std::vector<std::string> shownColumns_;
   std::set<double> targetHeights_;
   std::set<double> personHeights_;
-  std::set<double> angleLimits_;
-  std::size_t rectilinear_ = 0;
-  std::size_t distorted_ = 0;
-  std::size_t byAngle_ = 0;
-  PlanSolver solver_;
-  PlanResult result_{};
-  std::vector<std::string> columns_;
+  std::vector<std::pair<std::string, optics::DetailAsked>> levelRules_;
+  std::set<double> margins_;
+  std::array<std::size_t, 4> models_{};  // cameras by lens model
   std::size_t cameras_ = 0;
   std::size_t passing_ = 0;
   std::size_t errors_ = 0;
