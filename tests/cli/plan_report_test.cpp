@@ -78,8 +78,15 @@ TEST_F(PlanReportFile, HeadingStatesTheBasisAsAsked) {
                            "<dt>Designer</dt><dd>A. Smith</dd>", "<dt>Revision</dt><dd>B</dd>",
                            "<dt>Standard</dt><dd>EN 62676-4:2015</dd>", "<dt>Date</dt><dd>2",
                            "Basis of the verdicts", "<dt>Target</dt>", "1.60 m above the ground",
-                           "<dt>Lens model</dt>", "<dt>Not checked</dt><dd>light and IR range, compression"})
+                           "<dt>Lens model</dt>", "<dt>Not checked</dt><dd>light and IR range, compression",
+                           // Each level asked with its rules, as the cameras were judged.
+                           "<dd>identify: the face, recognise: the face</dd>",
+                           "at most: identify 15.0\u00b0, recognise 30.0\u00b0</dd>"})
     EXPECT_NE(html.find(part), std::string::npos) << part;
+  EXPECT_EQ(html.find("<dt>Design margin</dt>"), std::string::npos);
+  const std::string margin = report({"--standard", "2014", "--margin", "10"}, site);
+  EXPECT_NE(margin.find("<dt>Design margin</dt><dd>a camera passes with at least 10 % more density"),
+            std::string::npos);
   // Without a title, the batch names the plan; 2014 is the IEC edition.
   const std::string plain = report({"--standard", "2014"}, site);
   EXPECT_NE(plain.find("<h1>Camera plan: standard input</h1>"), std::string::npos);
@@ -92,7 +99,8 @@ TEST_F(PlanReportFile, SummaryTableShowsTheLocationAndTheColumnsAsked) {
   EXPECT_NE(html.find("<th>Camera</th><th>location</th><th>zone</th><th>Lens</th><th>Tilt</th>"),
             std::string::npos);
   // dock-3 fails first: tilted 5° down it loses the face 23.0° below; the fix, last, aims it.
-  EXPECT_NE(html.find("<td>Dock 3</td><td>South</td><td class=\"lens\">6 mm</td><td class=\"figure\">5.0\u00b0 down</td>"),
+  EXPECT_NE(html.find("<td>Dock 3</td><td>South</td><td class=\"lens\">6 mm</td><td "
+                      "class=\"figure\">5.0\u00b0 down</td>"),
             std::string::npos);
   EXPECT_NE(html.find("a tilt of 23.0 deg down aims at it</td></tr>"), std::string::npos);
   const std::string without = report({"--standard", "2014"}, site);
