@@ -3,8 +3,8 @@
 #include <span>
 
 #include "optics/detail_levels.hpp"
-#include "optics/safe_figures.hpp"
 #include "optics/lens_projection.hpp"
+#include "optics/safe_figures.hpp"
 #include "optics/units.hpp"
 
 namespace optics {
