@@ -51,11 +51,12 @@ struct Point {
 struct Layout {
   double planeHeight = 0;  // the ground, or the target's level when no ground is seen
   std::optional<optics::GroundSeen> seen;
-  double nearEdge = 0;
-  double drawnTo = 0;  // the far edge, or the cut
-  bool cut = false;    // the view goes on beyond drawnTo
-  std::string cutBy;   // the level that ends at the cut
+  double nearEdge = 0;  // behind the mast (below 0) where the view reaches straight down
+  double drawnTo = 0;   // the far edge, or the cut
+  bool cut = false;     // the view goes on beyond drawnTo
+  std::string cutBy;    // the level that ends at the cut
   double pixelsPerUnit = 1;
+  double origin = 0;   // the ground distance drawn at the left edge: 0, the mast, or behind it
   double centreY = 0;  // the axis
   double rulerY = 0;   // the ground distances under the drawing
   double drawingRight = 0;
@@ -97,7 +98,7 @@ Layout layoutFor(const GroundViewPicture& picture, const std::vector<Band>& band
   if (!layout.seen) {
     layout.drawnTo = std::max(target, c.mountingHeight);
   } else {
-    layout.nearEdge = layout.seen->nearest;
+    layout.nearEdge = layout.seen->behind > 0 ? -layout.seen->behind : layout.seen->nearest;
     const double far = layout.seen->farthest.value_or(std::numeric_limits<double>::infinity());
     // Where the lowest level ends for a target standing on the plane.
     double lowestEnd = 0;
@@ -123,8 +124,12 @@ Layout layoutFor(const GroundViewPicture& picture, const std::vector<Band>& band
     if (!(lowestEnd > 0) || layout.drawnTo < lowestEnd) layout.cutBy.clear();
     if (layout.drawnTo <= layout.nearEdge) layout.drawnTo = layout.nearEdge * 1.3 + 1e-9;
   }
-  const double across = std::max({layout.drawnTo, target, 1e-9});
-  double widest = std::max(widthAt(g, layout.planeHeight, 0), widthAt(g, layout.planeHeight, across));
+  // From the mast, or from the ground seen behind it.
+  layout.origin = std::min(0.0, layout.nearEdge);
+  const double farthest = std::max(layout.drawnTo, target);
+  const double across = std::max(farthest - layout.origin, 1e-9);
+  double widest =
+      std::max(widthAt(g, layout.planeHeight, layout.origin), widthAt(g, layout.planeHeight, farthest));
   if (widest <= 0) widest = across;
   layout.pixelsPerUnit = std::min((boxRight - 30 - mastX) / across, tallestDrawing / widest);
   const double drawingHeight = std::max(widest * layout.pixelsPerUnit, 40.0);
@@ -146,7 +151,7 @@ class GroundView {
   std::string write(const std::vector<Band>& bands);
 
  private:
-  double x(double distance) const { return mastX + distance * layout_.pixelsPerUnit; }
+  double x(double distance) const { return mastX + (distance - layout_.origin) * layout_.pixelsPerUnit; }
   double halfWidth(double distance) const {
     return widthAt(g_, layout_.planeHeight, distance) * layout_.pixelsPerUnit / 2;
   }
@@ -225,8 +230,12 @@ void GroundView::appendBands(const std::vector<Band>& bands) {
     if (to > from) {
       if (from < layout_.drawnTo)
         strip(from, std::min(to, layout_.drawnTo), item.colour, "band-" + band.name);
-      entry += figureText(from, 2, Rounding::Up);
-      entry += std::isfinite(to) ? " to " + figureText(to, 2, Rounding::Down) + unit_ : unit_ + " on";
+      // Behind the mast a distance is said as such, never as a negative one.
+      const std::string start = from < 0 ? figureText(-from, 2, Rounding::Down) + unit_ + " behind the mast"
+                                         : figureText(from, 2, Rounding::Up);
+      entry += start;
+      entry += std::isfinite(to) ? " to " + figureText(to, 2, Rounding::Down) + unit_
+                                 : (from < 0 ? " on" : unit_ + " on");
       if (to > layout_.drawnTo) entry += from < layout_.drawnTo ? ", cut" : ", beyond the cut";
     } else {
       entry += g_.ground ? "not on the ground seen" : "not on the level seen";
@@ -245,7 +254,7 @@ void GroundView::appendEdges() {
   const Point farBottom{x(far), layout_.centreY + halfWidth(far)};
   line(nearTop, farTop, edge, 1.5);
   line(nearBottom, farBottom, edge, 1.5);
-  if (near > 0) line(nearTop, nearBottom, edge, 1.5);
+  if (near != 0) line(nearTop, nearBottom, edge, 1.5);
   line(farTop, farBottom, layout_.cut ? edge + " stroke-dasharray=\"6 4\"" : edge, 1.5);
 
   // The widths, beside each edge's upper end, else below, else inside.
@@ -279,7 +288,7 @@ void GroundView::appendEdges() {
 
   // The ground distances along a ruler under the drawing.
   const std::string ink = "stroke=\"" + std::string(inkColour) + "\"";
-  line({x(0), layout_.rulerY}, {x(far), layout_.rulerY}, ink);
+  line({x(std::min(0.0, near)), layout_.rulerY}, {x(far), layout_.rulerY}, ink);
   const auto tick = [&](double distance, const std::string& content) {
     const double at = x(distance);
     line({at, layout_.rulerY - 4}, {at, layout_.rulerY + 4}, ink);
@@ -298,6 +307,8 @@ void GroundView::appendEdges() {
   };
   tick(0, "mast");
   if (near > 0) tick(near, "near edge " + length(near, Rounding::Up));
+  // Straight down the view reaches behind the mast: no blind zone at all.
+  if (near < 0) tick(near, length(-near, Rounding::Down) + " behind");
   if (layout_.cut) {
     tick(far, "drawn to " + length(far, Rounding::Down));
   } else {

@@ -73,8 +73,21 @@ TEST(MountingPlane, PlanesTheViewMeets) {
   EXPECT_NEAR(ceiling->nearest, 3 / std::tan(radians(35)), 1e-12);
   EXPECT_NEAR(*ceiling->farthest, 3 / std::tan(radians(5)), 1e-9);
   EXPECT_FALSE(optics::planeSeen(up, 2));  // the lens's own level
+  EXPECT_EQ(ceiling->behind, 0);
   EXPECT_FALSE(optics::planeSeen(up, 0));
   EXPECT_FALSE(up.ground);
+}
+
+// Past straight down the view sees the ground behind the mast: 50° of
+// view tilted 80° down reaches 15° past the vertical.
+TEST(MountingPlane, GroundBehindTheMast) {
+  const optics::MountingGeometry g = optics::mountingGeometry(camera(6, 2, 1, 80.0, 50));
+  ASSERT_TRUE(g.ground);
+  EXPECT_EQ(g.ground->nearest, 0);
+  EXPECT_NEAR(g.ground->behind, 6 * std::tan(radians(15)), 1e-12);
+  EXPECT_NEAR(*g.ground->farthest, 6 / std::tan(radians(55)), 1e-12);
+  const optics::MountingGeometry short_of_it = optics::mountingGeometry(camera(6, 2, 1, 60.0, 50));
+  EXPECT_EQ(short_of_it.ground->behind, 0);
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ const Drawn drawnCameras[] = {
     {"steep: the far edge close, the target in the blind zone", camera(6, 5, 1.6, 40.0, 20), 0},
     {"to the horizon: cut", camera(3, 10, 1.6, 2.0, 30), 0},
     {"looking up, no ground: the target's level", camera(2.5, 6, 3.2, -10.0, 15), 3.2},
+    {"straight down: the ground behind the mast too", camera(5, 2, 1, 90.0, 40), 0},
 };
 
 // To scale: the target at its ground distance; each strip a trapezoid
@@ -103,35 +104,38 @@ TEST(GroundViewSvg, GroundSeenFromAboveToScale) {
     std::smatch label;
     ASSERT_TRUE(std::regex_search(svg, label, std::regex("id=\"p-scale-bar-label\">([0-9.]+) m<")));
     const double k = (attribute(bar, "x2") - attribute(bar, "x1")) / std::stod(label[1]);
+    const std::optional<optics::GroundSeen> seen = optics::planeSeen(g, d.planeHeight);
+    ASSERT_TRUE(seen);
+    // The left edge is the mast, or the ground seen behind it.
+    const double mast = mastX + seen->behind * k;
     const std::string target = tagOf(svg, "p-target");
     const double centreY = attribute(target, "cy");
-    EXPECT_NEAR(attribute(target, "cx"), mastX + d.camera.groundDistance * k, 0.02);
+    EXPECT_NEAR(attribute(target, "cx"), mast + d.camera.groundDistance * k, 0.02);
 
     const double theta = radians(g.tiltDeg);
     const double above = d.camera.mountingHeight - d.planeHeight;
-    const std::optional<optics::GroundSeen> seen = optics::planeSeen(g, d.planeHeight);
-    ASSERT_TRUE(seen);
     const double far = seen->farthest.value_or(std::numeric_limits<double>::infinity());
+    const double near = seen->behind > 0 ? -seen->behind : seen->nearest;
     std::string bandAtTarget;
     int bands = 0;
     for (const Strip& strip : strips(svg)) {
       ASSERT_EQ(strip.points.size(), 4u) << strip.id;
       for (const auto& [x, y] : strip.points) {
-        const double distance = (x - mastX) / k;
+        const double distance = (x - mast) / k;
         const double half =
             std::abs(distance * std::cos(theta) + above * std::sin(theta)) * std::tan(radians(hfov / 2)) * k;
         EXPECT_NEAR(std::abs(y - centreY), half, 0.05) << strip.id << " at " << distance;
       }
       if (strip.id.rfind("band-", 0) != 0) continue;
       ++bands;
-      const double from = (strip.points[0].first - mastX) / k;
-      const double to = (strip.points[1].first - mastX) / k;
-      EXPECT_GE(from, seen->nearest - 0.01) << strip.id;
+      const double from = (strip.points[0].first - mast) / k;
+      const double to = (strip.points[1].first - mast) / k;
+      EXPECT_GE(from, near - 0.01) << strip.id;
       EXPECT_LE(to, far + 0.01) << strip.id;
       if (from <= d.camera.groundDistance && d.camera.groundDistance < to) bandAtTarget = strip.id.substr(5);
     }
     EXPECT_GT(bands, 0);
-    if (d.camera.groundDistance > seen->nearest && d.camera.groundDistance < far) {
+    if (d.camera.groundDistance > near && d.camera.groundDistance < far) {
       const double density = pixels / optics::fieldWidthAt(g.axialDistance, hfov);
       std::string reached;
       for (const Level& level : levels) {
