@@ -113,6 +113,31 @@ RunOptions runOptionsOf(const RunValues& run, LevelSet& levels) {
   return options;
 }
 
+// Where a run's report goes, and what it states of itself.
+ReportPaths reportPaths(const RunValues& run, ByteSink& errors) {
+  ReportPaths paths;
+  paths.svgDir = run[RunOption::SvgDir];
+  paths.html = run[RunOption::Html];
+  paths.source = run[RunOption::Batch] == "-" ? "standard input" : run[RunOption::Batch];
+  paths.errors = &errors;
+  paths.title = run[RunOption::Title];
+  paths.siteName = run[RunOption::SiteName];
+  paths.designer = run[RunOption::Designer];
+  paths.revision = run[RunOption::Revision];
+  for (std::string_view rest = run[RunOption::Show]; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view column = trimmed(rest.substr(0, comma));
+    if (!column.empty()) paths.shownColumns.emplace_back(column);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  // As typed: 2015 names the European adoption; a levels file names itself.
+  if (!run.has(RunOption::Levels)) {
+    paths.standardAsked = run.has(RunOption::Standard) ? std::string(trimmed(run[RunOption::Standard]))
+                                                       : std::string(optics::defaultDetailStandard);
+  }
+  return paths;
+}
+
 int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
               ByteSink& errors) {
   const RunValues& run = parsed.run;
@@ -142,9 +167,7 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
 
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.
-  const std::string source = batch == "-" ? "standard input" : batch;
-  if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {svgDir, run[RunOption::Html], source, &errors})) {
+  if (const std::unique_ptr<RunSummary> summary = command.summary(setup.options, reportPaths(run, errors))) {
     setup.observer = summary.get();
     // A report on standard output is written there alone.
     DiscardSink discarded;

@@ -79,14 +79,25 @@ constexpr auto rows = std::to_array<RunOptionRow>({
      "Example: --svg-dir pictures"},
     {RunOption::SvgDir, "svg-dir", "DIR", Takes::Summary,
      "Also draw each camera into DIR (made if missing; a picture goes in DIR only, replacing even a link "
-     "there): NAME-side.svg, a side view to scale, and NAME-top.svg, the top view with the target marked; "
-     "NAME is its first column that no option reads, else line-N, made safe for a file name. Example: "
-     "--svg-dir views"},
+     "there): NAME-side.svg, a side view to scale, and NAME-top.svg, the ground it covers seen from above "
+     "with the target and each level's strip; NAME is its first column that no option reads, else line-N, "
+     "made safe for a file name. Example: --svg-dir views"},
     {RunOption::Html, "html", "FILE", Takes::Summary,
      "Also write the site report to FILE, replaced whole or not at all (- for standard output: then only "
      "the report is written there; never a file the run reads): one self-contained page, the summary and a "
      "table of every camera first, those that fail first, then a page a camera with its figures and both "
      "views; it prints to A4. Example: --html site-report.html"},
+    {RunOption::Title, "title", "TEXT", Takes::Summary,
+     "The report's title; default: Camera plan, and the batch's name. Example: --title \"North depot CCTV\""},
+    {RunOption::SiteName, "site-name", "TEXT", Takes::Summary,
+     "The site the report is for, in its heading. Example: --site-name \"North depot, Leeds\""},
+    {RunOption::Designer, "designer", "TEXT", Takes::Summary,
+     "Who designed the plan, in the report's heading. Example: --designer \"A. Smith\""},
+    {RunOption::Revision, "revision", "TEXT", Takes::Summary,
+     "The report's revision, in its heading beside the date. Example: --revision B"},
+    {RunOption::Show, "show", "COL,...", Takes::Summary,
+     "Pass-through columns the report's summary table shows beside the location, in this order. Example: "
+     "--show zone,mounting"},
     {RunOption::BatchFormat, "batch-format", "csv|jsonl", Takes::Every,
      "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl",
      isBatchFormat, "csv or jsonl"},

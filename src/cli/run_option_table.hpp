@@ -13,7 +13,24 @@ namespace cli {
 // options: how to read, what to write, in which units. A new one goes
 // before Jobs, or becomes it and lastRunOption; it gets a row below, and
 // runParsed reads it.
-enum class RunOption { Units, Standard, Levels, Json, Csv, Batch, BatchFormat, Svg, SvgDir, Html, Jobs };
+enum class RunOption {
+  Units,
+  Standard,
+  Levels,
+  Json,
+  Csv,
+  Batch,
+  BatchFormat,
+  Svg,
+  SvgDir,
+  Html,
+  Title,
+  SiteName,
+  Designer,
+  Revision,
+  Show,
+  Jobs,
+};
 inline constexpr RunOption lastRunOption = RunOption::Jobs;
 
 // Which commands take a run option.

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/batch/byte_io.hpp"
 #include "cli/batch/row_writer.hpp"
@@ -46,6 +47,13 @@ struct ReportPaths {
   std::string html;
   std::string source;          // the batch, for the report's heading; empty: the command line
   ByteSink* errors = nullptr;  // told of a picture that cannot be written
+  // What the report states of itself; empty: not given.
+  std::string title;
+  std::string siteName;
+  std::string designer;
+  std::string revision;
+  std::string standardAsked;              // as typed: 2015 names the European adoption
+  std::vector<std::string> shownColumns;  // pass-through columns for the summary table
 };
 
 // A run that ends with something of its own: written after the last row,
