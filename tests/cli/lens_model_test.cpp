@@ -3,6 +3,7 @@
 // one field width for one camera in every command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -126,8 +127,20 @@ TEST(LensModel, AStereographicLensEdgeAndOffAxisFiguresByHand) {
   const double z = slant * std::cos(radians(20));
   expectNear(tilted["axial_distance_m"], z, 1e-12);
   expectNear(tilted["ppm_centre"], 1920 * 2.8 / (sensorWidthMm * z), 1e-9);
-  expectNear(tilted["ppm"],
-             1920 * 2.8 / (sensorWidthMm * z) * std::tan(radians(10)) / (std::tan(radians(20)) / 2), 1e-9);
+  const double offAxis = std::tan(radians(10)) / (std::tan(radians(20)) / 2);
+  expectNear(tilted["ppm"], 1920 * 2.8 / (sensorWidthMm * z) * offAxis, 1e-9);
+  // What mends it is worked where the target stands too: identify's 250 px/m
+  // there needs 250 z W / 1920 / 0.969 = 4.572 mm, so 4.6 mm of the series;
+  // on the axis 4.430 mm would do, and 4.5 mm gives 246 px/m at the target.
+  std::vector<std::string> identify = joined(joined(camera, lens), site);
+  std::replace(identify.begin(), identify.end(), std::string("recognise"), std::string("identify"));
+  const cli_test::CalcRun failing = cli_test::runCalc(joined(
+      {"plan", "--json"}, joined(identify, {"--tilt", exactText(down + 20), "--lenses", "2.8,4.5,4.6,6"})));
+  EXPECT_EQ(failing.status, 1) << failing.err;
+  const json mended = json::parse(failing.out);
+  EXPECT_EQ(mended["verdict"], "fail");
+  expectNear(mended["focal_length_needed_mm"], 250 * z * sensorWidthMm / 1920 / offAxis, 1e-9);
+  EXPECT_EQ(mended["lens_proposed_mm"], 4.6);
   // A lens with no angle is rectilinear: the edges are the centre.
   const json plain = runJson(joined({"density"}, joined(camera, {"--lens", "2.8", "--distance", "5"})));
   EXPECT_EQ(plain["ppm_edge"], plain["ppm"]);
