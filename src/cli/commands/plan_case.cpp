@@ -256,7 +256,12 @@ std::string planFixText(const PlanResult& r, const RunOptions& run) {
     if (!text.empty()) text += "; ";
     text += piece;
   };
-  if (!r.density.reaches) add(densityFix(r));
+  if (!r.density.reaches) {
+    // The level itself reached: only the margin says why it fails.
+    if (r.asked.marginPercent > 0 && optics::reachesFigure(r.ppm, r.asked.pixelsPerMetre))
+      add("short of the " + report::fixedNumber(r.asked.marginPercent, 1) + " % design margin");
+    add(densityFix(r));
+  }
   if (!r.inView) add(viewFix(r));
   if (r.steepFix) add(steepFixText(r, run));
   return text;
