@@ -224,6 +224,15 @@ TEST(LensModel, RefusalsSayWhatIsMissingOrWhatToCheck) {
       {joined(joined({"dori"}, camera), {"--lens", "12", "--hfov", "30"}),
        "hfov: the datasheet's 30 deg is wider than a 12 mm lens sees on this sensor even as an "
        "equidistant lens (26.8 deg): check the sensor, the lens and the angle, or give the angle alone"},
+      // A tall stream under a strong barrel: k 0.372 makes 6.4 mm high on 1.2 mm 220 deg.
+      {{"fov", "--format", "1/2.8", "--resolution", "1080x1920", "--lens", "1.2", "--hfov", "140",
+        "--distance", "3"},
+       "hfov: the lens model makes the vertical angle 220.4 deg, 180 or more: check the sensor, the lens and "
+       "the angle, or give the vertical angle too"},
+      {{"plan", "--format", "1/2.8", "--resolution", "1080x1920", "--lens", "1.2", "--hfov", "140",
+        "--height", "3", "--distance", "3", "--ppm", "100"},
+       "hfov: the lens model makes the vertical angle 220.4 deg, 180 or more: check the sensor, the lens and "
+       "the angle, or give the vertical angle too"},
       {joined(joined({"density"}, camera), {"--hfov", "100", "--distance", "10"}),
        "lens: missing value: with a sensor, --hfov goes with the lens, for the lens model"},
       {joined(joined({"density"}, camera), {"--lens", "2.8-12", "--hfov", "105", "--distance", "10"}),
