@@ -1,0 +1,324 @@
+#include "site/site.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <thread>
+
+#include "optics/mounting.hpp"
+#include "optics/units.hpp"
+
+namespace site {
+namespace {
+
+struct Vec3 {
+  double x, y, z;
+};
+
+Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 operator*(double k, Vec3 a) { return {k * a.x, k * a.y, k * a.z}; }
+
+double radians(double degrees) { return degrees * (std::numbers::pi / 180); }
+double degrees(double radians) { return radians * (180 / std::numbers::pi); }
+
+// A camera closer than this to a wall's line hangs on it: that stretch of
+// wall hides nothing from it.
+constexpr double mountedOnWall = 0.05;
+
+// The four corner rays of the view, each scaled so that its step along the
+// axis is 1: the point a ray reaches at axial distance z is the lens plus z
+// times the ray.
+std::array<Vec3, 4> cornerRays(const SiteCamera& camera) {
+  const double bearing = radians(camera.bearingDeg);
+  const double tilt = radians(camera.tiltDeg);
+  const Vec3 forward{std::sin(bearing) * std::cos(tilt), std::cos(bearing) * std::cos(tilt), -std::sin(tilt)};
+  const Vec3 right{std::cos(bearing), -std::sin(bearing), 0};
+  const Vec3 up{std::sin(bearing) * std::sin(tilt), std::cos(bearing) * std::sin(tilt), std::cos(tilt)};
+  // Half the width and height seen at a unit distance: the same view the
+  // densities come from.
+  const double across = camera.view.widthAt(1) / 2;
+  const double upDown = camera.view.heightAt(1) / 2;
+  std::array<Vec3, 4> rays{};
+  const std::array<std::array<double, 2>, 4> signs{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+  for (std::size_t i = 0; i < 4; ++i)
+    rays[i] = forward + (signs[i][0] * across) * right + (signs[i][1] * upDown) * up;
+  return rays;
+}
+
+double distanceBetween(Point a, Point b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+// How far from the camera the farthest corner of a polygon lies.
+double farthestFrom(Point from, const Polygon& polygon) {
+  double farthest = 0;
+  for (const Point& p : polygon.outer()) farthest = std::max(farthest, distanceBetween(from, p));
+  return farthest;
+}
+
+Polygon quadrilateral(Point a, Point b, Point c, Point d) {
+  Polygon quad{{a, b, c, d, a}};
+  bg::correct(quad);
+  return quad;
+}
+
+void addArea(Regions& area, const Polygon& more) {
+  if (!(bg::area(more) > 0)) return;
+  Regions joined;
+  bg::union_(area, more, joined);
+  area = std::move(joined);
+}
+
+// What a stretch of wall hides from the camera out to `range`: the wedge of
+// sight lines through it, from the wall out past that range, its far side
+// an arc of short chords so that none comes closer than the range.
+Polygon wedgeBehind(Point camera, Point a, Point b, double range) {
+  constexpr double step = std::numbers::pi / 12;
+  const double out = std::max({range, distanceBetween(camera, a), distanceBetween(camera, b)});
+  const double radius = 1.1 * out / std::cos(step / 2);
+  const double fromB = std::atan2(b.y() - camera.y(), b.x() - camera.x());
+  double turn = std::atan2(a.y() - camera.y(), a.x() - camera.x()) - fromB;
+  if (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
+  if (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(turn) / step)));
+  Polygon wedge;
+  wedge.outer() = {a, b};
+  for (int i = 0; i <= steps; ++i) {
+    const double angle = fromB + turn * i / steps;
+    wedge.outer().emplace_back(camera.x() + radius * std::cos(angle), camera.y() + radius * std::sin(angle));
+  }
+  wedge.outer().push_back(a);
+  bg::correct(wedge);
+  return wedge;
+}
+
+// What a stretch of wall hides: out to where the sight lines over it clear
+// its top, `scale` times as far from the camera as they cross it (none: they
+// never do).
+void addShadow(Regions& shadows, Point camera, Point a, Point b, std::optional<double> scale, double range) {
+  const double nearest = bg::distance(camera, bg::model::segment<Point>(a, b));
+  if (nearest < mountedOnWall) return;
+  if (!scale || *scale * nearest >= range) {
+    addArea(shadows, wedgeBehind(camera, a, b, range));
+    return;
+  }
+  const auto beyond = [&](Point p) {
+    return Point(camera.x() + *scale * (p.x() - camera.x()), camera.y() + *scale * (p.y() - camera.y()));
+  };
+  addArea(shadows, quadrilateral(a, b, beyond(b), beyond(a)));
+}
+
+Regions without(const Regions& area, const Regions& taken) {
+  Regions rest;
+  bg::difference(area, taken, rest);
+  return rest;
+}
+
+}  // namespace
+
+double bearingTowards(Point from, Point to) {
+  const double bearing = degrees(std::atan2(to.x() - from.x(), to.y() - from.y()));
+  return bearing < 0 ? bearing + 360 : bearing;
+}
+
+double tiltTowards(const SiteCamera& camera, double groundDistance, double targetHeight) {
+  optics::MountedCamera mounted{};
+  mounted.mountingHeight = camera.mountingHeight;
+  mounted.groundDistance = groundDistance;
+  mounted.targetHeight = targetHeight;
+  mounted.horizontalAngleDeg = camera.view.horizontalDeg;
+  mounted.verticalAngleDeg = camera.view.verticalDeg;
+  mounted.horizontalPixels = camera.view.horizontalPixels;
+  return optics::mountingGeometry(mounted).angleToTargetDeg;
+}
+
+double axialReach(const SiteCamera& camera, double pixelsPerMetre) {
+  return optics::farthestDistance(camera.view, pixelsPerMetre, optics::UnitsMode::Metric);
+}
+
+Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double axialLimit) {
+  const double drop = camera.mountingHeight - planeHeight;
+  Polygon seen;
+  if (!(drop > 0) || !(axialLimit > 0) || !std::isfinite(axialLimit)) return seen;
+  // The view cut at the limit is a pyramid of five corners; the plane cuts
+  // it in a convex polygon whose corners are where the plane crosses the
+  // pyramid's edges.
+  const std::array<Vec3, 4> rays = cornerRays(camera);
+  bg::model::multi_point<Point> crossings;
+  const auto ground = [&](Vec3 ray, double z) {
+    return Point(camera.position.x() + z * ray.x, camera.position.y() + z * ray.y);
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    // From the lens out along a corner ray.
+    if (rays[i].z < 0 && drop / -rays[i].z <= axialLimit)
+      crossings.push_back(ground(rays[i], drop / -rays[i].z));
+    // Along the far edge from this corner to the next.
+    const Vec3 next = rays[(i + 1) % 4];
+    const double below = -axialLimit * rays[i].z - drop;  // how far under the plane the far corner is
+    const double belowNext = -axialLimit * next.z - drop;
+    if ((below >= 0) != (belowNext >= 0) || below == 0) {
+      const double share = below == belowNext ? 0 : below / (below - belowNext);
+      const Vec3 along = (1 - share) * rays[i] + share * next;
+      crossings.push_back(ground(along, axialLimit));
+    }
+  }
+  if (crossings.size() < 3) return seen;
+  bg::convex_hull(crossings, seen);
+  if (!(bg::area(seen) > 0)) seen.clear();
+  return seen;
+}
+
+Polygon reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetre) {
+  return viewOnPlane(camera, planeHeight, axialReach(camera, pixelsPerMetre));
+}
+
+Polygon footprint(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre) {
+  const double drop = camera.mountingHeight - planeHeight;
+  double limit = 0;
+  bool bounded = true;
+  for (const Vec3& ray : cornerRays(camera)) {
+    if (ray.z < 0)
+      limit = std::max(limit, drop / -ray.z);
+    else
+      bounded = false;
+  }
+  return viewOnPlane(camera, planeHeight, bounded ? limit : axialReach(camera, lowestPixelsPerMetre));
+}
+
+Regions shadow(const SiteCamera& camera, const Wall& wall, double planeHeight, double range) {
+  Regions shadows;
+  const double lens = camera.mountingHeight;
+  if (wall.height && *wall.height <= planeHeight) return shadows;
+  const Point c = camera.position;
+  const bool full = !wall.height || *wall.height >= lens;
+  for (std::size_t i = 0; i + 1 < wall.path.size(); ++i) {
+    const std::optional<double> scale =
+        full ? std::nullopt : std::optional((lens - planeHeight) / (lens - *wall.height));
+    addShadow(shadows, c, wall.path[i], wall.path[i + 1], scale, range);
+  }
+  if (wall.outline && !bg::covered_by(c, *wall.outline)) addArea(shadows, *wall.outline);
+  return shadows;
+}
+
+Regions zoneSeen(const SiteCamera& camera, const Zone& zone, std::span<const Wall> walls) {
+  Regions seen;
+  const Polygon reached = reach(camera, zone.targetHeight, zone.pixelsPerMetre);
+  if (reached.outer().empty() ||
+      bg::disjoint(bg::return_envelope<Box>(reached), bg::return_envelope<Box>(zone.area)))
+    return seen;
+  bg::intersection(reached, zone.area, seen);
+  if (seen.empty()) return seen;
+  // Shadows drawn no farther than the zone's ground seen: overlays keep
+  // their precision relative to what they span.
+  double range = 0;
+  for (const Polygon& part : seen) range = std::max(range, farthestFrom(camera.position, part));
+  for (const Wall& wall : walls) {
+    const Box seenBox = bg::return_envelope<Box>(seen);
+    const Regions hidden = shadow(camera, wall, zone.targetHeight, range);
+    if (hidden.empty() || bg::disjoint(bg::return_envelope<Box>(hidden), seenBox)) continue;
+    seen = without(seen, hidden);
+    if (seen.empty()) break;
+  }
+  return seen;
+}
+
+CameraCover cameraCover(const Site& site, std::size_t index) {
+  const SiteCamera& camera = site.cameras[index];
+  CameraCover cover;
+  double lowest = std::numeric_limits<double>::infinity();
+  for (const Zone& zone : site.zones) lowest = std::min(lowest, zone.pixelsPerMetre);
+  if (!site.levels.empty()) lowest = std::min(lowest, site.levels.front().pixelsPerMetre);
+  if (!std::isfinite(lowest)) return cover;
+  cover.footprint = footprint(camera, site.mapHeight, lowest);
+  if (cover.footprint.outer().empty()) return cover;
+  cover.footprintArea = bg::area(cover.footprint);
+  // Each level's band is the ground it reaches less the ground the next one
+  // up reaches too.
+  for (std::size_t i = 0; i < site.levels.size(); ++i) {
+    Regions band;
+    const Polygon reached = reach(camera, site.mapHeight, site.levels[i].pixelsPerMetre);
+    if (reached.outer().empty()) break;
+    bg::intersection(reached, cover.footprint, band);
+    if (i + 1 < site.levels.size()) {
+      const Polygon higher = reach(camera, site.mapHeight, site.levels[i + 1].pixelsPerMetre);
+      if (!higher.outer().empty()) band = without(band, Regions{higher});
+    }
+    if (!band.empty()) cover.bands.push_back({&site.levels[i], std::move(band)});
+  }
+  const double range = farthestFrom(camera.position, cover.footprint);
+  const Box box = bg::return_envelope<Box>(cover.footprint);
+  for (const Wall& wall : site.walls) {
+    const Regions hidden = shadow(camera, wall, site.mapHeight, range);
+    if (hidden.empty() || bg::disjoint(bg::return_envelope<Box>(hidden), box)) continue;
+    Regions inside;
+    bg::intersection(hidden, cover.footprint, inside);
+    Regions joined;
+    bg::union_(cover.hidden, inside, joined);
+    cover.hidden = std::move(joined);
+  }
+  return cover;
+}
+
+ZoneCover zoneCover(const Site& site, std::size_t index) {
+  const Zone& zone = site.zones[index];
+  ZoneCover cover;
+  cover.area = bg::area(zone.area);
+  for (std::size_t i = 0; i < site.cameras.size(); ++i) {
+    const Regions seen = zoneSeen(site.cameras[i], zone, site.walls);
+    if (!(bg::area(seen) > 0)) continue;
+    cover.cameras.push_back(i);
+    Regions again;
+    bg::intersection(seen, cover.covered, again);
+    Regions twice;
+    bg::union_(cover.coveredTwice, again, twice);
+    cover.coveredTwice = std::move(twice);
+    Regions once;
+    bg::union_(cover.covered, seen, once);
+    cover.covered = std::move(once);
+  }
+  if (cover.area > 0) {
+    cover.share = std::min(1.0, bg::area(cover.covered) / cover.area);
+    cover.shareTwice = std::min(1.0, bg::area(cover.coveredTwice) / cover.area);
+  }
+  Regions gaps;
+  bg::difference(zone.area, cover.covered, gaps);
+  for (Polygon& gap : gaps) {
+    const double area = bg::area(gap);
+    if (area < smallestGapSquareMetres) continue;
+    Point centre;
+    bg::centroid(gap, centre);
+    cover.gaps.push_back({std::move(gap), area, centre});
+  }
+  std::stable_sort(cover.gaps.begin(), cover.gaps.end(),
+                   [](const Gap& a, const Gap& b) { return a.squareMetres > b.squareMetres; });
+  cover.passes = cover.share >= zone.requiredShare - 1e-6;
+  return cover;
+}
+
+SiteCover solveSite(const Site& site, unsigned workers) {
+  SiteCover cover;
+  cover.cameras.resize(site.cameras.size());
+  cover.zones.resize(site.zones.size());
+  const std::size_t tasks = site.cameras.size() + site.zones.size();
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t task = next++; task < tasks; task = next++) {
+      if (task < site.zones.size())
+        cover.zones[task] = zoneCover(site, task);
+      else
+        cover.cameras[task - site.zones.size()] = cameraCover(site, task - site.zones.size());
+    }
+  };
+  if (workers == 0) workers = std::max(1U, std::thread::hardware_concurrency());
+  workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(tasks, 1)));
+  {
+    // Joined before the result leaves: every worker writes into it.
+    std::vector<std::jthread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+  }
+  return cover;
+}
+
+}  // namespace site
