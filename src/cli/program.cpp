@@ -22,6 +22,7 @@
 #include "cli/case/levels_file.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/commands/plan_site.hpp"
 #include "cli/picture_files.hpp"
 #include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
@@ -207,6 +208,7 @@ struct ParsedCommandLine {
   CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
   std::string html;
+  SiteRunOptions site;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -253,6 +255,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
   sub->add_option("--jobs", parsed.jobs, wrapped(jobsHelp))->type_name("N")->check(CLI::Range(1U, 4096U));
+  if (command.name() == "plan") addSiteOptions(*sub, parsed.site);
 }
 
 void writeUsageFailure(ByteSink& errors, const std::string& message) {
@@ -297,6 +300,19 @@ int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standa
   return runBatch(setup, *file, format);
 }
 
+// plan --site: the site solved once, its text, map, GeoJSON and report.
+int runSite(const RunSetup& setup, const ParsedCommandLine& parsed, ByteSink& errors) {
+  if (!parsed.batch.empty()) throw UsageFailure("--site holds the cameras: it does not go with --batch");
+  SiteRunOptions options = parsed.site;
+  options.jobs = parsed.jobs;
+  try {
+    return runPlanSite(options, setup.options, parsed.html, setup.out);
+  } catch (const SiteFileError& failure) {
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return usageError;
+  }
+}
+
 int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
               ByteSink& errors) {
   RunSetup setup{command, {}, OutputKind::Text, {}, out, errors};
@@ -326,6 +342,8 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
+
+  if (siteGiven(parsed.site)) return runSite(setup, parsed, errors);
 
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.

@@ -39,6 +39,9 @@ struct SiteReportHeading {
   std::string title;                // "North depot: camera plan"
   std::string summary;              // "37 of 40 cameras meet their level; 3 fail: gate-2, till-4, yard-1"
   std::vector<ReportItem> details;  // the standard, the units, the lens series, the date
+  // Markup of our own writers put first, before the cameras: a site's map
+  // and zone table (siteOpening).
+  std::string opening = {};
 };
 
 // The site report: one self-contained HTML page (inline CSS and SVG, no

@@ -226,9 +226,10 @@ Regions zoneSeen(const SiteCamera& camera, const Zone& zone, std::span<const Wal
 CameraCover cameraCover(const Site& site, std::size_t index) {
   const SiteCamera& camera = site.cameras[index];
   CameraCover cover;
+  // Cut at the lowest level a zone asks for; with no zones, the lowest there is.
   double lowest = std::numeric_limits<double>::infinity();
   for (const Zone& zone : site.zones) lowest = std::min(lowest, zone.pixelsPerMetre);
-  if (!site.levels.empty()) lowest = std::min(lowest, site.levels.front().pixelsPerMetre);
+  if (site.zones.empty() && !site.levels.empty()) lowest = site.levels.front().pixelsPerMetre;
   if (!std::isfinite(lowest)) return cover;
   cover.footprint = footprint(camera, site.mapHeight, lowest);
   if (cover.footprint.outer().empty()) return cover;

@@ -84,7 +84,7 @@ struct Band {
 };
 
 struct CameraCover {
-  Polygon footprint;        // at the map height
+  Polygon footprint;        // at the map height, cut at the lowest level a zone asks for
   std::vector<Band> bands;  // ascending levels, each where it is the highest reached
   Regions hidden;           // the footprint's ground the walls hide
   double footprintArea = 0;
@@ -119,8 +119,8 @@ inline constexpr double smallestGapSquareMetres = 1e-4;
 // level, the walls' shadows taken out.
 Regions zoneSeen(const SiteCamera& camera, const Zone& zone, std::span<const Wall> walls);
 
-CameraCover cameraCover(const Site& site, std::size_t camera);
-ZoneCover zoneCover(const Site& site, std::size_t zone);
+CameraCover cameraCover(const Site& site, std::size_t index);
+ZoneCover zoneCover(const Site& site, std::size_t index);
 
 // Every camera and zone, on up to `workers` threads (0: one a core); the
 // result does not depend on how many.

@@ -1,0 +1,259 @@
+#include "cli/commands/plan_site.hpp"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <charconv>
+#include <sstream>
+
+#include "cli/picture_files.hpp"
+#include "cli/site/site_geojson.hpp"
+#include "report/markup_text.hpp"
+#include "report/site_map_svg.hpp"
+#include "report/site_opening.hpp"
+#include "report/site_report_html.hpp"
+#include "sys/regular_file.hpp"
+#include "sys/system_failure.hpp"
+
+namespace cli {
+namespace {
+
+// A site file, a floor plan: whole, up to a size no site reaches.
+std::string readWhole(const std::string& path, const char* what) {
+  constexpr std::size_t largest = std::size_t{256} << 20;
+  try {
+    const sys::File file = sys::openRegularFile(path);
+    std::string text;
+    std::array<char, 1 << 16> buffer{};
+    for (std::size_t got; (got = file.readFull(buffer)) > 0;) {
+      text.append(buffer.data(), got);
+      if (text.size() > largest) throw IoFailure(std::string(what) + " " + path + ": larger than 256 MB");
+    }
+    return text;
+  } catch (const sys::SystemFailure& e) {
+    throw IoFailure(std::string(what) + " " + path + ": " + e.what());
+  }
+}
+
+std::string percent(double share) {
+  return report::figureText(share * 100, 1, report::Rounding::Down) + " %";
+}
+std::string metres(double x, int decimals) {
+  return report::figureText(x, decimals, report::Rounding::Nearest);
+}
+
+std::string levelText(const site::Zone& zone) {
+  return zone.level != nullptr ? std::string(zone.level->name)
+                               : report::fixedNumber(zone.pixelsPerMetre, 1) + " px/m";
+}
+
+std::string namesOf(const SiteModel& model, const std::vector<std::size_t>& cameras) {
+  std::string names;
+  for (const std::size_t c : cameras)
+    report::append(names, names.empty() ? "" : ", ", model.site.cameras[c].name);
+  return names;
+}
+
+std::string zoneLine(const SiteModel& model, std::size_t i, const site::ZoneCover& cover) {
+  const site::Zone& zone = model.site.zones[i];
+  std::string line;
+  report::append(line, zone.name, ": ", levelText(zone), ", ", percent(cover.share));
+  if (zone.requiredShare < 1)
+    report::append(line, " of ", report::fixedNumber(zone.requiredShare * 100, 1), " % asked");
+  else
+    line += " covered";
+  if (!cover.cameras.empty()) report::append(line, " (", namesOf(model, cover.cameras), ")");
+  if (cover.shareTwice > 0) report::append(line, ", ", percent(cover.shareTwice), " by two or more");
+  if (!cover.gaps.empty()) {
+    const site::Gap& largest = cover.gaps.front();
+    report::append(line, "; ", std::to_string(cover.gaps.size()), cover.gaps.size() == 1 ? " gap" : " gaps",
+                   cover.gaps.size() == 1 ? ", " : ", largest ", metres(largest.squareMetres, 1),
+                   " m\u00b2 at (", metres(largest.centre.x(), 1), ", ", metres(largest.centre.y(), 1), ")");
+  }
+  report::append(line, cover.passes ? "" : " - FAIL", "\n");
+  return line;
+}
+
+std::string cameraLine(const SiteModel& model, std::size_t i, const site::SiteCover& cover) {
+  const site::SiteCamera& camera = model.site.cameras[i];
+  std::vector<std::size_t> zones;
+  for (std::size_t z = 0; z < cover.zones.size(); ++z)
+    for (const std::size_t c : cover.zones[z].cameras)
+      if (c == i) zones.push_back(z);
+  std::string line;
+  report::append(line, camera.name, ": ", model.cameras[i].label(), " ", model.cameras[i].resolutionText);
+  if (model.lensesMm[i] > 0) report::append(line, " ", report::fixedNumber(model.lensesMm[i], 2), " mm");
+  report::append(line, ", at (", metres(camera.position.x(), 1), ", ", metres(camera.position.y(), 1), ") ",
+                 metres(camera.mountingHeight, 2), " m up, bearing ", metres(camera.bearingDeg, 1),
+                 " deg, tilt ", metres(camera.tiltDeg, 1), " deg; footprint ",
+                 metres(cover.cameras[i].footprintArea, 1), " m\u00b2; ");
+  if (zones.empty()) {
+    line += "covers no zone";
+  } else {
+    line += "covers ";
+    for (std::size_t k = 0; k < zones.size(); ++k)
+      report::append(line, k == 0 ? "" : ", ", model.site.zones[zones[k]].name);
+  }
+  return line + "\n";
+}
+
+bool allPass(const site::SiteCover& cover) {
+  return std::all_of(cover.zones.begin(), cover.zones.end(),
+                     [](const site::ZoneCover& z) { return z.passes; });
+}
+
+std::string summaryLine(const SiteModel& model, const site::SiteCover& cover) {
+  std::size_t passing = 0;
+  std::string failing;
+  double area = 0;
+  double covered = 0;
+  for (std::size_t z = 0; z < cover.zones.size(); ++z) {
+    area += cover.zones[z].area;
+    covered += cover.zones[z].share * cover.zones[z].area;
+    if (cover.zones[z].passes)
+      ++passing;
+    else
+      report::append(failing, failing.empty() ? "" : ", ", model.site.zones[z].name);
+  }
+  std::string line;
+  report::append(line, "Site: ", std::to_string(passing), " of ", std::to_string(cover.zones.size()),
+                 " zones reach their level and share");
+  if (!failing.empty()) report::append(line, "; failing: ", failing);
+  report::append(line, ". ", std::to_string(model.site.cameras.size()), " cameras, ",
+                 std::to_string(model.site.walls.size()), " walls; ",
+                 area > 0 ? percent(covered / area) : std::string("0.0 %"), " of the zones' ",
+                 metres(area, 1), " m\u00b2 covered.\n");
+  return line;
+}
+
+site::Box readPlacement(const std::string& text) {
+  std::array<double, 4> corners{};
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto [next, error] = std::from_chars(p, end, corners[i]);
+    if (error != std::errc() || (i < 3 && (next == end || *next != ',')) || (i == 3 && next != end))
+      throw SiteFileError("--background-place: X0,Y0,X1,Y1 in metres, not " + text);
+    p = next + 1;
+  }
+  if (!(corners[2] > corners[0] && corners[3] > corners[1]))
+    throw SiteFileError("--background-place: the second corner is above and right of the first");
+  return {{corners[0], corners[1]}, {corners[2], corners[3]}};
+}
+
+void writeHtml(const std::string& path, const SiteModel& model, const site::SiteCover& cover,
+               const std::string& map) {
+  report::SiteReportHeading heading;
+  heading.title = "Site plan: zones and cameras";
+  std::size_t passing = 0;
+  for (const site::ZoneCover& z : cover.zones) passing += z.passes ? 1 : 0;
+  heading.summary = std::to_string(passing) + " of " + std::to_string(cover.zones.size()) +
+                    " zones reach their level and share asked";
+  heading.details = {{"Standard", std::string(model.site.levels.empty() ? "" : "detail levels")},
+                     {"Footprints drawn at", report::fixedNumber(model.site.mapHeight, 2) + " m"}};
+  report::SiteZoneTable table;
+  for (std::size_t z = 0; z < cover.zones.size(); ++z) {
+    const site::ZoneCover& zone = cover.zones[z];
+    table.rows.push_back({model.site.zones[z].name, levelText(model.site.zones[z]), percent(zone.share),
+                          report::fixedNumber(model.site.zones[z].requiredShare * 100, 1) + " %",
+                          percent(zone.shareTwice), namesOf(model, zone.cameras),
+                          std::to_string(zone.gaps.size()), zone.passes});
+  }
+  heading.opening = report::siteOpening(map, table);
+  std::vector<report::ReportCamera> cameras;
+  for (std::size_t i = 0; i < model.site.cameras.size(); ++i) {
+    const site::SiteCamera& camera = model.site.cameras[i];
+    report::ReportCamera c;
+    c.id = camera.name;
+    c.verdict = report::Verdict::Pass;
+    c.levelReached = "-";
+    c.levelAsked = "by its zones";
+    c.density = "-";
+    c.margin = "-";
+    c.slantDistance = "-";
+    c.blindZone = "-";
+    c.inputs = {
+        {"Camera", model.cameras[i].label() + " " + std::string(model.cameras[i].resolutionText)},
+        {"Position", "(" + metres(camera.position.x(), 2) + ", " + metres(camera.position.y(), 2) + ") m"},
+        {"Height", metres(camera.mountingHeight, 2) + " m"},
+        {"Bearing", metres(camera.bearingDeg, 1) + " deg"},
+        {"Tilt", metres(camera.tiltDeg, 1) + " deg"}};
+    c.figures = {{"Footprint", metres(cover.cameras[i].footprintArea, 1) + " m\u00b2"},
+                 {"Line", cameraLine(model, i, cover)}};
+    cameras.push_back(std::move(c));
+  }
+  std::ostringstream page;
+  report::writeSiteReport(page, heading, cameras);
+  writePicture(path, page.str());
+}
+
+}  // namespace
+
+void addSiteOptions(CLI::App& plan, SiteRunOptions& options) {
+  plan.add_option(
+          "--site", options.site,
+          "A site: a GeoJSON FeatureCollection of cameras (Point features with plan's columns and a "
+          "bearing, degrees clockwise from north, or aim_x and aim_y), walls (LineString or Polygon, "
+          "\"kind\": \"wall\", an optional height) and zones (Polygon, \"kind\": \"zone\", a level or "
+          "ppm, target_height, required percent). Each zone's share covered at its level, the "
+          "cameras that cover it, its gaps. Example: --site depot.geojson")
+      ->type_name("FILE");
+  plan.add_flag("--grid", options.grid,
+                "The site's coordinates are metres on its own plan (bearings clockwise from +y), not "
+                "longitude and latitude");
+  plan.add_option("--geojson", options.geojson,
+                  "With --site, write the footprints, level bands, zones with their shares and the gaps as "
+                  "GeoJSON, in the site's coordinates. Example: --geojson cover.geojson")
+      ->type_name("FILE");
+  plan.add_option("--site-svg", options.siteSvg,
+                  "With --site, draw the site map to scale as SVG. Example: --site-svg site.svg")
+      ->type_name("FILE");
+  plan.add_option("--background", options.background,
+                  "With --site-svg or --html, a floor plan (PNG) under the map, embedded in it; give its "
+                  "place with --background-place. Example: --background plan.png")
+      ->type_name("FILE");
+  plan.add_option("--background-place", options.backgroundPlace,
+                  "The floor plan's lower left and upper right corners on the site, in metres. Example: "
+                  "--background-place 0,0,80,60")
+      ->type_name("X0,Y0,X1,Y1");
+}
+
+bool siteGiven(const SiteRunOptions& options) { return !options.site.empty(); }
+
+std::string siteText(const SiteModel& model, const site::SiteCover& cover) {
+  std::string text = "Each zone: its level, the share covered at it, the cameras that cover it, its gaps\n";
+  for (std::size_t z = 0; z < cover.zones.size(); ++z) text += zoneLine(model, z, cover.zones[z]);
+  text += "Each camera: where it hangs and looks, its footprint, the zones it covers\n";
+  for (std::size_t i = 0; i < cover.cameras.size(); ++i) text += cameraLine(model, i, cover);
+  text += summaryLine(model, cover);
+  return text;
+}
+
+int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std::string& htmlPath,
+                Output& out) {
+  const std::string text = readWhole(options.site, "site file");
+  const SiteFile file = readSiteFile(text, options.grid);
+  const SiteModel model = buildSiteModel(file, run);
+  const site::SiteCover cover = site::solveSite(model.site, options.jobs);
+
+  out.put(siteText(model, cover));
+  if (!options.geojson.empty())
+    writePicture(options.geojson, siteGeoJson(model.site, cover, file.projection.get()));
+  if (!options.siteSvg.empty() || !htmlPath.empty()) {
+    std::string png;
+    std::optional<report::SiteBackground> background;
+    if (!options.background.empty()) {
+      if (options.backgroundPlace.empty())
+        throw SiteFileError("--background needs --background-place: where the plan lies, in metres");
+      png = readWhole(options.background, "floor plan");
+      background = report::SiteBackground{png, readPlacement(options.backgroundPlace)};
+    }
+    std::ostringstream map;
+    report::writeSiteMapSvg(map,
+                            {"Site map: zones, walls and camera footprints", model.site, cover, background});
+    if (!options.siteSvg.empty()) writePicture(options.siteSvg, map.str());
+    if (!htmlPath.empty()) writeHtml(htmlPath, model, cover, map.str());
+  }
+  return allPass(cover) ? 0 : 1;
+}
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/case/run_options.hpp"
+#include "cli/commands/common_fields.hpp"
+#include "cli/site/site_file.hpp"
+#include "site/site.hpp"
+
+namespace cli {
+
+// A site ready to solve: the pure model, and each camera as it was read
+// (for its label in the text and the report).
+struct SiteModel {
+  site::Site site;
+  std::vector<CameraEcho> cameras;
+  std::vector<double> lensesMm;  // 0 for a camera given by angle
+};
+
+// Reads every camera of the file through the same camera reading as the
+// other commands, and every zone's level in the run's standard. Throws
+// SiteFileError naming the camera or zone; the file must outlive the model
+// (the echoes point into its text).
+SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run);
+
+}  // namespace cli
