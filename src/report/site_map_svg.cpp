@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "report/markup_text.hpp"
 #include "report/scale_bar.hpp"
@@ -53,6 +56,44 @@ std::string pathData(const SiteMapFrame& frame, const Polygons& polygons) {
 }
 
 std::string percent(double share) { return figureText(share * 100, 1, Rounding::Down) + " %"; }
+
+struct Rect {
+  double x0, y0, x1, y1;
+  bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// Labels placed one by one, each at the first of its candidate places that
+// overlaps nothing placed before it (the first place when none is free).
+class Labels {
+ public:
+  void take(const Rect& r) { taken_.push_back(r); }
+
+  // Candidates are anchor points of text of this size, anchored at its
+  // middle; returns the one chosen.
+  std::pair<double, double> place(std::span<const std::pair<double, double>> candidates, double width,
+                                  double height) {
+    for (const auto& [x, y] : candidates) {
+      const Rect r{x - width / 2 - 1, y - height, x + width / 2 + 1, y + height * 0.3};
+      const bool inside = r.x0 >= areaLeft && r.x1 <= areaRight && r.y0 >= areaTop && r.y1 <= areaBottom;
+      if (inside &&
+          std::none_of(taken_.begin(), taken_.end(), [&](const Rect& t) { return t.overlaps(r); })) {
+        taken_.push_back(r);
+        return {x, y};
+      }
+    }
+    const auto [x, y] = candidates.front();
+    taken_.push_back({x - width / 2, y - height, x + width / 2, y + height * 0.3});
+    return candidates.front();
+  }
+
+ private:
+  std::vector<Rect> taken_;
+};
+
+// DejaVu Sans runs about 0.62 em a character.
+double textWidth(std::string_view text, double size) {
+  return 0.62 * size * static_cast<double>(text.size());
+}
 
 }  // namespace
 
@@ -112,6 +153,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   const double maxY = f.maxY;
   const double minY = f.maxY - (areaBottom - areaTop) / f.pixelsPerMetre;
   const double step = scaleBarLength(scaleBarLongestPx / f.pixelsPerMetre);
+  const double gridStep = step / 2;
 
   std::string s;
   append(s, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<svg xmlns=\"http://www.w3.org/2000/svg\" ",
@@ -138,10 +180,10 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   }
   // The grid, on whole steps of the scale bar.
   append(s, "<g class=\"grid\" stroke=\"#d0d0d0\" stroke-width=\"0.6\">");
-  for (double x = std::ceil(minX / step) * step; x <= maxX; x += step)
+  for (double x = std::ceil(minX / gridStep) * gridStep; x <= maxX; x += gridStep)
     append(s, "<line x1=\"", n(f.x(x)), "\" y1=\"", n(areaTop), "\" x2=\"", n(f.x(x)), "\" y2=\"",
            n(areaBottom), "\"/>");
-  for (double y = std::ceil(minY / step) * step; y <= maxY; y += step)
+  for (double y = std::ceil(minY / gridStep) * gridStep; y <= maxY; y += gridStep)
     append(s, "<line x1=\"", n(areaLeft), "\" y1=\"", n(f.y(y)), "\" x2=\"", n(areaRight), "\" y2=\"",
            n(f.y(y)), "\"/>");
   s += "</g>\n";
@@ -152,11 +194,11 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
     for (const site::Band& band : camera.bands) {
       const auto level = static_cast<std::size_t>(band.level - site.levels.data());
       append(s, "<path d=\"", pathData(f, band.area), "\" fill=\"", bandColours[level % bandColours.size()],
-             "\" fill-opacity=\"0.28\" fill-rule=\"evenodd\"/>");
+             "\" fill-opacity=\"0.22\" fill-rule=\"evenodd\"/>");
     }
     if (!camera.hidden.empty())
       append(s, "<path class=\"hidden\" d=\"", pathData(f, camera.hidden),
-             "\" fill=\"#808080\" fill-opacity=\"0.35\" fill-rule=\"evenodd\"/>");
+             "\" fill=\"#808080\" fill-opacity=\"0.22\" fill-rule=\"evenodd\"/>");
     append(s, "<path d=\"", pathData(f, std::array{camera.footprint}),
            "\" fill=\"none\" stroke=\"#44546a\" stroke-width=\"0.6\" stroke-opacity=\"0.7\"/></g>\n");
   }
@@ -181,32 +223,56 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
            wall.height ? " stroke-dasharray=\"6 3\"" : "",
            " stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n");
   }
-  // Cameras: a dot, a stroke along the bearing, the name.
+  // Cameras: a dot and a stroke along the bearing; then the names, each
+  // where it overlaps no dot, stroke or label.
+  Labels labels;
   for (const site::SiteCamera& camera : site.cameras) {
     const double x = f.x(camera.position.x());
     const double y = f.y(camera.position.y());
     const double bearing = camera.bearingDeg * std::numbers::pi / 180;
-    append(s, "<g class=\"camera\"><line x1=\"", n(x), "\" y1=\"", n(y), "\" x2=\"",
-           n(x + 16 * std::sin(bearing)), "\" y2=\"", n(y - 16 * std::cos(bearing)), "\" stroke=\"",
-           inkColour, "\" stroke-width=\"2\"/>", "<circle cx=\"", n(x), "\" cy=\"", n(y),
-           "\" r=\"4\" fill=\"", inkColour, "\"/>");
-    // The name on the side away from the bearing, so that it stays off its stroke.
-    const double side = std::sin(bearing) > 0 ? -1 : 1;
-    append(s, "<text x=\"", n(x + side * 7), "\" y=\"", n(y + 4), "\" text-anchor=\"",
-           side > 0 ? "start" : "end", "\" font-size=\"10\" fill=\"", inkColour,
-           "\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\">", escapedMarkup(camera.name),
-           "</text></g>\n");
+    const double tipX = x + 16 * std::sin(bearing);
+    const double tipY = y - 16 * std::cos(bearing);
+    append(s, "<g class=\"camera\"><line x1=\"", n(x), "\" y1=\"", n(y), "\" x2=\"", n(tipX), "\" y2=\"",
+           n(tipY), "\" stroke=\"", inkColour, "\" stroke-width=\"2\"/>", "<circle cx=\"", n(x), "\" cy=\"",
+           n(y), "\" r=\"4\" fill=\"", inkColour, "\"/></g>\n");
+    labels.take({std::min(x, tipX) - 4, std::min(y, tipY) - 4, std::max(x, tipX) + 4, std::max(y, tipY) + 4});
   }
-  // Zone names and shares, on a white ground at the zone's centre.
+  const auto label = [&](std::string_view cls, std::span<const std::pair<double, double>> at,
+                         const std::string& text, double size, std::string_view colour, bool bold) {
+    const auto [x, y] = labels.place(at, textWidth(text, size), size);
+    append(s, "<text class=\"", cls, "\" x=\"", n(x), "\" y=\"", n(y),
+           "\" text-anchor=\"middle\" font-size=\"", n(size), "\"", bold ? " font-weight=\"bold\"" : "",
+           " fill=\"", colour, "\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\">",
+           escapedMarkup(text), "</text>\n");
+  };
+  // Zone names and shares first: at the zone's centre, else above or below it.
   for (std::size_t i = 0; i < site.zones.size(); ++i) {
     site::Point centre;
     site::bg::centroid(site.zones[i].area, centre);
+    const site::Box box = site::bg::return_envelope<site::Box>(site.zones[i].area);
+    const double cx = f.x(centre.x());
+    const std::array<std::pair<double, double>, 5> at{{{cx, f.y(centre.y()) + 4},
+                                                       {cx, f.y(box.max_corner().y()) - 4},
+                                                       {cx, f.y(box.min_corner().y()) + 13},
+                                                       {cx, f.y(box.max_corner().y()) - 17},
+                                                       {cx, f.y(box.min_corner().y()) + 26}}};
     const site::ZoneCover& zone = cover.zones[i];
-    append(s, "<text class=\"zone-label\" x=\"", n(f.x(centre.x())), "\" y=\"", n(f.y(centre.y())),
-           "\" text-anchor=\"middle\" font-size=\"11\" font-weight=\"bold\" fill=\"",
-           zone.passes ? passColour : failColour,
-           "\" stroke=\"#ffffff\" stroke-width=\"3.5\" paint-order=\"stroke\">",
-           escapedMarkup(site.zones[i].name), " ", percent(zone.share), "</text>\n");
+    label("zone-label", at, site.zones[i].name + " " + percent(zone.share), 11,
+          zone.passes ? passColour : failColour, true);
+  }
+  for (const site::SiteCamera& camera : site.cameras) {
+    const double x = f.x(camera.position.x());
+    const double y = f.y(camera.position.y());
+    const double w = textWidth(camera.name, 10) / 2 + 7;
+    const std::array<std::pair<double, double>, 8> at{{{x + w, y + 4},
+                                                       {x - w, y + 4},
+                                                       {x, y - 8},
+                                                       {x, y + 16},
+                                                       {x + w, y - 8},
+                                                       {x - w, y - 8},
+                                                       {x + w, y + 16},
+                                                       {x - w, y + 16}}};
+    label("camera-label", at, camera.name, 10, inkColour, false);
   }
   s += "</g>\n";
   append(s, "<rect x=\"", n(areaLeft), "\" y=\"", n(areaTop), "\" width=\"", n(areaRight - areaLeft),
@@ -224,7 +290,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   append(s, "<g class=\"scale-bar\" data-metres=\"", fixedNumber(step, 6), "\"><line x1=\"", n(areaLeft),
          "\" y1=\"", n(barY), "\" x2=\"", n(areaLeft + barPx), "\" y2=\"", n(barY), "\" stroke=\"", inkColour,
          "\" stroke-width=\"3\"/>", "<text x=\"", n(areaLeft + barPx + 8), "\" y=\"", n(barY + 4),
-         "\" fill=\"", inkColour, "\">", fixedNumber(step, 3), " m (grid ", fixedNumber(step, 3),
+         "\" fill=\"", inkColour, "\">", fixedNumber(step, 3), " m (grid ", fixedNumber(gridStep, 3),
          " m)</text></g>\n");
   // Legend: the bands, the greyed ground, the gaps, the walls.
   double ly = areaTop + 10;
