@@ -1,7 +1,7 @@
 """Writes the sample depot site: depot-grid.geojson in metres on the site's
-plan and depot.geojson in longitude and latitude (a small offset from a
-point in Rotterdam's port, on a sphere of the WGS84 radius: close enough for
-a sample). Run: /usr/bin/python3 depot.py"""
+plan and depot.geojson in longitude and latitude, near a point in
+Rotterdam's port, through the WGS84 ellipsoid's radii of curvature there
+(within a millimetre across the site). Run: /usr/bin/python3 depot.py"""
 import json
 import math
 
@@ -46,11 +46,15 @@ features = [
 grid = {"type": "FeatureCollection", "features": features}
 json.dump(grid, open("depot-grid.geojson", "w"), indent=1)
 
-lon0, lat0, radius = 4.1, 51.95, 6371008.8
+lon0, lat0 = 4.1, 51.95
+a, f = 6378137.0, 1 / 298.257223563
+e2 = f * (2 - f)
+w = 1 - e2 * math.sin(math.radians(lat0)) ** 2
+meridian, normal = a * (1 - e2) / w ** 1.5, a / w ** 0.5
 def lonlat(p):
     x, y = p
-    return [round(lon0 + math.degrees(x / (radius * math.cos(math.radians(lat0)))), 9),
-            round(lat0 + math.degrees(y / radius), 9)]
+    return [round(lon0 + math.degrees(x / (normal * math.cos(math.radians(lat0)))), 10),
+            round(lat0 + math.degrees(y / meridian), 10)]
 def convert(coordinates):
     if isinstance(coordinates[0], (int, float)):
         return lonlat(coordinates)

@@ -138,30 +138,37 @@ double axialReach(const SiteCamera& camera, double pixelsPerMetre) {
 }
 
 Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double axialLimit) {
+  return viewOnPlane(camera, planeHeight, 0, axialLimit);
+}
+
+Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double nearAxial, double farAxial) {
   const double drop = camera.mountingHeight - planeHeight;
   Polygon seen;
-  if (!(drop > 0) || !(axialLimit > 0) || !std::isfinite(axialLimit)) return seen;
-  // The view cut at the limit is a pyramid of five corners; the plane cuts
-  // it in a convex polygon whose corners are where the plane crosses the
-  // pyramid's edges.
+  if (!(drop > 0) || !(farAxial > nearAxial) || !(nearAxial >= 0) || !std::isfinite(farAxial)) return seen;
+  // The view between two planes across its axis is a convex solid of eight
+  // corners (the near four one point, the lens, from 0); the ground plane
+  // cuts it in a convex polygon whose corners are where the plane crosses
+  // the solid's edges.
   const std::array<Vec3, 4> rays = cornerRays(camera);
   bg::model::multi_point<Point> crossings;
-  const auto ground = [&](Vec3 ray, double z) {
-    return Point(camera.position.x() + z * ray.x, camera.position.y() + z * ray.y);
+  // A point `z` along the axis on a ray, as its place on the plan and how
+  // far under the plane it is.
+  struct Corner {
+    double x, y, below;
+  };
+  const auto corner = [&](const Vec3& ray, double z) {
+    return Corner{camera.position.x() + z * ray.x, camera.position.y() + z * ray.y, -z * ray.z - drop};
+  };
+  const auto edge = [&](Corner p, Corner q) {
+    if ((p.below >= 0) == (q.below >= 0) && p.below != 0) return;
+    const double share = p.below == q.below ? 0 : p.below / (p.below - q.below);
+    crossings.emplace_back(p.x + share * (q.x - p.x), p.y + share * (q.y - p.y));
   };
   for (std::size_t i = 0; i < 4; ++i) {
-    // From the lens out along a corner ray.
-    if (rays[i].z < 0 && drop / -rays[i].z <= axialLimit)
-      crossings.push_back(ground(rays[i], drop / -rays[i].z));
-    // Along the far edge from this corner to the next.
-    const Vec3 next = rays[(i + 1) % 4];
-    const double below = -axialLimit * rays[i].z - drop;  // how far under the plane the far corner is
-    const double belowNext = -axialLimit * next.z - drop;
-    if ((below >= 0) != (belowNext >= 0) || below == 0) {
-      const double share = below == belowNext ? 0 : below / (below - belowNext);
-      const Vec3 along = (1 - share) * rays[i] + share * next;
-      crossings.push_back(ground(along, axialLimit));
-    }
+    const std::size_t next = (i + 1) % 4;
+    edge(corner(rays[i], nearAxial), corner(rays[i], farAxial));
+    edge(corner(rays[i], farAxial), corner(rays[next], farAxial));
+    if (nearAxial > 0) edge(corner(rays[i], nearAxial), corner(rays[next], nearAxial));
   }
   if (crossings.size() < 3) return seen;
   bg::convex_hull(crossings, seen);
@@ -173,17 +180,18 @@ Polygon reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetr
   return viewOnPlane(camera, planeHeight, axialReach(camera, pixelsPerMetre));
 }
 
-Polygon footprint(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre) {
+double footprintAxialLimit(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre) {
   const double drop = camera.mountingHeight - planeHeight;
   double limit = 0;
-  bool bounded = true;
   for (const Vec3& ray : cornerRays(camera)) {
-    if (ray.z < 0)
-      limit = std::max(limit, drop / -ray.z);
-    else
-      bounded = false;
+    if (!(ray.z < 0)) return axialReach(camera, lowestPixelsPerMetre);
+    limit = std::max(limit, drop / -ray.z);
   }
-  return viewOnPlane(camera, planeHeight, bounded ? limit : axialReach(camera, lowestPixelsPerMetre));
+  return limit;
+}
+
+Polygon footprint(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre) {
+  return viewOnPlane(camera, planeHeight, footprintAxialLimit(camera, planeHeight, lowestPixelsPerMetre));
 }
 
 Regions shadow(const SiteCamera& camera, const Wall& wall, double planeHeight, double range) {
@@ -234,18 +242,16 @@ CameraCover cameraCover(const Site& site, std::size_t index) {
   cover.footprint = footprint(camera, site.mapHeight, lowest);
   if (cover.footprint.outer().empty()) return cover;
   cover.footprintArea = bg::area(cover.footprint);
-  // Each level's band is the ground it reaches less the ground the next one
-  // up reaches too.
+  // Each level's band is the ground between where the next level up ends
+  // and where it ends itself, inside the footprint: a slab of the view.
+  const double footprintEnd = footprintAxialLimit(camera, site.mapHeight, lowest);
   for (std::size_t i = 0; i < site.levels.size(); ++i) {
-    Regions band;
-    const Polygon reached = reach(camera, site.mapHeight, site.levels[i].pixelsPerMetre);
-    if (reached.outer().empty()) break;
-    bg::intersection(reached, cover.footprint, band);
-    if (i + 1 < site.levels.size()) {
-      const Polygon higher = reach(camera, site.mapHeight, site.levels[i + 1].pixelsPerMetre);
-      if (!higher.outer().empty()) band = without(band, Regions{higher});
-    }
-    if (!band.empty()) cover.bands.push_back({&site.levels[i], std::move(band)});
+    const double far = std::min(axialReach(camera, site.levels[i].pixelsPerMetre), footprintEnd);
+    const double near =
+        i + 1 < site.levels.size() ? axialReach(camera, site.levels[i + 1].pixelsPerMetre) : 0;
+    if (!(far > near)) continue;
+    Polygon band = viewOnPlane(camera, site.mapHeight, near, far);
+    if (!band.outer().empty()) cover.bands.push_back({&site.levels[i], Regions{std::move(band)}});
   }
   const double range = farthestFrom(camera.position, cover.footprint);
   const Box box = bg::return_envelope<Box>(cover.footprint);
@@ -258,6 +264,7 @@ CameraCover cameraCover(const Site& site, std::size_t index) {
     bg::union_(cover.hidden, inside, joined);
     cover.hidden = std::move(joined);
   }
+  bg::remove_spikes(cover.hidden);
   return cover;
 }
 
@@ -282,8 +289,14 @@ ZoneCover zoneCover(const Site& site, std::size_t index) {
     cover.share = std::min(1.0, bg::area(cover.covered) / cover.area);
     cover.shareTwice = std::min(1.0, bg::area(cover.coveredTwice) / cover.area);
   }
+  // Overlays of edges that run along each other can leave a spike, a ring
+  // that runs out and back along one line: no ground, but not a valid
+  // polygon for the tools that read ours.
+  bg::remove_spikes(cover.covered);
+  bg::remove_spikes(cover.coveredTwice);
   Regions gaps;
   bg::difference(zone.area, cover.covered, gaps);
+  bg::remove_spikes(gaps);
   for (Polygon& gap : gaps) {
     const double area = bg::area(gap);
     if (area < smallestGapSquareMetres) continue;

@@ -60,6 +60,9 @@ double tiltTowards(const SiteCamera& camera, double groundDistance, double targe
 // plane and by the plane across its axis at `axialLimit` (the distance along
 // the axis beyond which nothing counts). Empty when the plane is not seen.
 Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double axialLimit);
+// The same between two distances along the axis: where the density lies
+// between two figures.
+Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double nearAxial, double farAxial);
 
 // The axial distance at which the camera's density falls to a figure.
 double axialReach(const SiteCamera& camera, double pixelsPerMetre);
@@ -68,6 +71,8 @@ double axialReach(const SiteCamera& camera, double pixelsPerMetre);
 // the view reaches the horizon, cut where the density falls below
 // `lowestPixelsPerMetre`.
 Polygon footprint(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre);
+// The distance along the axis that footprint ends at.
+double footprintAxialLimit(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre);
 
 // The ground at a height where the density reaches a figure.
 Polygon reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetre);
@@ -103,7 +108,7 @@ struct ZoneCover {
   std::vector<std::size_t> cameras;  // the cameras that cover some of it, in site order
   Regions covered;
   Regions coveredTwice;
-  std::vector<Gap> gaps;  // largest first; slivers below a square centimetre left out
+  std::vector<Gap> gaps;  // largest first; slivers below smallestGapSquareMetres left out
   bool passes = false;
 };
 
@@ -112,8 +117,9 @@ struct SiteCover {
   std::vector<ZoneCover> zones;
 };
 
-// Gaps smaller than this are rounding, not ground a person stands on.
-inline constexpr double smallestGapSquareMetres = 1e-4;
+// Gaps smaller than this (10 x 10 cm) are slivers where edges meet, not
+// ground a face is missed on.
+inline constexpr double smallestGapSquareMetres = 0.01;
 
 // What a camera gives one zone: the ground of the zone it sees at the zone's
 // level, the walls' shadows taken out.

@@ -34,16 +34,29 @@ std::string readWhole(const std::string& path, const char* what) {
   }
 }
 
+// Down, as every promised figure, but with the tolerance a zone passes by:
+// a zone that passes at 100 % says so.
 std::string percent(double share) {
-  return report::figureText(share * 100, 1, report::Rounding::Down) + " %";
+  return report::figureText(std::min(1.0, share + 1e-6) * 100, 1, report::Rounding::Down) + " %";
 }
+
 std::string metres(double x, int decimals) {
   return report::figureText(x, decimals, report::Rounding::Nearest);
 }
 
+std::string squareMetres(double area) { return metres(area, area < 1 ? 2 : 1) + " m\u00b2"; }
+
 std::string levelText(const site::Zone& zone) {
   return zone.level != nullptr ? std::string(zone.level->name)
                                : report::fixedNumber(zone.pixelsPerMetre, 1) + " px/m";
+}
+
+// A place in the file's own coordinates: longitude and latitude to about
+// 10 cm, or metres on the grid.
+std::string place(const SiteModel& model, site::Point p) {
+  if (model.projection == nullptr) return "(" + metres(p.x(), 1) + ", " + metres(p.y(), 1) + ")";
+  const auto [lon, lat] = model.projection->toLonLat(p);
+  return "(" + metres(lon, 6) + ", " + metres(lat, 6) + ")";
 }
 
 std::string namesOf(const SiteModel& model, const std::vector<std::size_t>& cameras) {
@@ -66,8 +79,8 @@ std::string zoneLine(const SiteModel& model, std::size_t i, const site::ZoneCove
   if (!cover.gaps.empty()) {
     const site::Gap& largest = cover.gaps.front();
     report::append(line, "; ", std::to_string(cover.gaps.size()), cover.gaps.size() == 1 ? " gap" : " gaps",
-                   cover.gaps.size() == 1 ? ", " : ", largest ", metres(largest.squareMetres, 1),
-                   " m\u00b2 at (", metres(largest.centre.x(), 1), ", ", metres(largest.centre.y(), 1), ")");
+                   cover.gaps.size() == 1 ? ", " : ", largest ", squareMetres(largest.squareMetres), " at ",
+                   place(model, largest.centre));
   }
   report::append(line, cover.passes ? "" : " - FAIL", "\n");
   return line;
@@ -82,10 +95,9 @@ std::string cameraLine(const SiteModel& model, std::size_t i, const site::SiteCo
   std::string line;
   report::append(line, camera.name, ": ", model.cameras[i].label(), " ", model.cameras[i].resolutionText);
   if (model.lensesMm[i] > 0) report::append(line, " ", report::fixedNumber(model.lensesMm[i], 2), " mm");
-  report::append(line, ", at (", metres(camera.position.x(), 1), ", ", metres(camera.position.y(), 1), ") ",
-                 metres(camera.mountingHeight, 2), " m up, bearing ", metres(camera.bearingDeg, 1),
-                 " deg, tilt ", metres(camera.tiltDeg, 1), " deg; footprint ",
-                 metres(cover.cameras[i].footprintArea, 1), " m\u00b2; ");
+  report::append(line, ", at ", place(model, camera.position), " ", metres(camera.mountingHeight, 2),
+                 " m up, bearing ", metres(camera.bearingDeg, 1), " deg, tilt ", metres(camera.tiltDeg, 1),
+                 " deg; footprint ", metres(cover.cameras[i].footprintArea, 1), " m\u00b2; ");
   if (zones.empty()) {
     line += "covers no zone";
   } else {
@@ -171,12 +183,11 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
     c.margin = "-";
     c.slantDistance = "-";
     c.blindZone = "-";
-    c.inputs = {
-        {"Camera", model.cameras[i].label() + " " + std::string(model.cameras[i].resolutionText)},
-        {"Position", "(" + metres(camera.position.x(), 2) + ", " + metres(camera.position.y(), 2) + ") m"},
-        {"Height", metres(camera.mountingHeight, 2) + " m"},
-        {"Bearing", metres(camera.bearingDeg, 1) + " deg"},
-        {"Tilt", metres(camera.tiltDeg, 1) + " deg"}};
+    c.inputs = {{"Camera", model.cameras[i].label() + " " + std::string(model.cameras[i].resolutionText)},
+                {"Position", place(model, camera.position)},
+                {"Height", metres(camera.mountingHeight, 2) + " m"},
+                {"Bearing", metres(camera.bearingDeg, 1) + " deg"},
+                {"Tilt", metres(camera.tiltDeg, 1) + " deg"}};
     c.figures = {{"Footprint", metres(cover.cameras[i].footprintArea, 1) + " m\u00b2"},
                  {"Line", cameraLine(model, i, cover)}};
     cameras.push_back(std::move(c));

@@ -84,6 +84,7 @@ SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run) {
   if (run.units != optics::UnitsMode::Metric)
     throw SiteFileError("a site is in metres: --site does not go with --units feet");
   SiteModel model;
+  model.projection = file.projection.get();
   CameraReader reader;
   model.cameras.resize(file.cameras.size());
   model.lensesMm.resize(file.cameras.size());

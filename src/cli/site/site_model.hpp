@@ -16,6 +16,8 @@ struct SiteModel {
   site::Site site;
   std::vector<CameraEcho> cameras;
   std::vector<double> lensesMm;  // 0 for a camera given by angle
+  // The file's plan, for positions in its own coordinates; none on a grid.
+  const LocalProjection* projection = nullptr;
 };
 
 // Reads every camera of the file through the same camera reading as the

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# plan --site on the sample depot: the zone lines and exit status, the
+# GeoJSON out (every polygon valid, each kind there, in the input's
+# coordinates) and the site map measured against its own scale bar.
+# Usage: site_outputs.sh PATH/TO/teleopt-calc SAMPLE-DIR
+set -uo pipefail
+calc=${1:?teleopt-calc}
+sample=${2:?the sample directory}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! /usr/bin/python3 -c 'import shapely' 2>/dev/null; then
+  echo "python3-shapely is not installed" >&2
+  exit 77
+fi
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+"$calc" plan --site "$sample/depot-grid.geojson" --grid --standard 2014 --geojson "$work/grid-out.geojson" \
+  --site-svg "$work/map.svg" >"$work/text" 2>"$work/err"
+status=$?
+[[ $status -eq 1 ]] || fail "a failing zone gives exit status 1, not $status"
+grep -q '^main door: identify, 99.3 % covered (cam-1, cam-2).*; 1 gap, .* - FAIL$' "$work/text" ||
+  fail "the main door's line: $(grep '^main door' "$work/text")"
+grep -q '^car park: observe, 99.8 % of 95 % asked (' "$work/text" || fail "the car park's line"
+grep -q '^Site: 5 of 6 zones reach their level and share; failing: main door\.' "$work/text" || fail "the summary"
+[[ $(grep -c '^cam-[0-9]*: ' "$work/text") -eq 12 ]] || fail "a line a camera"
+
+"$calc" plan --site "$sample/depot.geojson" --standard 2014 --geojson "$work/lonlat-out.geojson" >"$work/text-lonlat"
+# The same figures; the places in each file's own coordinates.
+zones() { sed -n '/^Each zone/,/^Each camera/s/ at ([-0-9., ]*)//p' "$1"; }
+diff <(zones "$work/text") <(zones "$work/text-lonlat") >&2 || fail "the zone lines differ between the grid and the lon/lat file"
+grep -q '^main door: .* at (4\.1007[0-9]*, 51\.9502[0-9]*) - FAIL$' "$work/text-lonlat" || fail "a gap's place in lon/lat"
+
+/usr/bin/python3 "$(dirname "$0")/site_outputs.py" "$work" "$sample" || fail "the GeoJSON or the map"
+
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$work/map.svg" 2>/dev/null || fail "the map is not well-formed XML"
+fi
+exit $((failures > 0))
