@@ -302,9 +302,11 @@ int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standa
 
 // plan --site: the site solved once, its text, map, GeoJSON and report.
 int runSite(const RunSetup& setup, const ParsedCommandLine& parsed, ByteSink& errors) {
-  if (!parsed.batch.empty()) throw UsageFailure("--site holds the cameras: it does not go with --batch");
+  if (parsed.batch == "-")
+    throw UsageFailure("--site reads its cameras' CSV from a file, not standard input");
   SiteRunOptions options = parsed.site;
   options.jobs = parsed.jobs;
+  options.camerasCsv = parsed.batch;
   try {
     return runPlanSite(options, setup.options, parsed.html, setup.out);
   } catch (const SiteFileError& failure) {

@@ -242,7 +242,12 @@ std::string siteText(const SiteModel& model, const site::SiteCover& cover) {
 int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std::string& htmlPath,
                 Output& out) {
   const std::string text = readWhole(options.site, "site file");
-  const SiteFile file = readSiteFile(text, options.grid);
+  SiteFile file = readSiteFile(text, options.grid);
+  std::string csv;
+  if (!options.camerasCsv.empty()) {
+    csv = readWhole(options.camerasCsv, "cameras' CSV");
+    addCsvCameras(csv, options.grid, file);
+  }
   const SiteModel model = buildSiteModel(file, run);
   const site::SiteCover cover = site::solveSite(model.site, options.jobs);
 

@@ -22,6 +22,7 @@ struct SiteRunOptions {
   std::string background;
   std::string backgroundPlace;  // "X0,Y0,X1,Y1": the plan's corners in metres
   unsigned jobs = 0;            // 0: every core
+  std::string camerasCsv;       // --batch: a plan CSV of placed cameras, added to the site's
 };
 
 void addSiteOptions(CLI::App& plan, SiteRunOptions& options);

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/batch/byte_io.hpp"
+#include "cli/batch/csv_reader.hpp"
+
 namespace cli {
 
 struct LocalProjection::Proj {
@@ -253,6 +256,53 @@ site::Point readWktPoint(std::string_view text) {
   if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
     throw SiteFileError("not a WKT POINT: " + std::string(text));
   return point;
+}
+
+void addCsvCameras(std::string_view csv, bool grid, SiteFile& file) {
+  StringSource source(csv);
+  CsvReader reader(source);
+  CsvRecord record;
+  if (!reader.next(record)) throw SiteFileError("the cameras' CSV is empty");
+  const std::vector<std::string> header(record.cells.begin(), record.cells.end());
+  const auto where = [&](long line) { return "cameras' CSV, line " + std::to_string(line) + ": "; };
+  while (reader.next(record)) {
+    if (!record.problem.empty()) throw SiteFileError(where(record.line) + std::string(record.problem));
+    if (record.cells.size() != header.size())
+      throw SiteFileError(where(record.line) + std::to_string(record.cells.size()) +
+                          " cells, the header has " + std::to_string(header.size()));
+    // As a Point feature of the site file: the same reading, the same checks.
+    json properties = json::object();
+    json position = json::array();
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      const std::string cell(record.cells[i]);
+      if (cell.empty()) continue;
+      if (header[i] == "position") {
+        const site::Point p = readWktPoint(cell);
+        position = json::array({p.x(), p.y()});
+      } else {
+        properties[header[i]] = cell;
+      }
+    }
+    for (const char* axis : {"x", "y"}) {
+      if (!properties.contains(axis)) continue;
+      try {
+        position.push_back(std::stod(properties[axis].get<std::string>()));
+      } catch (const std::exception&) {
+        throw SiteFileError(where(record.line) + axis + " is a number");
+      }
+      properties.erase(axis);
+    }
+    if (position.size() != 2)
+      throw SiteFileError(where(record.line) + "a camera needs x and y, or a position");
+    const Reading reading{grid, file.projection, file.cameras.size()};
+    try {
+      readCamera(reading, json{{"coordinates", position}}, properties, file);
+    } catch (const SiteFileError& e) {
+      // The feature's number is the camera's: say the line instead.
+      const std::string why = e.what();
+      throw SiteFileError(where(record.line) + why.substr(why.find(": ") + 2));
+    }
+  }
 }
 
 }  // namespace cli
