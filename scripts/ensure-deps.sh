@@ -4,7 +4,8 @@
 # Usage: ensure-deps.sh run|package|test
 set -euo pipefail
 
-need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libboost-dev libproj-dev)
+# Ninja for every build, so that ./run.sh and ./test.sh share one tree.
+need=(cmake g++ make ninja-build pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libboost-dev libproj-dev)
 # The manual pages, and what cpack needs to find the libraries a binary uses.
 packaging=(scdoc help2man dpkg-dev file)
 case "${1:-run}" in
@@ -13,8 +14,8 @@ case "${1:-run}" in
     need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
     # The manual page test, the package check, the SVG picture checks.
     need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil python3-shapely lintian chromium poppler-utils)
-    # Faster builds: Ninja, and a compiler cache (used when it is there).
-    need+=(ninja-build ccache)
+    # Faster builds: a compiler cache (used when it is there).
+    need+=(ccache)
     ;;
 esac
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "format/utf8_text.hpp"
+
 namespace report {
 namespace {
 
@@ -50,7 +52,15 @@ std::string figureText(double x, int decimals, Rounding rounding) {
 std::string escapedMarkup(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (const char c : text) {
+  while (!text.empty()) {
+    const char c = text.front();
+    const std::size_t length = format::utf8CharacterLength(text);
+    if (length > 0) {
+      result += text.substr(0, length);
+      text.remove_prefix(length);
+      continue;
+    }
+    text.remove_prefix(1);
     switch (c) {
       case '&': result += "&amp;"; break;
       case '<': result += "&lt;"; break;
@@ -59,7 +69,11 @@ std::string escapedMarkup(std::string_view text) {
       // &apos; is not HTML 4; the number is read the same everywhere.
       case '\'': result += "&#39;"; break;
       default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') result += c;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          result += format::replacementUtf8;
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
+          result += c;
+        }
     }
   }
   return result;

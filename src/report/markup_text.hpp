@@ -18,7 +18,9 @@ enum class Rounding { Nearest, Up, Down };
 std::string figureText(double x, int decimals, Rounding rounding);
 
 // Text for element content and attribute values of SVG and HTML alike. The
-// control characters XML 1.0 does not allow (all but tab and line ends) go.
+// control characters XML 1.0 does not allow (all but tab and line ends) go;
+// a byte that is not part of a valid UTF-8 character becomes U+FFFD, as in
+// every writer.
 std::string escapedMarkup(std::string_view text);
 
 // Pieces of text one after the other, without the temporaries of a + b + c.

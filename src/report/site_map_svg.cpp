@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -20,7 +21,7 @@ constexpr double areaLeft = 20;
 constexpr double areaTop = 50;
 constexpr double areaRight = 790;
 constexpr double areaBottom = 700;
-constexpr double legendX = 805;
+constexpr double legendX = 800;
 constexpr double scaleBarLongestPx = 200;
 
 // Tableau 10, as the other pictures colour their bands.
@@ -62,38 +63,120 @@ struct Rect {
   bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-// Labels placed one by one, each at the first of its candidate places that
-// overlaps nothing placed before it (the first place when none is free).
+struct Segment {
+  double x1, y1, x2, y2, width;
+};
+
+// Whether a stroke, drawn with butt ends, meets a box: by separating axes.
+bool crosses(const Segment& line, const Rect& box) {
+  const double length = std::hypot(line.x2 - line.x1, line.y2 - line.y1);
+  if (length == 0) return false;
+  const double ux = (line.x2 - line.x1) / length;
+  const double uy = (line.y2 - line.y1) / length;
+  const double nx = -uy * line.width / 2;
+  const double ny = ux * line.width / 2;
+  const std::array<std::pair<double, double>, 4> stroke{{{line.x1 + nx, line.y1 + ny},
+                                                         {line.x2 + nx, line.y2 + ny},
+                                                         {line.x2 - nx, line.y2 - ny},
+                                                         {line.x1 - nx, line.y1 - ny}}};
+  const std::array<std::pair<double, double>, 4> corners{
+      {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}}};
+  const std::array<std::pair<double, double>, 4> axes{{{1, 0}, {0, 1}, {ux, uy}, {-uy, ux}}};
+  for (const auto& [ax, ay] : axes) {
+    double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+    for (const auto& [px, py] : stroke)
+      a0 = std::min(a0, px * ax + py * ay), a1 = std::max(a1, px * ax + py * ay);
+    for (const auto& [px, py] : corners)
+      b0 = std::min(b0, px * ax + py * ay), b1 = std::max(b1, px * ax + py * ay);
+    if (a1 <= b0 || b1 <= a0) return false;
+  }
+  return true;
+}
+
+// Labels placed one by one, each at the first place round its anchor that
+// meets no label placed before it and no line drawn: the anchor itself,
+// then rings farther out. Beyond the last ring the first place is taken.
 class Labels {
  public:
+  void line(Segment segment) { lines_.push_back(segment); }
   void take(const Rect& r) { taken_.push_back(r); }
 
-  // Candidates are anchor points of text of this size, anchored at its
-  // middle; returns the one chosen.
-  std::pair<double, double> place(std::span<const std::pair<double, double>> candidates, double width,
-                                  double height) {
-    for (const auto& [x, y] : candidates) {
-      const Rect r{x - width / 2 - 1, y - height, x + width / 2 + 1, y + height * 0.3};
-      const bool inside = r.x0 >= areaLeft && r.x1 <= areaRight && r.y0 >= areaTop && r.y1 <= areaBottom;
-      if (inside &&
-          std::none_of(taken_.begin(), taken_.end(), [&](const Rect& t) { return t.overlaps(r); })) {
-        taken_.push_back(r);
-        return {x, y};
+  // The baseline middle of a text of this size.
+  // With `leader`, a place away from the anchor is joined to it by a line
+  // that meets no label; leader() gives that line (none at the anchor).
+  std::pair<double, double> place(double ax, double ay, double width, double height, bool atAnchor,
+                                  bool leader = false) {
+    leader_.reset();
+    constexpr std::array<double, 7> rings{8, 16, 26, 38, 52, 68, 86};
+    constexpr int directions = 16;
+    const auto boxAt = [&](double cx, double cy) {
+      return Rect{cx - width / 2 - 2, cy - height / 2 - 2, cx + width / 2 + 2, cy + height / 2 + 2};
+    };
+    const auto fits = [&](const Rect& r) {
+      if (r.x0 < areaLeft || r.x1 > areaRight || r.y0 < areaTop || r.y1 > areaBottom) return false;
+      if (std::any_of(taken_.begin(), taken_.end(), [&](const Rect& t) { return t.overlaps(r); }))
+        return false;
+      return std::none_of(lines_.begin(), lines_.end(), [&](const Segment& l) { return crosses(l, r); });
+    };
+    std::optional<std::pair<double, double>> first;
+    const auto tryAt = [&](double cx, double cy) {
+      if (!first) first = {cx, cy};
+      const Rect r = boxAt(cx, cy);
+      if (!fits(r)) return false;
+      std::optional<Segment> line;
+      if (leader && (cx != ax || cy != ay)) {
+        // From the anchor to the box's nearest edge point.
+        line = Segment{ax, ay, std::clamp(ax, r.x0, r.x1), std::clamp(ay, r.y0, r.y1), 1};
+        const Rect own{r.x0 - 0.5, r.y0 - 0.5, r.x1 + 0.5, r.y1 + 0.5};
+        for (const Rect& t : taken_)
+          if (crosses(*line, t) && !(t.x0 >= own.x0 && t.x1 <= own.x1 && t.y0 >= own.y0 && t.y1 <= own.y1))
+            return false;
+      }
+      taken_.push_back(r);
+      chosen_ = {cx, cy};
+      leader_ = line;
+      if (line) lines_.push_back(*line);
+      return true;
+    };
+    if (atAnchor && tryAt(ax, ay)) return baseline(height);
+    for (const double ring : rings) {
+      for (int i = 0; i < directions; ++i) {
+        const double angle = 2 * std::numbers::pi * i / directions;
+        const double dx = std::cos(angle);
+        const double dy = std::sin(angle);
+        // Beside the anchor, the box's near edge `ring` away.
+        if (tryAt(ax + dx * (ring + width / 2), ay + dy * (ring + height / 2))) return baseline(height);
       }
     }
-    const auto [x, y] = candidates.front();
-    taken_.push_back({x - width / 2, y - height, x + width / 2, y + height * 0.3});
-    return candidates.front();
+    taken_.push_back(boxAt(first->first, first->second));
+    chosen_ = *first;
+    return baseline(height);
   }
 
  private:
+  // From the box's middle to the text's baseline.
+  std::pair<double, double> baseline(double height) const {
+    return {chosen_.first, chosen_.second + height * 0.36};
+  }
+
   std::vector<Rect> taken_;
+  std::vector<Segment> lines_;
+  std::pair<double, double> chosen_{};
+  std::optional<Segment> leader_;
+
+ public:
+  const std::optional<Segment>& leader() const { return leader_; }
 };
 
-// DejaVu Sans runs about 0.62 em a character.
-double textWidth(std::string_view text, double size) {
-  return 0.62 * size * static_cast<double>(text.size());
+// DejaVu Sans runs about 0.63 em a character, its bold 0.7 em.
+double textWidth(std::string_view text, double size, bool bold) {
+  return (bold ? 0.7 : 0.63) * size * static_cast<double>(text.size());
 }
+
+// The smallest text on the map: 7 pt once the map fills a printed width of
+// 186 mm.
+constexpr double labelSize = 14;
+constexpr double smallSize = 13.5;
 
 }  // namespace
 
@@ -154,19 +237,20 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   const double minY = f.maxY - (areaBottom - areaTop) / f.pixelsPerMetre;
   const double step = scaleBarLength(scaleBarLongestPx / f.pixelsPerMetre);
   const double gridStep = step / 2;
+  Labels labels;
 
   std::string s;
   append(s, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<svg xmlns=\"http://www.w3.org/2000/svg\" ",
          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"", n(siteMapWidth), "\" height=\"",
          n(siteMapHeight), "\" viewBox=\"0 0 ", n(siteMapWidth), " ", n(siteMapHeight),
-         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n");
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"", n(labelSize), "\">\n");
   append(s, "<defs><clipPath id=\"", id, "-area\"><rect x=\"", n(areaLeft), "\" y=\"", n(areaTop),
          "\" width=\"", n(areaRight - areaLeft), "\" height=\"", n(areaBottom - areaTop), "\"/></clipPath>",
          "<pattern id=\"", id, "-hatch\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" ",
-         "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"8\" stroke=\"", failColour,
-         "\" stroke-width=\"2.5\"/></pattern></defs>\n");
+         "patternTransform=\"rotate(45)\"><rect width=\"2.5\" height=\"8\" fill=\"", failColour,
+         "\"/></pattern></defs>\n");
   append(s, "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-  append(s, "<text x=\"", n(areaLeft), "\" y=\"30\" font-size=\"16\" font-weight=\"bold\" fill=\"", inkColour,
+  append(s, "<text x=\"", n(areaLeft), "\" y=\"32\" font-size=\"18\" font-weight=\"bold\" fill=\"", inkColour,
          "\">", escapedMarkup(picture.title), "</text>\n");
   append(s, "<g clip-path=\"url(#", id, "-area)\">\n");
   if (picture.background) {
@@ -178,16 +262,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
            "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,",
            base64(picture.background->png), "\"/>\n");
   }
-  // The grid, on whole steps of the scale bar.
-  append(s, "<g class=\"grid\" stroke=\"#d0d0d0\" stroke-width=\"0.6\">");
-  for (double x = std::ceil(minX / gridStep) * gridStep; x <= maxX; x += gridStep)
-    append(s, "<line x1=\"", n(f.x(x)), "\" y1=\"", n(areaTop), "\" x2=\"", n(f.x(x)), "\" y2=\"",
-           n(areaBottom), "\"/>");
-  for (double y = std::ceil(minY / gridStep) * gridStep; y <= maxY; y += gridStep)
-    append(s, "<line x1=\"", n(areaLeft), "\" y1=\"", n(f.y(y)), "\" x2=\"", n(areaRight), "\" y2=\"",
-           n(f.y(y)), "\"/>");
-  s += "</g>\n";
-  // Footprints: the bands, lowest first, then the ground walls hide greyed.
+  // Footprints: the bands as fills, then the ground walls hide greyed.
   for (std::size_t i = 0; i < cover.cameras.size(); ++i) {
     const site::CameraCover& camera = cover.cameras[i];
     append(s, "<g class=\"footprint\" data-camera=\"", escapedMarkup(site.cameras[i].name), "\">");
@@ -199,9 +274,23 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
     if (!camera.hidden.empty())
       append(s, "<path class=\"hidden\" d=\"", pathData(f, camera.hidden),
              "\" fill=\"#808080\" fill-opacity=\"0.22\" fill-rule=\"evenodd\"/>");
-    append(s, "<path d=\"", pathData(f, std::array{camera.footprint}),
-           "\" fill=\"none\" stroke=\"#44546a\" stroke-width=\"0.6\" stroke-opacity=\"0.7\"/></g>\n");
+    s += "</g>\n";
   }
+  // The grid as crosses where its lines meet, on half steps of the scale bar.
+  append(s, "<g class=\"grid\" stroke=\"#8c8c8c\" stroke-width=\"1\">");
+  for (double x = std::ceil(minX / gridStep) * gridStep; x <= maxX; x += gridStep) {
+    for (double y = std::ceil(minY / gridStep) * gridStep; y <= maxY; y += gridStep) {
+      const double px = f.x(x);
+      const double py = f.y(y);
+      if (px - 4 < areaLeft || px + 4 > areaRight || py - 4 < areaTop || py + 4 > areaBottom) continue;
+      append(s, "<line x1=\"", n(px - 4), "\" y1=\"", n(py), "\" x2=\"", n(px + 4), "\" y2=\"", n(py),
+             "\"/><line x1=\"", n(px), "\" y1=\"", n(py - 4), "\" x2=\"", n(px), "\" y2=\"", n(py + 4),
+             "\"/>");
+      labels.line({px - 4, py, px + 4, py, 1});
+      labels.line({px, py - 4, px, py + 4, 1});
+    }
+  }
+  s += "</g>\n";
   // Zones, their gaps hatched.
   for (std::size_t i = 0; i < site.zones.size(); ++i) {
     const site::ZoneCover& zone = cover.zones[i];
@@ -209,6 +298,10 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
     append(s, "<path class=\"zone\" data-zone=\"", escapedMarkup(site.zones[i].name), "\" d=\"",
            pathData(f, std::array{site.zones[i].area}), "\" fill=\"", colour,
            "\" fill-opacity=\"0.06\" stroke=\"", colour, "\" stroke-width=\"2\" fill-rule=\"evenodd\"/>\n");
+    for (const auto* ring : {&site.zones[i].area.outer()})
+      for (std::size_t k = 0; k + 1 < ring->size(); ++k)
+        labels.line(
+            {f.x((*ring)[k].x()), f.y((*ring)[k].y()), f.x((*ring)[k + 1].x()), f.y((*ring)[k + 1].y()), 2});
     for (const site::Gap& gap : zone.gaps)
       append(s, "<path class=\"gap\" d=\"", pathData(f, std::array{gap.area}), "\" fill=\"url(#", id,
              "-hatch)\" fill-opacity=\"0.8\" fill-rule=\"evenodd\"/>\n");
@@ -216,16 +309,17 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   // Walls: solid when full, dashed when lower than a camera may be.
   for (const site::Wall& wall : site.walls) {
     std::string points;
-    for (const site::Point& p : wall.path) append(points, n(f.x(p.x())), ",", n(f.y(p.y())), " ");
-    if (!points.empty()) points.pop_back();
+    for (std::size_t k = 0; k < wall.path.size(); ++k) {
+      append(points, k == 0 ? "" : " ", n(f.x(wall.path[k].x())), ",", n(f.y(wall.path[k].y())));
+      if (k + 1 < wall.path.size())
+        labels.line({f.x(wall.path[k].x()), f.y(wall.path[k].y()), f.x(wall.path[k + 1].x()),
+                     f.y(wall.path[k + 1].y()), 5});
+    }
     append(s, "<polyline class=\"wall\" points=\"", points, "\" fill=\"none\" stroke=\"", inkColour,
            "\" stroke-width=\"", wall.height ? "2.5" : "4", "\"",
-           wall.height ? " stroke-dasharray=\"6 3\"" : "",
-           " stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n");
+           wall.height ? " stroke-dasharray=\"6 3\"" : "", " stroke-linejoin=\"round\"/>\n");
   }
-  // Cameras: a dot and a stroke along the bearing; then the names, each
-  // where it overlaps no dot, stroke or label.
-  Labels labels;
+  // Cameras: a dot and a stroke along the bearing.
   for (const site::SiteCamera& camera : site.cameras) {
     const double x = f.x(camera.position.x());
     const double y = f.y(camera.position.y());
@@ -235,94 +329,89 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
     append(s, "<g class=\"camera\"><line x1=\"", n(x), "\" y1=\"", n(y), "\" x2=\"", n(tipX), "\" y2=\"",
            n(tipY), "\" stroke=\"", inkColour, "\" stroke-width=\"2\"/>", "<circle cx=\"", n(x), "\" cy=\"",
            n(y), "\" r=\"4\" fill=\"", inkColour, "\"/></g>\n");
-    labels.take({std::min(x, tipX) - 4, std::min(y, tipY) - 4, std::max(x, tipX) + 4, std::max(y, tipY) + 4});
+    labels.line({x, y, tipX, tipY, 2});
+    labels.take({x - 5, y - 5, x + 5, y + 5});
   }
-  const auto label = [&](std::string_view cls, std::span<const std::pair<double, double>> at,
-                         const std::string& text, double size, std::string_view colour, bool bold) {
-    const auto [x, y] = labels.place(at, textWidth(text, size), size);
-    append(s, "<text class=\"", cls, "\" x=\"", n(x), "\" y=\"", n(y),
-           "\" text-anchor=\"middle\" font-size=\"", n(size), "\"", bold ? " font-weight=\"bold\"" : "",
-           " fill=\"", colour, "\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\">",
+  // The frame round the area.
+  for (const Segment& edge : {Segment{areaLeft, areaTop, areaRight, areaTop, 1},
+                              Segment{areaRight, areaTop, areaRight, areaBottom, 1},
+                              Segment{areaRight, areaBottom, areaLeft, areaBottom, 1},
+                              Segment{areaLeft, areaBottom, areaLeft, areaTop, 1}})
+    labels.line(edge);
+  // The north arrow's corner is kept free.
+  const double nx = areaRight - 24;
+  const double ny = areaTop + 16;
+  labels.take({nx - 12, ny - 4, nx + 12, ny + 44});
+
+  const auto label = [&](std::string_view cls, double x, double y, bool atAnchor, const std::string& text,
+                         std::string_view colour, bool bold) {
+    const auto [tx, ty] = labels.place(x, y, textWidth(text, labelSize, bold), labelSize, atAnchor, atAnchor);
+    if (const std::optional<Segment>& leader = labels.leader())
+      append(s, "<line class=\"leader\" x1=\"", n(leader->x1), "\" y1=\"", n(leader->y1), "\" x2=\"",
+             n(leader->x2), "\" y2=\"", n(leader->y2), "\" stroke=\"", colour, "\" stroke-width=\"1\"/>");
+    append(s, "<text class=\"", cls, "\" x=\"", n(tx), "\" y=\"", n(ty), "\" text-anchor=\"middle\"",
+           bold ? " font-weight=\"bold\"" : "", " fill=\"", colour,
+           "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-opacity=\"0.85\" paint-order=\"stroke\">",
            escapedMarkup(text), "</text>\n");
   };
-  // Zone names and shares first: at the zone's centre, else above or below it.
+  // Zone names and shares first, at their zone's centre or near it; then the
+  // cameras' names beside their dots.
   for (std::size_t i = 0; i < site.zones.size(); ++i) {
     site::Point centre;
     site::bg::centroid(site.zones[i].area, centre);
-    const site::Box box = site::bg::return_envelope<site::Box>(site.zones[i].area);
-    const double cx = f.x(centre.x());
-    const std::array<std::pair<double, double>, 5> at{{{cx, f.y(centre.y()) + 4},
-                                                       {cx, f.y(box.max_corner().y()) - 4},
-                                                       {cx, f.y(box.min_corner().y()) + 13},
-                                                       {cx, f.y(box.max_corner().y()) - 17},
-                                                       {cx, f.y(box.min_corner().y()) + 26}}};
     const site::ZoneCover& zone = cover.zones[i];
-    label("zone-label", at, site.zones[i].name + " " + percent(zone.share), 11,
-          zone.passes ? passColour : failColour, true);
+    label("zone-label", f.x(centre.x()), f.y(centre.y()), true,
+          site.zones[i].name + " " + percent(zone.share), zone.passes ? passColour : failColour, true);
   }
-  for (const site::SiteCamera& camera : site.cameras) {
-    const double x = f.x(camera.position.x());
-    const double y = f.y(camera.position.y());
-    const double w = textWidth(camera.name, 10) / 2 + 7;
-    const std::array<std::pair<double, double>, 8> at{{{x + w, y + 4},
-                                                       {x - w, y + 4},
-                                                       {x, y - 8},
-                                                       {x, y + 16},
-                                                       {x + w, y - 8},
-                                                       {x - w, y - 8},
-                                                       {x + w, y + 16},
-                                                       {x - w, y + 16}}};
-    label("camera-label", at, camera.name, 10, inkColour, false);
-  }
+  for (const site::SiteCamera& camera : site.cameras)
+    label("camera-label", f.x(camera.position.x()), f.y(camera.position.y()), false, camera.name, inkColour,
+          false);
   s += "</g>\n";
   append(s, "<rect x=\"", n(areaLeft), "\" y=\"", n(areaTop), "\" width=\"", n(areaRight - areaLeft),
          "\" height=\"", n(areaBottom - areaTop), "\" fill=\"none\" stroke=\"#888888\"/>\n");
-  // North arrow, top right of the area.
-  const double nx = areaRight - 24;
-  const double ny = areaTop + 16;
   append(s, "<g class=\"north\"><path d=\"M", n(nx), ",", n(ny), " L", n(nx + 8), ",", n(ny + 26), " L",
          n(nx), ",", n(ny + 20), " L", n(nx - 8), ",", n(ny + 26), " Z\" fill=\"", inkColour,
-         "\"/><text x=\"", n(nx), "\" y=\"", n(ny + 40),
+         "\"/><text x=\"", n(nx), "\" y=\"", n(ny + 42),
          "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"", inkColour, "\">N</text></g>\n");
   // Scale bar, under the area.
   const double barPx = step * f.pixelsPerMetre;
   const double barY = areaBottom + 30;
   append(s, "<g class=\"scale-bar\" data-metres=\"", fixedNumber(step, 6), "\"><line x1=\"", n(areaLeft),
          "\" y1=\"", n(barY), "\" x2=\"", n(areaLeft + barPx), "\" y2=\"", n(barY), "\" stroke=\"", inkColour,
-         "\" stroke-width=\"3\"/>", "<text x=\"", n(areaLeft + barPx + 8), "\" y=\"", n(barY + 4),
-         "\" fill=\"", inkColour, "\">", fixedNumber(step, 3), " m (grid ", fixedNumber(gridStep, 3),
-         " m)</text></g>\n");
+         "\" stroke-width=\"3\"/>", "<text x=\"", n(areaLeft + barPx + 10), "\" y=\"", n(barY + 5),
+         "\" fill=\"", inkColour, "\">", fixedNumber(step, 3), " m; grid crosses every ",
+         fixedNumber(gridStep, 3), " m</text></g>\n");
   // Legend: the bands, the greyed ground, the gaps, the walls.
-  double ly = areaTop + 10;
+  double ly = areaTop + 12;
   append(s, "<g class=\"legend\"><text x=\"", n(legendX), "\" y=\"", n(ly), "\" font-weight=\"bold\" fill=\"",
          inkColour, "\">Level reached</text>");
-  for (std::size_t i = 0; i < site.levels.size(); ++i) {
-    ly += 20;
-    append(s, "<rect x=\"", n(legendX), "\" y=\"", n(ly - 10), "\" width=\"14\" height=\"12\" fill=\"",
-           bandColours[i % bandColours.size()], "\" fill-opacity=\"0.5\"/><text x=\"", n(legendX + 20),
-           "\" y=\"", n(ly), "\" fill=\"", inkColour, "\">", escapedMarkup(site.levels[i].name), " ",
-           fixedNumber(site.levels[i].pixelsPerMetre, 1), " px/m</text>");
-  }
-  ly += 30;
-  append(s, "<rect x=\"", n(legendX), "\" y=\"", n(ly - 10),
-         "\" width=\"14\" height=\"12\" fill=\"#808080\" ", "fill-opacity=\"0.5\"/><text x=\"",
-         n(legendX + 20), "\" y=\"", n(ly), "\" fill=\"", inkColour, "\">hidden by a wall</text>");
-  ly += 20;
-  append(s, "<rect x=\"", n(legendX), "\" y=\"", n(ly - 10), "\" width=\"14\" height=\"12\" fill=\"url(#", id,
-         "-hatch)\"/><text x=\"", n(legendX + 20), "\" y=\"", n(ly), "\" fill=\"", inkColour,
-         "\">gap in a zone</text>");
-  ly += 20;
-  append(s, "<line x1=\"", n(legendX), "\" y1=\"", n(ly - 4), "\" x2=\"", n(legendX + 14), "\" y2=\"",
-         n(ly - 4), "\" stroke=\"", inkColour, "\" stroke-width=\"4\"/><text x=\"", n(legendX + 20),
-         "\" y=\"", n(ly), "\" fill=\"", inkColour, "\">full wall</text>");
-  ly += 20;
-  append(s, "<line x1=\"", n(legendX), "\" y1=\"", n(ly - 4), "\" x2=\"", n(legendX + 14), "\" y2=\"",
-         n(ly - 4), "\" stroke=\"", inkColour, "\" stroke-width=\"2.5\" stroke-dasharray=\"4 2\"/><text x=\"",
-         n(legendX + 20), "\" y=\"", n(ly), "\" fill=\"", inkColour, "\">low wall</text>");
-  ly += 20;
-  append(s, "<text x=\"", n(legendX), "\" y=\"", n(ly), "\" fill=\"", inkColour, "\" font-size=\"10\">",
-         "footprints at ", fixedNumber(site.mapHeight, 2), " m</text></g>\n");
-  s += "</svg>\n";
+  const auto key = [&](const std::string& swatch, const std::string& text) {
+    ly += 24;
+    append(s, swatch, "<text x=\"", n(legendX + 22), "\" y=\"", n(ly), "\" font-size=\"", n(smallSize),
+           "\" fill=\"", inkColour, "\">", escapedMarkup(text), "</text>");
+  };
+  const auto box = [&](std::string_view fill, double opacity) {
+    return "<rect x=\"" + n(legendX) + "\" y=\"" + n(ly + 24 - 11) + "\" width=\"16\" height=\"13\" fill=\"" +
+           std::string(fill) + "\" fill-opacity=\"" + n(opacity) + "\"/>";
+  };
+  for (std::size_t i = 0; i < site.levels.size(); ++i)
+    key(box(bandColours[i % bandColours.size()], 0.5),
+        std::string(site.levels[i].name) + " " + fixedNumber(site.levels[i].pixelsPerMetre, 1) + " px/m");
+  ly += 12;
+  key(box("#808080", 0.5), "hidden by a wall");
+  key(box("url(#" + id + "-hatch)", 1), "gap in a zone");
+  const auto stroke = [&](std::string_view width, std::string_view dash) {
+    return "<line x1=\"" + n(legendX) + "\" y1=\"" + n(ly + 24 - 5) + "\" x2=\"" + n(legendX + 16) +
+           "\" y2=\"" + n(ly + 24 - 5) + "\" stroke=\"" + std::string(inkColour) + "\" stroke-width=\"" +
+           std::string(width) + "\"" + std::string(dash) + "/>";
+  };
+  key(stroke("4", ""), "full wall");
+  key(stroke("2.5", " stroke-dasharray=\"4 2\""), "low wall");
+  key(box(passColour, 0.3), "zone that passes");
+  key(box(failColour, 0.3), "zone that fails");
+  ly += 12;
+  key("", "footprints at " + fixedNumber(site.mapHeight, 2) + " m");
+  s += "</g>\n</svg>\n";
   out << s;
 }
 

@@ -57,7 +57,17 @@ status=$?
 [[ $status -eq 2 && ! -s $work/out ]] || fail "a CSV batch of /dev/zero exits $status, not 2"
 [[ $(head -n 1 "$work/err") == 'teleopt-calc: the header of the batch cannot be read: longer than 65536 bytes' ]] ||
   fail "a CSV batch of /dev/zero: $(head -n 1 "$work/err")"
-# Four workers whatever the machine: each holds buffers of its own.
+# Four workers whatever the machine: each holds buffers of its own. What the
+# same four hold over one short row is the base: a sanitizer's own memory
+# comes with the program and is no part of the line.
+{
+  echo '{"format":"1/3","distance":10,"lens":4}'
+  sleep 1
+} | "$calc" fov --batch - --batch-format jsonl --csv --jobs 4 >/dev/null 2>&1 &
+basePid=$!
+sleep 0.7
+baseKb=$(awk '/^VmHWM/ { print $2 }' "/proc/$basePid/status")
+wait "$basePid"
 "$calc" fov --batch /dev/zero --batch-format jsonl --csv --jobs 4 >"$work/out" 2>"$work/err" &
 zeroPid=$!
 for ((i = 0; i < 100; i++)); do
@@ -72,7 +82,7 @@ wait "$zeroPid" 2>/dev/null
   fail "a JSON Lines batch of /dev/zero: $(cat "$work/err")"
 [[ $(sed -n 2p "$work/out") == *,'longer than 65536 bytes' ]] ||
   fail "a JSON Lines batch of /dev/zero gave no error row: $(sed -n 2p "$work/out")"
-((peakKb < 32768)) || fail "reading past an endless line took $peakKb kB"
+((peakKb - baseKb < 8192)) || fail "reading past an endless line took $peakKb kB, against $baseKb kB for one short row"
 
 "$calc" fov --format 1/2 --distance 10 --lens 8 >"$work/out" 2>"$work/err"
 status=$?

@@ -88,6 +88,26 @@ TEST(CsvReader, QuotedCellsHoldCommasQuotesAndLineEnds) {
   EXPECT_EQ(records("\"\"\nx\n"), (Records{"2: x"}));
 }
 
+TEST(CsvReader, ASemicolonHeaderSplitsAtSemicolons) {
+  const struct {
+    const char* input;
+    Records expected;
+  } cases[] = {
+      // As spreadsheets write CSV where the decimal mark is a comma.
+      {"format;distance\n1/2,7;12,5\n", {"1: format|distance", "2: 1/2,7|12,5"}},
+      {"\xEF\xBB\xBF\"a;b\";c\r\n\"x;y\";1,5\r\n", {"1: a;b|c", "2: x;y|1,5"}},
+      {"format;distance", {"1: format|distance"}},
+      // A comma in the header, or semicolons only inside quotes: commas.
+      {"a;b,c\n1;2,3\n", {"1: a;b|c", "2: 1;2|3"}},
+      {"\"a;b\"\n1;2\n", {"1: a;b", "2: 1;2"}},
+      {"a\n1;2\n", {"1: a", "2: 1;2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(records(c.input), c.expected);
+  }
+}
+
 TEST(CsvReader, ReportsBrokenRecordsAndGoesOn) {
   EXPECT_EQ(records("ok\n\"never closed,\n"), (Records{"1: ok", "2! a quoted cell is not closed"}));
   std::string manyCells(300, ',');

@@ -84,6 +84,23 @@ TEST(JsonlReader, RefusesWhatGivesNoCase) {
           "of input; expected '[', '{', or a literal"}));
 }
 
+TEST(JsonlReader, ALineThatIsNotJsonKeepsNothingOfIt) {
+  // The parser stops at the fault: whatever it read before must not pass
+  // for what the line says.
+  for (const char* line : {"{\"format\":\"1/3\",\"camera\":\"gate\",\"distance\":1x0}",
+                           "{\"lens\":4,\"camera\":\"gate\"}x", "{\"lens\":4,\"camera\":\"gate\","}) {
+    SCOPED_TRACE(line);
+    cli::StringSource source(line);
+    cli::JsonlReader reader(source);
+    cli::JsonRecord record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_TRUE(record.problem.starts_with("not valid JSON")) << record.problem;
+    EXPECT_EQ(std::count_if(record.values.begin(), record.values.end(), [](auto v) { return !v.empty(); }),
+              0);
+    EXPECT_TRUE(record.others.empty());
+  }
+}
+
 TEST(JsonlReader, RefusesANameGivenTwice) {
   // Which of the two is meant cannot be told, as with two columns of one name.
   EXPECT_EQ(records("{\"distance\":10,\"lens\":4,\"distance\":20}\n"

@@ -30,6 +30,9 @@ site() { # site COUNT: cameras that pass and fail, ids cam-N
 peak() {
   local count=$1 form=$2 lines=$3 pid kb
   rm -f "$work/in" && mkfifo "$work/in"
+  # Emptied here: the program's own redirection may come after the first
+  # look at the lines, which would then count the previous run's.
+  : >"$work/out"
   "$calc" plan --batch - --standard 2014 $form <"$work/in" >"$work/out" 2>"$work/err" &
   pid=$!
   exec 3>"$work/in"

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/source_paths.hpp"
+
 using report::CoveragePicture;
 using report::writeCoverageSvg;
 namespace fs = std::filesystem;
@@ -79,13 +81,7 @@ std::optional<std::string> output(const std::string& command) {
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-fs::path colourScript() {
-#ifdef TELEOPT_SOURCE_DIR
-  return fs::path(TELEOPT_SOURCE_DIR) / "tests/cli/png_colour.py";
-#else
-  return fs::path(__FILE__).parent_path() / "png_colour.py";
-#endif
-}
+fs::path colourScript() { return testing_support::sourceDirectory() / "tests/cli/png_colour.py"; }
 
 // Debian's python3-pil serves the system interpreter, which a python3
 // earlier on PATH (pyenv, a virtual environment) may not be.

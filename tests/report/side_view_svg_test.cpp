@@ -22,7 +22,7 @@ namespace {
 
 // The layout the header promises.
 constexpr double mastX = 120;
-constexpr double lowestGroundY = 470;
+constexpr double lowestGroundY = 330;
 
 // The attributes of the element with this id, as numbers where they are.
 std::map<std::string, std::string> element(const std::string& svg, const std::string& id) {
@@ -64,7 +64,8 @@ struct Ruler {
 Ruler ruler(const std::string& svg, const std::string& unit, const std::string& prefix = {}) {
   const auto bar = element(svg, prefix + "scale-bar");
   std::smatch match;
-  const std::regex label("</g>\n<text [^>]*>([0-9.]+) " + unit + "</text>");
+  const std::regex label("<text [^>]*id=\"" + prefix + "scale-bar-label\"[^>]*>([0-9.]+) " + unit +
+                         "</text>");
   if (!std::regex_search(svg, match, label)) {
     ADD_FAILURE() << "no scale bar label";
     return {std::nan(""), 1};
@@ -111,7 +112,7 @@ TEST(SideViewSvg, DrawnToScale) {
     const MountedCamera& c = d.camera;
     const double tolerance = coordinateStep;
 
-    // The ground, and the picture ending 130 below it.
+    // The ground, and the picture ending 100 below it.
     const auto ground = element(svg, prefix + "ground");
     const double groundY = number(ground, "y1");
     EXPECT_EQ(number(ground, "y2"), groundY);
@@ -124,9 +125,9 @@ TEST(SideViewSvg, DrawnToScale) {
       return m;
     }();
     ASSERT_EQ(size.size(), 3u);
-    EXPECT_NEAR(std::stod(size[1]), groundY + 130, tolerance);
+    EXPECT_NEAR(std::stod(size[1]), groundY + 100, tolerance);
     EXPECT_EQ(size[1], size[2]);
-    EXPECT_NEAR(number(element(svg, prefix + "scale-bar"), "y1"), groundY + 104, tolerance);
+    EXPECT_NEAR(number(element(svg, prefix + "scale-bar"), "y1"), groundY + 84, tolerance);
 
     const auto mast = element(svg, prefix + "mast");
     EXPECT_NEAR(number(mast, "x1"), mastX, tolerance);
@@ -205,7 +206,7 @@ TEST(SideViewSvg, LabelsRoundTheSafeWay) {
   EXPECT_NE(edge.find(">blind zone 4.00 m<"), std::string::npos);
   const std::string up = drawn(camera(1, 1, 2, std::nullopt, 60), "u", "m");
   EXPECT_NE(up.find(">no ground seen<"), std::string::npos);
-  EXPECT_NE(up.find("tilt 45.0&#176; up"), std::string::npos);
+  EXPECT_NE(up.find("tilt 45.0\u00b0 up"), std::string::npos);
   const std::string below = drawn(camera(5, 0, 1, std::nullopt, 40), "b", "m");
   EXPECT_NE(below.find(">no blind zone<"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "site/site.hpp"
+#include "support/source_paths.hpp"
 #include "support/temporary_directory.hpp"
 
 namespace {
@@ -114,8 +115,9 @@ TEST(SiteShapely, HundredRandomSitesAgree) {
   out.close();
   // Enough zones seen at all for the check to mean something.
   EXPECT_GT(zonesSeen, 100);
-  const std::string command =
-      "/usr/bin/python3 " TELEOPT_SOURCE_DIR "/tests/site/shapely_share.py " + path + " 1e-6";
+  const std::string command = "/usr/bin/python3 " +
+                              (testing_support::sourceDirectory() / "tests/site/shapely_share.py").string() +
+                              " " + path + " 1e-6";
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

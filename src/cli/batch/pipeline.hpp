@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "cli/batch/byte_io.hpp"
@@ -42,10 +43,18 @@ struct Pipeline {
   bool casesBefore = false;
 };
 
+// A batch that cannot be run on workers: not one could be made or started.
+class WorkerFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Chunks taken on this thread, run by jobs workers side by side, written to
 // out and errors in input order, a bounded number of them held at once.
 // Whether a case failed. A failure to read, compute or write is raised once
-// the chunks before it are written (a failed write: at once).
+// the chunks before it are written (a failed write: at once). Runs with
+// fewer workers than jobs when no more can be made or started; WorkerFailure
+// when none can.
 bool runPipeline(const Pipeline& pipeline, ByteSink& out, ByteSink& errors);
 
 // The cores this process may run on.

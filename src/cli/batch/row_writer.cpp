@@ -1,6 +1,7 @@
 #include "cli/batch/row_writer.hpp"
 
 #include "cli/batch/jsonl_reader.hpp"
+#include "format/utf8_text.hpp"
 
 namespace cli {
 
@@ -154,7 +155,7 @@ class TextWriter : public RowWriter {
     // Under its name: on a line of its own, or, one line a case under a
     // heading, at the start of that line, as an error row is.
     if (line > 0) {
-      out.put(caseName(line, inputs));
+      out.put(format::terminalSafe(caseName(line, inputs)));
       out.put(heading_.empty() ? ":\n" : ": ");
     }
     out.put(text);
@@ -164,9 +165,9 @@ class TextWriter : public RowWriter {
     // A single case says what failed on standard error only.
     if (line == 0) return;
     separate(out, line);
-    out.put(caseName(line, inputs));
+    out.put(format::terminalSafe(caseName(line, inputs)));
     out.put(": ");
-    out.put(failureText(failure));
+    out.put(format::terminalSafe(failureText(failure)));
     out.put('\n');
   }
 
@@ -206,39 +207,6 @@ void putCsvCell(Output& out, std::string_view cell) {
   out.put('"');
 }
 
-namespace {
-
-// The length of the whole, valid UTF-8 character at the start of text (not
-// ASCII), or 0 where there is none: an overlong form, a surrogate, a value
-// past U+10FFFF or a broken sequence.
-std::size_t utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // what the second byte may be at least and at most
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-}  // namespace
-
 // JSON text must be UTF-8: a byte that is not part of a valid character (a
 // cell from a file in another encoding) is written as U+FFFD.
 void putJsonString(Output& out, std::string_view text) {
@@ -257,7 +225,7 @@ void putJsonString(Output& out, std::string_view text) {
       out.put(hex[byte & 15]);
     } else if (byte < 0x80) {
       out.put(c);
-    } else if ((taken = utf8Length(text)) > 0) {
+    } else if ((taken = format::utf8CharacterLength(text)) > 0) {
       out.put(text.substr(0, taken));
     } else {
       out.put("\\ufffd");

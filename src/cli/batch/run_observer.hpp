@@ -29,17 +29,20 @@ class RunObserver {
 struct ReportPaths {
   std::string svgDir;
   std::string html;
-  std::string source;  // the batch, for the report's heading; empty: the command line
+  std::string source;          // the batch, for the report's heading; empty: the command line
+  ByteSink* errors = nullptr;  // told of a picture that cannot be written
 };
 
 // What --svg-dir and --html do for a command that sums up its run.
 inline constexpr std::string_view reportSvgDirHelp =
-    "Also draw each camera into DIR (made if missing): NAME-side.svg, a side view to scale, and "
+    "Also draw each camera into DIR (made if missing; a picture goes in DIR only, replacing even a link "
+    "there): NAME-side.svg, a side view to scale, and "
     "NAME-top.svg, "
     "the top view with the target marked; NAME is its first column that no option reads, else line-N, made "
     "safe for a file name. Example: --svg-dir views";
 inline constexpr std::string_view reportHtmlHelp =
-    "Also write the site report to FILE, replaced whole or not at all: one self-contained page, the summary "
+    "Also write the site report to FILE, replaced whole or not at all (- for standard output: then only the "
+    "report is written there; never a file the run reads): one self-contained page, the summary "
     "and a table of every camera first, those that fail first, then a page a camera with its figures and "
     "both views; it prints to A4. Example: --html site-report.html";
 

@@ -11,7 +11,8 @@ namespace cli {
 
 // A client's own ladder of detail levels, or the figures of a standard's
 // text: a CSV of name and pixels per metre, one level a line, an optional
-// header line. The levels are kept ascending; the set is named after the
+// header line (words, no figure). A name is asked for in any case, and
+// named in lower case. The levels are kept ascending; the set is named after the
 // file ("site-rules" for site-rules.csv).
 class LevelSet {
  public:
@@ -19,7 +20,9 @@ class LevelSet {
   LevelSet(const LevelSet&) = delete;
   LevelSet& operator=(const LevelSet&) = delete;
 
-  // Raises LevelsFileError naming the file and the line.
+  // Raises LevelsFileError naming the file, and the line where one is
+  // at fault.
+  void readFile(const std::string& path);
   void read(std::string_view text, std::string_view fileName);
   const optics::DetailStandard& standard() const { return standard_; }
 

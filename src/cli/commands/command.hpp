@@ -30,6 +30,9 @@ struct OptionUse {
   // A required option that this one, given, takes the place of (a lens
   // with an angle of view).
   std::optional<Option> unless{};
+  // A choice that may also be given beside another of its group (an angle
+  // of view beside the sensor, for the lens model).
+  bool joinsChoice = false;
 };
 
 // What the help and the parser know of a command: constants, one table each.
@@ -177,6 +180,11 @@ class TabledCommand final : public Command {
 void checkPresence(const Command& command, const CaseValues& values);
 
 inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
+
+// Where a range MIN-MAX (a varifocal lens, its angles) has its dash, or npos.
+std::size_t rangeDash(std::string_view text);
+// A range with both its ends.
+bool isRange(std::string_view text);
 
 [[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);
 

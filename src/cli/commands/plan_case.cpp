@@ -17,7 +17,9 @@ namespace {
   throw CaseFailure(optionName(option), reason);
 }
 
+// Within the 32-bit range, as every length the other commands read.
 double readNotNegative(const CaseValues& values, Option option) {
+  readNumber(values[slot(option)], option);
   const double value = readDoubleNumber(values[slot(option)], option);
   if (!(value >= 0)) fail(option, "must not be negative: " + shownValue(values[slot(option)]));
   return value;
@@ -58,6 +60,10 @@ void PlanSolver::solve(const CaseValues& values, const RunOptions& run, PlanResu
   r = PlanResult{};
 
   // The camera as every command reads it; a varifocal lens at its wide end first.
+  if (isGiven(values, Option::Hfov) && isGiven(values, Option::Lens) &&
+      rangeDash(values[slot(Option::Lens)]) != std::string_view::npos)
+    fail(Option::Hfov,
+         "the lens model takes a fixed lens: a varifocal setting's angle is not on the datasheet");
   checkCameraOptions(values, true);
   if (isGiven(values, Option::Lens)) {
     const std::string_view lensText = trimmed(values[slot(Option::Lens)]);
@@ -104,7 +110,13 @@ void PlanSolver::solve(const CaseValues& values, const RunOptions& run, PlanResu
     // Every input is checked as it is read: what is left is a target at the lens.
     r.geometry = computed(Option::Distance, [&] { return optics::mountingGeometry(camera); });
     r.fieldWidth = r.view.widthAt(r.geometry.axialDistance);
-    r.ppm = r.geometry.axialDistance > 0 ? optics::densityAt(r.view, r.geometry.axialDistance, run.units) : 0;
+    const double z = r.geometry.axialDistance;
+    // Across the target, which a fixed tilt puts above or below the centre.
+    r.ppm =
+        z > 0 ? optics::densityOffAxis(r.view, z, r.geometry.angleToTargetDeg - r.geometry.tiltDeg, run.units)
+              : 0;
+    r.centrePpm = z > 0 && r.knowsEdge() ? optics::densityAt(r.view, z, run.units) : 0;
+    r.edgePpm = z > 0 && r.knowsEdge() ? optics::edgeDensityAt(r.view, z, run.units) : 0;
     r.ppf = r.ppm * optics::metresPerUnit(optics::UnitsMode::Imperial);
     r.densityOk = optics::reachesFigure(r.ppm, r.ppmAsked);
   };

@@ -29,8 +29,13 @@ struct PlanResult : CameraEcho {
   double focalMm;  // the lens, or the varifocal setting the figures are at; 0 by angle
   optics::MountingGeometry geometry;
   double fieldWidth;  // at the target, across
-  double ppm;         // at the target, per metre whatever the units
-  double ppf;         // per foot
+  double ppm;         // at the target, per metre whatever the units, where it stands in the picture
+  // On the axis and at the picture's left and right edges, at the target's
+  // distance along the axis; known with a lens (0 by angle alone). They
+  // differ with the lens model's barrel distortion.
+  double centrePpm;
+  double edgePpm;
+  double ppf;  // per foot
   const optics::DetailLevel* reached;
   bool densityOk;
   PlanShortfall shortfall;

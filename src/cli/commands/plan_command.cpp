@@ -19,7 +19,8 @@ constexpr std::array<OptionUse, 16> planOptions{{
     {Option::PixelPitch, Need::Optional, help::pixelPitch},
     {Option::Lens, Need::Required,
      "Focal length of the lens in mm, 1 to 3000, or a varifocal lens MIN-MAX: its shortest setting that "
-     "reaches the level is the one planned, else its longest; not with --hfov. Example: --lens 2.8-12",
+     "reaches the level is the one planned, else its longest; with --hfov a fixed lens beside --format or "
+     "--pixel-pitch (the lens model). Example: --lens 2.8-12",
      Option::Hfov},
     {Option::Hfov, Need::Optional, help::hfov},
     {Option::Vfov, Need::Optional, help::vfov},
@@ -107,7 +108,7 @@ constexpr std::array<PlanRow, 10> planEchoRows{{
      }},
 }};
 
-constexpr std::array<PlanRow, 26> planResultRows{{
+constexpr std::array<PlanRow, 28> planResultRows{{
     {Role::Result, "angle_h", Unit::Degree,
      [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.horizontalAngleDeg); }},
     {Role::Result, "angle_v", Unit::Degree,
@@ -125,6 +126,10 @@ constexpr std::array<PlanRow, 26> planResultRows{{
     {Role::Result, "field_width", Unit::Length,
      [](const PlanResult& r, std::size_t) { return number(r.fieldWidth); }},
     {Role::Result, "ppm", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppm); }},
+    {Role::Result, "ppm_centre", Unit::None,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.centrePpm > 0, r.centrePpm); }},
+    {Role::Result, "ppm_edge", Unit::None,
+     [](const PlanResult& r, std::size_t) { return numberIf(r.edgePpm > 0, r.edgePpm); }},
     {Role::Result, "ppf", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppf); },
      Repeat::Imperial},
     {Role::Result, "level_reached", Unit::None,
@@ -191,8 +196,9 @@ std::string padded(std::string text) {
 // blind zone.
 void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
   const std::string reached(r.reached != nullptr ? r.reached->name : "none");
-  const std::string asked =
-      r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
+  const std::string asked = r.level != nullptr
+                                ? std::string(r.level->name)
+                                : report::figureText(r.ppmAsked, 0, report::Rounding::Nearest) + " px/m";
   // With feet, px/ft beside px/m.
   const std::string perFoot = run.units == optics::UnitsMode::Imperial
                                   ? " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)"

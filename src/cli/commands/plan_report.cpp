@@ -5,7 +5,7 @@
 
 #include "cli/commands/detail_text.hpp"
 #include "optics/camera.hpp"
-#include "report/coverage_svg.hpp"
+#include "report/ground_view_svg.hpp"
 #include "report/markup_text.hpp"
 #include "report/side_view_svg.hpp"
 
@@ -77,6 +77,15 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
   add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
   add("Distance along the axis", length(g.axialDistance, run));
   add("Field width at the target", length(r.fieldWidth, run));
+  if (r.distorted()) {
+    add("Lens model",
+        "barrel distortion, r = f tan(k a)/k with k = " + report::fixedNumber(r.view.projection.k, 3) + " (" +
+            degreesText(r.view.horizontalDeg) + " on the datasheet, " +
+            degreesText(r.view.distortionFreeHorizontalDeg()) + " undistorted)");
+    add("Density on the axis, at the edges",
+        report::figureText(r.centrePpm, 1, report::Rounding::Down) + ", " +
+            report::figureText(r.edgePpm, 1, report::Rounding::Down) + " px/m");
+  }
   if (run.units == optics::UnitsMode::Imperial)
     add("Density in px/ft", report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft");
   if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)
@@ -99,28 +108,27 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
 
 std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,
                          const std::string& idPrefix) {
-  std::string title = name + ": " + std::string(verdictWord(r)) + ", " + reachedText(r, run) + " where " +
-                      askedText(r, run) + " is asked";
+  // The levels by name: their figures are in the legend and the figures.
+  const std::string reached(r.reached != nullptr ? r.reached->name : "no level");
+  const std::string asked = r.level != nullptr ? std::string(r.level->name) : askedText(r, run);
+  std::string title =
+      name + ": " + std::string(verdictWord(r)) + ", " + reached + " where " + asked + " is asked";
   return report::sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
 std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
-  report::CoveragePicture top;
-  top.title = name + ": top view, " + reachedText(r, run) + " at the target";
-  top.horizontalAngleDeg = r.geometry.camera.horizontalAngleDeg;
-  top.range = r.geometry.axialDistance * 1.25;
-  top.unitName = run.unitSymbol();
+  report::GroundViewPicture top{r.geometry,
+                                name + ": top view, " +
+                                    (r.reached != nullptr ? std::string(r.reached->name) : "no level") +
+                                    " at the target",
+                                std::string(run.unitSymbol()),
+                                {}};
   // Where the density falls to each level, along the axis.
   for (const optics::DetailLevel& level : run.standard->levels) {
-    top.bands.push_back({std::string(level.name),
-                         optics::farthestDistance(r.view, level.pixelsPerMetre, run.units),
-                         level.pixelsPerMetre});
+    top.bands.push_back({std::string(level.name), level.pixelsPerMetre,
+                         optics::farthestDistance(r.view, level.pixelsPerMetre, run.units)});
   }
-  top.target = r.geometry.axialDistance;
-  top.targetLabel = "target, " + length(r.geometry.axialDistance, run) + " along the axis";
-  std::ostringstream out;
-  report::writeCoverageSvg(out, top);
-  return out.str();
+  return report::groundViewSvg(top);
 }
 
 report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,

@@ -10,6 +10,7 @@
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
 #include "cli/picture_files.hpp"
+#include "format/utf8_text.hpp"
 #include "report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
@@ -25,7 +26,7 @@ class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
     if (!paths_.html.empty()) report_.emplace();
-    if (!paths_.svgDir.empty()) makePictureDirectory(paths_.svgDir);
+    if (!paths_.svgDir.empty()) pictures_.emplace(paths_.svgDir);
   }
 
   void begin(std::span<const std::string> inputColumns) override {
@@ -46,7 +47,7 @@ class PlanSummary final : public RunSummary {
     } else {
       listNotPassing(name);
     }
-    if (!paths_.svgDir.empty()) drawViews(name, line);
+    if (pictures_) drawViews(name, line);
     if (report_) {
       const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
       report_->add(planReportCamera(result_, run_, name, inputItems(inputs), prefix));
@@ -72,12 +73,13 @@ class PlanSummary final : public RunSummary {
   int end(Output& out, OutputKind kind, int status) override {
     const std::string line = summaryLine();
     // One camera of the command line says it all on its own line.
-    if (kind == OutputKind::Text && !paths_.source.empty()) {
-      out.put(line);
+    if (kind == OutputKind::Text && !paths_.source.empty() && !namesStandardOutput(paths_.html)) {
+      out.put(format::terminalSafe(line));
       out.put('\n');
     }
-    if (report_) writeReport(line);
-    return passing_ == cameras_ ? status : std::max(status, 1);
+    if (report_) writeReport(line, out);
+    if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
+    return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
  private:
@@ -109,8 +111,21 @@ class PlanSummary final : public RunSummary {
   void drawViews(const std::string& name, long line) {
     std::string file = pictureFileName(name, line, files_);
     const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
-    writePicture(paths_.svgDir + "/" + stem + "-side.svg", planSideView(result_, run_, name, {}));
-    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name));
+    picture(line, stem + "-side.svg", [&] { return planSideView(result_, run_, name, {}); });
+    picture(line, stem + "-top.svg", [&] { return planTopView(result_, run_, name); });
+  }
+
+  // A picture that cannot be written fails alone: the run goes on.
+  template <typename Draw>
+  void picture(long line, const std::string& file, Draw draw) {
+    try {
+      pictures_->write(file, draw());
+    } catch (const IoFailure& failure) {
+      picturesFailed_ = true;
+      if (paths_.errors == nullptr) return;
+      const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+      paths_.errors->write(format::terminalSafe("teleopt-calc: " + where + failure.what()) + "\n");
+    }
   }
 
   std::string summaryLine() const {
@@ -129,7 +144,7 @@ class PlanSummary final : public RunSummary {
     return line;
   }
 
-  void writeReport(const std::string& summary) const {
+  void writeReport(const std::string& summary, Output& out) const {
     report::SiteReportHeading heading;
     heading.title = paths_.source.empty() ? "Camera plan" : "Camera plan: " + paths_.source;
     heading.summary = summary;
@@ -137,11 +152,7 @@ class PlanSummary final : public RunSummary {
                        {"Units", std::string(run_.unitWord())}};
     std::ostringstream page;
     report_->write(page, heading);
-    try {
-      sys::replaceFile(paths_.html, page.str());
-    } catch (const sys::SystemFailure& failure) {
-      throw IoFailure(failure.what());
-    }
+    writeOutputFile(paths_.html, page.str(), out);
   }
 
   RunOptions run_;
@@ -155,6 +166,8 @@ class PlanSummary final : public RunSummary {
   std::vector<std::string> notPassingNames_;
   std::optional<report::SiteReportWriter> report_;
   std::set<std::string> files_;  // with --svg-dir only
+  std::optional<PictureDirectory> pictures_;
+  bool picturesFailed_ = false;
 };
 
 }  // namespace
