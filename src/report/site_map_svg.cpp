@@ -56,8 +56,6 @@ std::string pathData(const SiteMapFrame& frame, const Polygons& polygons) {
   return d;
 }
 
-std::string percent(double share) { return figureText(share * 100, 1, Rounding::Down) + " %"; }
-
 struct Rect {
   double x0, y0, x1, y1;
   bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
@@ -180,6 +178,10 @@ constexpr double smallSize = 13.5;
 
 }  // namespace
 
+std::string sharePercent(double share) {
+  return figureText(std::min(1.0, share + 1e-6) * 100, 1, Rounding::Down) + " %";
+}
+
 std::string base64(std::string_view bytes) {
   static constexpr std::string_view digits =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -243,7 +245,9 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   append(s, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<svg xmlns=\"http://www.w3.org/2000/svg\" ",
          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"", n(siteMapWidth), "\" height=\"",
          n(siteMapHeight), "\" viewBox=\"0 0 ", n(siteMapWidth), " ", n(siteMapHeight),
-         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"", n(labelSize), "\">\n");
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"", n(labelSize), "\"",
+         picture.acrossThePage ? " style=\"display:block;width:100%;height:auto;max-width:none\"" : "",
+         ">\n");
   append(s, "<defs><clipPath id=\"", id, "-area\"><rect x=\"", n(areaLeft), "\" y=\"", n(areaTop),
          "\" width=\"", n(areaRight - areaLeft), "\" height=\"", n(areaBottom - areaTop), "\"/></clipPath>",
          "<pattern id=\"", id, "-hatch\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" ",
@@ -361,7 +365,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
     site::bg::centroid(site.zones[i].area, centre);
     const site::ZoneCover& zone = cover.zones[i];
     label("zone-label", f.x(centre.x()), f.y(centre.y()), true,
-          site.zones[i].name + " " + percent(zone.share), zone.passes ? passColour : failColour, true);
+          site.zones[i].name + " " + sharePercent(zone.share), zone.passes ? passColour : failColour, true);
   }
   for (const site::SiteCamera& camera : site.cameras)
     label("camera-label", f.x(camera.position.x()), f.y(camera.position.y()), false, camera.name, inkColour,

@@ -23,6 +23,9 @@ struct SiteMapPicture {
   std::optional<SiteBackground> background = std::nullopt;
   // Ids in the page start with this, so that two maps in one page differ.
   std::string idPrefix = "site";
+  // In a page: the map across its width (its labels are 7 pt on a printed
+  // width of 186 mm), whatever the page's own figure style.
+  bool acrossThePage = false;
 };
 
 // Where the map's metres land on its canvas: x to the right, y (north) up.
@@ -48,6 +51,11 @@ SiteMapFrame siteMapFrame(const site::Site& site, const std::optional<SiteBackgr
 // dot with its bearing and name; a north arrow, the scale bar and a legend
 // of the bands.
 void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture);
+
+// A zone's share as the text, the map and the report show it: rounded down,
+// with the tolerance a zone passes by, so that one that passes at 100 %
+// says so.
+std::string sharePercent(double share);
 
 // Standard base64 of bytes, for a data URI.
 std::string base64(std::string_view bytes);

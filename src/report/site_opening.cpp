@@ -8,11 +8,7 @@ std::string siteOpening(std::string_view mapSvg, const SiteZoneTable& zones) {
   std::string html = "<section class=\"site\">\n";
   const std::size_t start = mapSvg.find("<svg");
   if (start != std::string_view::npos) {
-    std::string svg(mapSvg.substr(start));
-    // Across the page, its height following.
-    const std::size_t open = svg.find("<svg") + 4;
-    svg.insert(open, " style=\"display:block;width:100%;height:auto;border:0.25mm solid #d0d4da\"");
-    append(html, "<figure>", svg, "</figure>\n");
+    append(html, "<figure>", mapSvg.substr(start), "</figure>\n");
   }
   html +=
       "<table "

@@ -23,7 +23,8 @@ struct SiteZoneTable {
 };
 
 // What a site's report opens with: its map (an SVG document of our own
-// writer) across the page and the table of its zones, failing ones first.
+// writer, drawn across the page) and the table of its zones, failing ones
+// first.
 std::string siteOpening(std::string_view mapSvg, const SiteZoneTable& zones);
 
 }  // namespace report

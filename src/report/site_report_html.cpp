@@ -169,13 +169,13 @@ void SiteReportWriter::write(std::ostream& out, const SiteReportHeading& heading
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
   append(html, "<title>", title, "</title>\n<style>\n", styleSheet, "</style>\n</head>\n<body>\n");
   append(html, "<h1>", title, "</h1>\n<p class=\"summary\">", escapedMarkup(heading.summary), "</p>\n");
-  html += heading.opening;
   if (!heading.details.empty()) {
     html += "<dl class=\"details\">\n";
     for (const ReportItem& item : heading.details)
       append(html, "<dt>", escapedMarkup(item.name), "</dt><dd>", escapedMarkup(item.value), "</dd>\n");
     html += "</dl>\n";
   }
+  html += heading.opening;
 
   html +=
       "<table class=\"sites\">\n<thead><tr><th>Camera</th><th>Verdict</th><th>Level reached</th>"

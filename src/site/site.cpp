@@ -133,6 +133,23 @@ double tiltTowards(const SiteCamera& camera, double groundDistance, double targe
   return optics::mountingGeometry(mounted).angleToTargetDeg;
 }
 
+std::optional<AxisTarget> axisTarget(const SiteCamera& camera, double targetHeight) {
+  const double drop = camera.mountingHeight - targetHeight;
+  if (!(drop > 0) || !(camera.tiltDeg > 0)) return std::nullopt;
+  optics::MountedCamera mounted{};
+  mounted.mountingHeight = camera.mountingHeight;
+  mounted.groundDistance = camera.tiltDeg >= 90 ? 0 : drop / std::tan(radians(camera.tiltDeg));
+  mounted.targetHeight = targetHeight;
+  mounted.tiltDeg = camera.tiltDeg;
+  mounted.horizontalAngleDeg = camera.view.horizontalDeg;
+  mounted.verticalAngleDeg = camera.view.verticalDeg;
+  mounted.horizontalPixels = camera.view.horizontalPixels;
+  AxisTarget target{mounted.groundDistance, optics::mountingGeometry(mounted), 0};
+  target.pixelsPerMetre =
+      optics::densityAt(camera.view, target.geometry.axialDistance, optics::UnitsMode::Metric);
+  return target;
+}
+
 double axialReach(const SiteCamera& camera, double pixelsPerMetre) {
   return optics::farthestDistance(camera.view, pixelsPerMetre, optics::UnitsMode::Metric);
 }

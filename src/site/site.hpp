@@ -8,6 +8,7 @@
 
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
+#include "optics/mounting.hpp"
 #include "site/geometry.hpp"
 
 namespace site {
@@ -66,6 +67,17 @@ Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double nearAxi
 
 // The axial distance at which the camera's density falls to a figure.
 double axialReach(const SiteCamera& camera, double pixelsPerMetre);
+
+// Where the camera's axis meets a height, as plan judges a camera aimed at
+// a target there: the ground distance to it and the mounted geometry
+// (slant distance, blind zone) with its density. None when the axis does
+// not come down to that height.
+struct AxisTarget {
+  double groundDistance;
+  optics::MountingGeometry geometry;
+  double pixelsPerMetre;
+};
+std::optional<AxisTarget> axisTarget(const SiteCamera& camera, double targetHeight);
 
 // The whole footprint at a height: the pyramid cut by the plane, and where
 // the view reaches the horizon, cut where the density falls below

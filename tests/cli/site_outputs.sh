@@ -36,6 +36,13 @@ grep -q '^main door: .* at (4\.1007[0-9]*, 51\.9502[0-9]*) - FAIL$' "$work/text-
 
 /usr/bin/python3 "$(dirname "$0")/site_outputs.py" "$work" "$sample" || fail "the GeoJSON or the map"
 
+# Its labels clear of each other and of every line, at 7 pt printed.
+labels=$(/usr/bin/python3 "$(dirname "$0")/../report/label_overlap.py" "$work/map.svg")
+case $? in
+  0 | 77) ;;
+  *) fail "the map's labels: $labels" ;;
+esac
+
 if command -v xmllint >/dev/null; then
   xmllint --noout "$work/map.svg" 2>/dev/null || fail "the map is not well-formed XML"
 fi

@@ -34,11 +34,7 @@ std::string readWhole(const std::string& path, const char* what) {
   }
 }
 
-// Down, as every promised figure, but with the tolerance a zone passes by:
-// a zone that passes at 100 % says so.
-std::string percent(double share) {
-  return report::figureText(std::min(1.0, share + 1e-6) * 100, 1, report::Rounding::Down) + " %";
-}
+std::string percent(double share) { return report::sharePercent(share); }
 
 std::string metres(double x, int decimals) {
   return report::figureText(x, decimals, report::Rounding::Nearest);
@@ -153,14 +149,16 @@ site::Box readPlacement(const std::string& text) {
 }
 
 void writeHtml(const std::string& path, const SiteModel& model, const site::SiteCover& cover,
-               const std::string& map) {
+               const RunOptions& run, const std::string& map) {
   report::SiteReportHeading heading;
   heading.title = "Site plan: zones and cameras";
   std::size_t passing = 0;
   for (const site::ZoneCover& z : cover.zones) passing += z.passes ? 1 : 0;
   heading.summary = std::to_string(passing) + " of " + std::to_string(cover.zones.size()) +
-                    " zones reach their level and share asked";
-  heading.details = {{"Standard", std::string(model.site.levels.empty() ? "" : "detail levels")},
+                    " zones reach their level and the share asked";
+  heading.details = {{"Standard", std::string(run.standard->year) + " detail levels"},
+                     {"Coordinates", model.projection != nullptr ? "longitude and latitude (WGS84)"
+                                                                 : "metres on the site's plan"},
                      {"Footprints drawn at", report::fixedNumber(model.site.mapHeight, 2) + " m"}};
   report::SiteZoneTable table;
   for (std::size_t z = 0; z < cover.zones.size(); ++z) {
@@ -177,19 +175,42 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
     report::ReportCamera c;
     c.id = camera.name;
     c.verdict = report::Verdict::Pass;
-    c.levelReached = "-";
     c.levelAsked = "by its zones";
-    c.density = "-";
     c.margin = "-";
-    c.slantDistance = "-";
-    c.blindZone = "-";
+    // The figures where its axis meets the footprints' height.
+    c.levelReached = c.density = c.slantDistance = c.blindZone = "-";
+    if (const std::optional<site::AxisTarget> axis = site::axisTarget(camera, model.site.mapHeight)) {
+      const optics::DetailLevel* reached =
+          optics::highestLevelReached(model.site.levels, axis->pixelsPerMetre);
+      c.levelReached = reached != nullptr ? std::string(reached->name) : "none";
+      c.density = report::figureText(axis->pixelsPerMetre, 1, report::Rounding::Down) + " px/m";
+      c.slantDistance = metres(axis->geometry.slantDistance, 2) + " m";
+      if (axis->geometry.ground)
+        c.blindZone = report::figureText(axis->geometry.ground->nearest, 2, report::Rounding::Up) + " m";
+    }
+    std::string zones;
+    for (std::size_t z = 0; z < cover.zones.size(); ++z)
+      for (const std::size_t k : cover.zones[z].cameras)
+        if (k == i) report::append(zones, zones.empty() ? "" : ", ", model.site.zones[z].name);
     c.inputs = {{"Camera", model.cameras[i].label() + " " + std::string(model.cameras[i].resolutionText)},
                 {"Position", place(model, camera.position)},
                 {"Height", metres(camera.mountingHeight, 2) + " m"},
                 {"Bearing", metres(camera.bearingDeg, 1) + " deg"},
                 {"Tilt", metres(camera.tiltDeg, 1) + " deg"}};
-    c.figures = {{"Footprint", metres(cover.cameras[i].footprintArea, 1) + " m\u00b2"},
-                 {"Line", cameraLine(model, i, cover)}};
+    c.figures = {
+        {"Footprint", metres(cover.cameras[i].footprintArea, 1) + " m\u00b2"},
+        {"Zones covered", zones.empty() ? "none" : zones},
+        {"Figures at", "where the axis meets " + report::fixedNumber(model.site.mapHeight, 2) + " m"}};
+    // Its own map: the site with this camera's footprint alone.
+    site::Site alone = model.site;
+    alone.cameras = {camera};
+    site::SiteCover own;
+    own.cameras = {cover.cameras[i]};
+    own.zones = cover.zones;
+    std::ostringstream view;
+    report::writeSiteMapSvg(view, {camera.name + ": footprint and level bands", alone, own, std::nullopt,
+                                   "camera-map-" + std::to_string(i + 1), true});
+    c.topViewSvg = view.str();
     cameras.push_back(std::move(c));
   }
   std::ostringstream page;
@@ -267,7 +288,12 @@ int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std:
     report::writeSiteMapSvg(map,
                             {"Site map: zones, walls and camera footprints", model.site, cover, background});
     if (!options.siteSvg.empty()) writePicture(options.siteSvg, map.str());
-    if (!htmlPath.empty()) writeHtml(htmlPath, model, cover, map.str());
+    if (!htmlPath.empty()) {
+      std::ostringstream inPage;
+      report::writeSiteMapSvg(inPage, {"Site map: zones, walls and camera footprints", model.site, cover,
+                                       background, "site", true});
+      writeHtml(htmlPath, model, cover, run, inPage.str());
+    }
   }
   return allPass(cover) ? 0 : 1;
 }
