@@ -282,10 +282,13 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   }
   // The grid as crosses where its lines meet, on half steps of the scale bar.
   append(s, "<g class=\"grid\" stroke=\"#8c8c8c\" stroke-width=\"1\">");
-  for (double x = std::ceil(minX / gridStep) * gridStep; x <= maxX; x += gridStep) {
-    for (double y = std::ceil(minY / gridStep) * gridStep; y <= maxY; y += gridStep) {
-      const double px = f.x(x);
-      const double py = f.y(y);
+  // Counted in whole steps, so that no error adds up from cross to cross.
+  const auto firstX = static_cast<long>(std::ceil(minX / gridStep));
+  const auto firstY = static_cast<long>(std::ceil(minY / gridStep));
+  for (long i = firstX; static_cast<double>(i) * gridStep <= maxX; ++i) {
+    for (long j = firstY; static_cast<double>(j) * gridStep <= maxY; ++j) {
+      const double px = f.x(static_cast<double>(i) * gridStep);
+      const double py = f.y(static_cast<double>(j) * gridStep);
       if (px - 4 < areaLeft || px + 4 > areaRight || py - 4 < areaTop || py + 4 > areaBottom) continue;
       append(s, "<line x1=\"", n(px - 4), "\" y1=\"", n(py), "\" x2=\"", n(px + 4), "\" y2=\"", n(py),
              "\"/><line x1=\"", n(px), "\" y1=\"", n(py - 4), "\" x2=\"", n(px), "\" y2=\"", n(py + 4),
