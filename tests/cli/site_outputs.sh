@@ -29,6 +29,18 @@ grep -q '^Site: 5 of 6 zones reach their level and share; failing: main door\.' 
 [[ $(grep -c '^cam-[0-9]*: ' "$work/text") -eq 12 ]] || fail "a line a camera"
 
 "$calc" plan --site "$sample/depot.geojson" --standard 2014 --geojson "$work/lonlat-out.geojson" >"$work/text-lonlat"
+# Cameras from a plan CSV, one judged at its own target as well: it fails there.
+cat >"$work/poles.csv" <<'CSV'
+id,format,resolution,lens,height,x,y,bearing,tilt,distance,level,position
+pole-1,1/2.8,1920x1080,4,5,30,20,200,,12,identify,
+pole-2,1/2.8,1920x1080,4,5,,,90,20,,,POINT (10 20)
+CSV
+"$calc" plan --site "$sample/depot-grid.geojson" --grid --standard 2014 --batch "$work/poles.csv" >"$work/poles" 2>&1
+grep -q '^pole-1: .* at (30.0, 20.0) 5.00 m up, bearing 200.0 deg, tilt 15.8 deg; .*; FAIL at its target 12.00 m away: 109.8 px/m, too little detail at the target; covers car park$' "$work/poles" ||
+  fail "pole-1 judged at its target: $(grep '^pole-1' "$work/poles")"
+grep -q '^pole-2: .* at (10.0, 20.0) .* bearing 90.0 deg, tilt 20.0 deg;' "$work/poles" || fail "pole-2 placed by WKT"
+grep -q '; failing at their own target: pole-1\.' "$work/poles" || fail "the summary names pole-1"
+
 # The same figures; the places in each file's own coordinates.
 zones() { sed -n '/^Each zone/,/^Each camera/s/ at ([-0-9., ]*)//p' "$1"; }
 diff <(zones "$work/text") <(zones "$work/text-lonlat") >&2 || fail "the zone lines differ between the grid and the lon/lat file"

@@ -94,6 +94,14 @@ std::string cameraLine(const SiteModel& model, std::size_t i, const site::SiteCo
   report::append(line, ", at ", place(model, camera.position), " ", metres(camera.mountingHeight, 2),
                  " m up, bearing ", metres(camera.bearingDeg, 1), " deg, tilt ", metres(camera.tiltDeg, 1),
                  " deg; footprint ", metres(cover.cameras[i].footprintArea, 1), " m\u00b2; ");
+  if (const std::optional<PlanResult>& alone = model.alone[i]) {
+    // Judged on its own as well, against its target.
+    report::append(line, alone->shortfall == PlanShortfall::None ? "PASS" : "FAIL", " at its target ",
+                   metres(alone->geometry.camera.groundDistance, 2),
+                   " m away: ", report::figureText(alone->ppm, 1, report::Rounding::Down), " px/m",
+                   alone->shortfall == PlanShortfall::None ? "" : ", ",
+                   alone->shortfall == PlanShortfall::None ? "" : shortfallText(alone->shortfall), "; ");
+  }
   if (zones.empty()) {
     line += "covers no zone";
   } else {
@@ -104,9 +112,12 @@ std::string cameraLine(const SiteModel& model, std::size_t i, const site::SiteCo
   return line + "\n";
 }
 
-bool allPass(const site::SiteCover& cover) {
+bool allPass(const SiteModel& model, const site::SiteCover& cover) {
   return std::all_of(cover.zones.begin(), cover.zones.end(),
-                     [](const site::ZoneCover& z) { return z.passes; });
+                     [](const site::ZoneCover& z) { return z.passes; }) &&
+         std::all_of(model.alone.begin(), model.alone.end(), [](const std::optional<PlanResult>& r) {
+           return !r || r->shortfall == PlanShortfall::None;
+         });
 }
 
 std::string summaryLine(const SiteModel& model, const site::SiteCover& cover) {
@@ -126,6 +137,11 @@ std::string summaryLine(const SiteModel& model, const site::SiteCover& cover) {
   report::append(line, "Site: ", std::to_string(passing), " of ", std::to_string(cover.zones.size()),
                  " zones reach their level and share");
   if (!failing.empty()) report::append(line, "; failing: ", failing);
+  std::string alone;
+  for (std::size_t i = 0; i < model.alone.size(); ++i)
+    if (model.alone[i] && model.alone[i]->shortfall != PlanShortfall::None)
+      report::append(alone, alone.empty() ? "" : ", ", model.site.cameras[i].name);
+  if (!alone.empty()) report::append(line, "; failing at their own target: ", alone);
   report::append(line, ". ", std::to_string(model.site.cameras.size()), " cameras, ",
                  std::to_string(model.site.walls.size()), " walls; ",
                  area > 0 ? percent(covered / area) : std::string("0.0 %"), " of the zones' ",
@@ -174,7 +190,11 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
     const site::SiteCamera& camera = model.site.cameras[i];
     report::ReportCamera c;
     c.id = camera.name;
-    c.verdict = report::Verdict::Pass;
+    const std::optional<PlanResult>& alone = model.alone[i];
+    c.verdict =
+        !alone || alone->shortfall == PlanShortfall::None ? report::Verdict::Pass : report::Verdict::Fail;
+    if (alone && alone->shortfall != PlanShortfall::None)
+      c.reason = std::string(shortfallText(alone->shortfall));
     c.levelAsked = "by its zones";
     c.margin = "-";
     // The figures where its axis meets the footprints' height.
@@ -202,13 +222,13 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
         {"Zones covered", zones.empty() ? "none" : zones},
         {"Figures at", "where the axis meets " + report::fixedNumber(model.site.mapHeight, 2) + " m"}};
     // Its own map: the site with this camera's footprint alone.
-    site::Site alone = model.site;
-    alone.cameras = {camera};
+    site::Site single = model.site;
+    single.cameras = {camera};
     site::SiteCover own;
     own.cameras = {cover.cameras[i]};
     own.zones = cover.zones;
     std::ostringstream view;
-    report::writeSiteMapSvg(view, {camera.name + ": footprint and level bands", alone, own, std::nullopt,
+    report::writeSiteMapSvg(view, {camera.name + ": footprint and level bands", single, own, std::nullopt,
                                    "camera-map-" + std::to_string(i + 1), true});
     c.topViewSvg = view.str();
     cameras.push_back(std::move(c));
@@ -295,7 +315,7 @@ int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std:
       writeHtml(htmlPath, model, cover, run, inPage.str());
     }
   }
-  return allPass(cover) ? 0 : 1;
+  return allPass(model, cover) ? 0 : 1;
 }
 
 }  // namespace cli

@@ -29,11 +29,16 @@ double readTilt(std::string_view text) {
   return tilt;
 }
 
-site::SiteCamera readCamera(const CameraFeature& feature, CameraReader& reader, CameraEcho& echo,
-                            double& lensMm) {
+CaseValues columnValues(const CameraFeature& feature) {
   CaseValues values{};
   for (const auto& [key, value] : feature.columns)
     if (const std::optional<Option> option = columnOption(key)) values[slot(*option)] = trimmed(value);
+  return values;
+}
+
+site::SiteCamera readCamera(const CameraFeature& feature, CameraReader& reader, CameraEcho& echo,
+                            double& lensMm) {
+  const CaseValues values = columnValues(feature);
   checkCameraOptions(values, true);
   lensMm = 0;
   if (isGiven(values, Option::Lens)) {
@@ -88,9 +93,15 @@ SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run) {
   CameraReader reader;
   model.cameras.resize(file.cameras.size());
   model.lensesMm.resize(file.cameras.size());
+  model.alone.resize(file.cameras.size());
+  PlanSolver solver;
   for (std::size_t i = 0; i < file.cameras.size(); ++i) {
     try {
       model.site.cameras.push_back(readCamera(file.cameras[i], reader, model.cameras[i], model.lensesMm[i]));
+      const CaseValues values = columnValues(file.cameras[i]);
+      if (isGiven(values, Option::Distance) &&
+          (isGiven(values, Option::Level) || isGiven(values, Option::Ppm)))
+        solver.solve(values, run, model.alone[i].emplace());
     } catch (const CaseFailure& e) {
       throw SiteFileError("camera " + file.cameras[i].name + ": " + siteFailureText(e));
     } catch (const optics::DataError& e) {

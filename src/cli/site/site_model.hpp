@@ -5,6 +5,7 @@
 
 #include "cli/case/run_options.hpp"
 #include "cli/commands/common_fields.hpp"
+#include "cli/commands/plan_case.hpp"
 #include "cli/site/site_file.hpp"
 #include "site/site.hpp"
 
@@ -16,6 +17,9 @@ struct SiteModel {
   site::Site site;
   std::vector<CameraEcho> cameras;
   std::vector<double> lensesMm;  // 0 for a camera given by angle
+  // A camera with a distance (and a level or ppm) is also judged alone, as
+  // plan judges a camera aimed at a target; none without one.
+  std::vector<std::optional<PlanResult>> alone;
   // The file's plan, for positions in its own coordinates; none on a grid.
   const LocalProjection* projection = nullptr;
 };
