@@ -40,4 +40,15 @@ for name, d in drawn:
     for got, want in ((max(xs) - min(xs), (maxx - minx) * per_metre), (max(ys) - min(ys), (maxy - miny) * per_metre)):
         if abs(got - want) > 0.02:
             print(f"zone {name}: {got:.2f} px drawn, {want:.2f} px at the scale bar's scale", file=sys.stderr); bad += 1
+# The floor plan: its rectangle in metres at the same scale.
+plan = open(f"{work}/map-plan.svg").read()
+bar = re.search(r'class="scale-bar" data-metres="([\d.]+)"><line x1="([\d.]+)" y1="[\d.]+" x2="([\d.]+)"', plan)
+plan_per_metre = (float(bar.group(3)) - float(bar.group(2))) / float(bar.group(1))
+image = re.search(r'<image class="background" x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="([\d.]+)"', plan)
+if not image:
+    print("no floor plan under the map", file=sys.stderr); bad += 1
+else:
+    for got, want in ((float(image.group(3)), 80 * plan_per_metre), (float(image.group(4)), 65 * plan_per_metre)):
+        if abs(got - want) > 0.02:
+            print(f"the floor plan is {got:.2f} px, not {want:.2f}", file=sys.stderr); bad += 1
 sys.exit(1 if bad else 0)

@@ -46,6 +46,20 @@ zones() { sed -n '/^Each zone/,/^Each camera/s/ at ([-0-9., ]*)//p' "$1"; }
 diff <(zones "$work/text") <(zones "$work/text-lonlat") >&2 || fail "the zone lines differ between the grid and the lon/lat file"
 grep -q '^main door: .* at (4\.1007[0-9]*, 51\.9502[0-9]*) - FAIL$' "$work/text-lonlat" || fail "a gap's place in lon/lat"
 
+# A floor plan under the map: embedded, as it was read.
+/usr/bin/python3 -c 'import zlib, struct, sys
+def chunk(kind, data): return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + bytes([200, 220, 240]) * 8 for _ in range(6))
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 6, 8, 2, 0, 0, 0)) +
+                        chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))' >"$work/plan.png"
+"$calc" plan --site "$sample/depot-grid.geojson" --grid --standard 2014 --site-svg "$work/map-plan.svg" \
+  --background "$work/plan.png" --background-place 0,0,80,65 >/dev/null
+grep -q "xlink:href=\"data:image/png;base64,$(base64 -w0 "$work/plan.png")\"" "$work/map-plan.svg" ||
+  fail "the floor plan is not embedded as it was read"
+"$calc" plan --site "$sample/depot-grid.geojson" --grid --standard 2014 --background "$work/plan.png" --site-svg "$work/x.svg" \
+  >/dev/null 2>"$work/err"
+[[ $? -eq 2 ]] && grep -q -- '--background needs --background-place' "$work/err" || fail "a floor plan without its place"
+
 /usr/bin/python3 "$(dirname "$0")/site_outputs.py" "$work" "$sample" || fail "the GeoJSON or the map"
 
 # Its labels clear of each other and of every line, at 7 pt printed.
