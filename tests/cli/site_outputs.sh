@@ -69,6 +69,26 @@ case $? in
   *) fail "the map's labels: $labels" ;;
 esac
 
+# The report in a real browser: the map and the zone table on the first
+# page, failing zone first; then a page a camera.
+"$calc" plan --site "$sample/depot.geojson" --standard 2014 --html "$work/site.html" >/dev/null
+if command -v chromium >/dev/null && command -v pdftotext >/dev/null; then
+  sandbox=()
+  [[ $(id -u) -eq 0 ]] && sandbox=(--no-sandbox)
+  timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync "${sandbox[@]}" --user-data-dir="$work/profile" \
+    --print-to-pdf="$work/site.pdf" --no-pdf-header-footer "file://$work/site.html" >"$work/chromium.log" 2>&1
+  if [[ -s $work/site.pdf ]]; then
+    first=$(pdftotext -f 1 -l 1 -layout "$work/site.pdf" -)
+    for text in "Site map: zones, walls and camera footprints" "main door" "FAIL" "car park" "99.8 %" "Zones"; do
+      grep -qF "$text" <<<"$first" || fail "the report's first page has no '$text'"
+    done
+    pages=$(pdfinfo "$work/site.pdf" | awk '/^Pages:/ {print $2}')
+    [[ $pages -ge 13 ]] || fail "the report has $pages pages, not a page a camera after the map"
+    pdftotext -f "$pages" -l "$pages" "$work/site.pdf" - | grep -q '^cam-12' || fail "the last page is not cam-12's"
+  fi
+fi
+
 if command -v xmllint >/dev/null; then
   xmllint --noout "$work/map.svg" 2>/dev/null || fail "the map is not well-formed XML"
 fi
