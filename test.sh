@@ -52,16 +52,19 @@ wait_saying() {  # pid
   done
   wait "$1"
 }
-# A step in the foreground, its output shown as it comes.
+# A step in the foreground, its output shown as it comes (and Ctrl-C ends
+# it as any command); a line every half minute while it runs.
 step() {  # name command...
-  local name=$1 status=0 start=$SECONDS
+  local name=$1 status=0 start=$SECONDS ticker
   shift
   echo "== $name: started"
-  "$@" &
-  pids[$name]=$!
-  started[$name]=$start
-  wait_saying "${pids[$name]}" || status=$?
-  unset "pids[$name]"
+  (
+    while sleep "$heartbeat" </dev/null >/dev/null 2>&1 && kill -0 $$ 2>/dev/null; do echo "== still running: $name ($((SECONDS - start)) s)"; done
+  ) &
+  ticker=$!
+  "$@" || status=$?
+  kill "$ticker" 2>/dev/null || true
+  wait "$ticker" 2>/dev/null || true
   if ((status)); then
     echo "== $name: FAILED (status $status, $((SECONDS - start)) s)"
     exit "$status"
@@ -86,7 +89,7 @@ fi
 # that the package check finds nothing left to build while the other steps
 # use this tree.
 normal_build() {
-  "$root/scripts/configure.sh" normal -DTELEOPT_TESTS=ON -DTELEOPT_MANPAGES=ON &&
+  "$root/scripts/configure.sh" for-tests "$root/build" &&
     cmake --build "$root/build" -j"$jobs"
 }
 step "build" normal_build

@@ -91,7 +91,9 @@ constexpr std::string_view europeanAdoption = "2015";
 constexpr std::string_view levelsHelp =
     "In place of --standard: a client's own ladder of detail levels, or the figures of a standard's text, "
     "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
-    "Example: --levels site-levels.csv";
+    "plan reads a third column, max_angle: the steepest view of the target in degrees, or none; without "
+    "it, a level of 125 px/m or more judges the face, up to 30 degrees (15 from 250 px/m), a level below "
+    "that a whole person, at any angle. Example: --levels site-levels.csv";
 
 void readLevelsFile(const std::string& path, LevelSet& into) {
   try {
@@ -276,8 +278,7 @@ int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
 // The case of the command line, or the rows of the batch.
 int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standardInput, ByteSink& errors) {
   if (parsed.batch.empty()) return runCommandLineCase(setup);
-  // A run observed sees its cases in input order: on this thread alone.
-  setup.jobs = setup.observer != nullptr ? 1 : parsed.jobs > 0 ? parsed.jobs : availableCores();
+  setup.jobs = parsed.jobs > 0 ? parsed.jobs : availableCores();
   const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (parsed.batch == "-") return runBatch(setup, standardInput, format);
   std::optional<FdSource> file;

@@ -1,5 +1,8 @@
 #include "format/utf8_text.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace format {
 
 std::size_t utf8CharacterLength(std::string_view text) {
@@ -27,6 +30,44 @@ std::size_t utf8CharacterLength(std::string_view text) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
   }
   return length;
+}
+
+bool isValidUtf8(std::string_view text) {
+  std::size_t at = 0;
+  // ASCII eight bytes at a time: nearly every line of a batch is.
+  constexpr std::uint64_t highBits = 0x8080808080808080;
+  for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & highBits) != 0) break;
+  }
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8CharacterLength(text.substr(at));
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string withReplacements(std::string_view text) {
+  std::string valid;
+  valid.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t taken = 1;
+    if (static_cast<unsigned char>(text.front()) < 0x80) {
+      valid += text.front();
+    } else if ((taken = utf8CharacterLength(text)) > 0) {
+      valid += text.substr(0, taken);
+    } else {
+      valid += replacementUtf8;
+      taken = 1;
+    }
+    text.remove_prefix(taken);
+  }
+  return valid;
 }
 
 std::string terminalSafe(std::string_view text) {

@@ -11,7 +11,6 @@ namespace optics {
 namespace {
 
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
-constexpr double figureTolerance = 1e-9;
 // Two aspects this close are the same: 1920x1080 on a 16:9 sensor of
 // rounded sizes crops nothing.
 constexpr double sameAspect = 0.005;
@@ -162,26 +161,6 @@ double focalLengthNeededMm(const CameraView& camera, double pixelsPerMetre, doub
 
 double widestAngleDeg(double horizontalPixels, double pixelsPerMetre, double distance, UnitsMode units) {
   return angleOf(horizontalPixels / (2 * pixelsPerMetre * distance * metresPerUnit(units)));
-}
-
-bool reachesFigure(double density, double figure) { return density >= figure * (1 - figureTolerance); }
-
-const DetailLevel* highestLevelReached(std::span<const DetailLevel> levels, double pixelsPerMetre) {
-  const DetailLevel* reached = nullptr;
-  for (const DetailLevel& level : levels) {
-    if (reachesFigure(pixelsPerMetre, level.pixelsPerMetre)) reached = &level;
-  }
-  return reached;
-}
-
-double roundedDown(double x, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::floor(x * scale * (1 + figureTolerance / 2)) / scale;
-}
-
-double roundedUp(double x, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::ceil(x * scale * (1 - figureTolerance / 2)) / scale;
 }
 
 }  // namespace optics

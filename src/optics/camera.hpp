@@ -4,6 +4,7 @@
 
 #include "optics/detail_levels.hpp"
 #include "optics/lens_projection.hpp"
+#include "optics/safe_figures.hpp"
 #include "optics/units.hpp"
 
 namespace optics {
@@ -100,16 +101,5 @@ double focalLengthNeededMm(const CameraView& camera, double pixelsPerMetre, doub
 // The widest horizontal angle of view that still gives a density at a
 // distance, in degrees.
 double widestAngleDeg(double horizontalPixels, double pixelsPerMetre, double distance, UnitsMode units);
-
-// Whether a density reaches a level's figure: within one part in 10^9, so
-// that a density worked out from decimal inputs to equal it does.
-bool reachesFigure(double density, double figure);
-const DetailLevel* highestLevelReached(std::span<const DetailLevel> levels, double pixelsPerMetre);
-
-// A figure rounded at a number of decimals the safe way: down for a
-// farthest distance, up for a focal length needed, with the same tolerance
-// as reachesFigure so that an exact figure is not pushed a step away.
-double roundedDown(double x, int decimals);
-double roundedUp(double x, int decimals);
 
 }  // namespace optics

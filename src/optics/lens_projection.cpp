@@ -15,7 +15,7 @@ constexpr double degreesPerRadian = 180 / std::numbers::pi;
 [[noreturn]] void refuse(const char* side, double angleDeg, double lensMm, const char* as, double limitDeg) {
   char reason[256];
   (void)std::snprintf(reason, sizeof reason,
-                      "the datasheet's %.1f deg is %s than a %.4g mm lens sees on this sensor %s (%.1f deg): "
+                      "the datasheet's %.6g deg is %s than a %.4g mm lens sees on this sensor %s (%.1f deg): "
                       "check the sensor, the lens and the angle, or give the angle alone",
                       angleDeg, side, lensMm, as, limitDeg);
   throw DataError(reason);

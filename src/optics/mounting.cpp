@@ -125,4 +125,20 @@ MountingGeometry mountingGeometry(const MountedCamera& camera) {
   return geometry;
 }
 
+SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
+  require(limitDeg > 0 && limitDeg < 90, "the largest angle must be above 0 and below 90 degrees");
+  const double drop = camera.mountingHeight - camera.targetHeight;
+  const double rise = camera.groundDistance * tanDeg(limitDeg);
+  const bool down = drop >= 0;
+  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise,
+          down};
+}
+
+std::optional<double> tiltFramingPerson(const MountedCamera& camera) {
+  const double feetDeg = directionDeg(camera, camera.groundDistance, 0);
+  const double headDeg = directionDeg(camera, camera.groundDistance, camera.personHeight);
+  if (feetDeg - headDeg > camera.verticalAngleDeg + edgeToleranceDeg) return std::nullopt;
+  return (feetDeg + headDeg) / 2;
+}
+
 }  // namespace optics

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "format/utf8_text.hpp"
+#include "optics/safe_figures.hpp"
 
 namespace report {
 namespace {
@@ -33,17 +34,9 @@ std::string fixedNumber(double x, int decimals) {
 }
 
 std::string figureText(double x, int decimals, Rounding rounding) {
-  double shown = x;
-  if (rounding != Rounding::Nearest) {
-    const double scale = std::pow(10.0, decimals);
-    const double steps = x * scale;
-    const double nearest = std::round(steps);
-    if (std::abs(steps - nearest) <= std::abs(steps) * 1e-9) {
-      shown = nearest / scale;
-    } else {
-      shown = (rounding == Rounding::Up ? std::ceil(steps) : std::floor(steps)) / scale;
-    }
-  }
+  const double shown = rounding == Rounding::Up     ? optics::roundedUp(x, decimals)
+                       : rounding == Rounding::Down ? optics::roundedDown(x, decimals)
+                                                    : x;
   std::string text = toFixed(shown, decimals);
   if (text.front() == '-' && negativeZero(text)) text.erase(0, 1);
   return text;

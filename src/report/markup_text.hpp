@@ -13,8 +13,9 @@ std::string fixedNumber(double x, int decimals);
 enum class Rounding { Nearest, Up, Down };
 
 // A figure shown to a reader: exactly `decimals` decimals, rounded as asked.
-// Up and Down take a value within one part in 10^9 of a printed step as that
-// step, so that 4.000000000000001 is not shown as 4.01.
+// Up and Down are optics' safe rounding, its tolerance with it, so that
+// 4.000000000000001 is not shown as 4.01 and a picture prints the figure the
+// text does.
 std::string figureText(double x, int decimals, Rounding rounding);
 
 // Text for element content and attribute values of SVG and HTML alike. The

@@ -222,8 +222,6 @@ void DirectoryFiles::put(const std::string& name, std::string_view bytes) {
     if (::fchmod(file.fd(), old.st_mode & 07777) != 0) fail("set the mode of", shown, errno);
   }
   file.writeAll(bytes);
-  // The disk starts on it now; the flush of the group then waits the least.
-  (void)::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
   file.close();
 
   const std::lock_guard lock(mutex_);

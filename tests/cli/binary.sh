@@ -3,19 +3,12 @@
 # input, output and error lines on their own streams, the exit statuses, the
 # version, and a picture on standard output.
 # Usage: binary.sh PATH/TO/teleopt-calc VERSION
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 # Under AddressSanitizer, freed memory is held back from reuse (to catch a
 # use after free); without that hold the memory figures are the program's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 calc=${1:?teleopt-calc}
 version=${2:?version}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 printf 'format,distance,lens\n1/2,10,8\n1/2,x,8\n' | "$calc" fov --batch - --csv >"$work/out" 2>"$work/err"
 status=$?
@@ -97,12 +90,13 @@ grep -q 'Run with --help for more information.' "$work/err" || fail "no hint: $(
 
 [[ $("$calc" --version) == "teleopt-calc $version" ]] || fail "version: $("$calc" --version)"
 
-if command -v xmllint >/dev/null; then
+missing=$(missing_tools "xmllint libxml2-utils")
+if [[ -z $missing ]]; then
   "$calc" dori --format 1/2.8 --resolution 1920x1080 --lens 4 --svg - >"$work/picture.svg" ||
     fail "the picture exits $?"
   xmllint --noout "$work/picture.svg" || fail "the picture on standard output is not well-formed XML"
 else
-  echo "skipped the picture check: xmllint is missing (Debian libxml2-utils)"
+  echo "skipped the picture check: $missing"
 fi
 
 ((failures == 0)) && echo "ok"

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc_run.hpp"
+#include "support/temporary_directory.hpp"
 
 using nlohmann::json;
 
@@ -237,12 +239,20 @@ TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
                                     "--distance", "2", "--ppm", "20", "--lenses", "2.8,4"});
   EXPECT_NE(text.find("Any lens of 1 mm or more reaches it"), std::string::npos) << text;
   EXPECT_NE(text.find("is    2.8 mm"), std::string::npos) << text;
+  // A varifocal lens is set as an installer sets it: 6.566 mm needed, set at 6.6.
+  const std::vector<std::string> varifocal = {"lens-for",  "--format",   "1/2.8", "--resolution",
+                                              "3840x2160", "--distance", "18",    "--level",
+                                              "identify",  "--standard", "2014",  "--varifocal"};
+  const json set = runJson(joined(varifocal, {"2.8-12"}));
+  EXPECT_EQ(set["varifocal_reaches"], true);
+  EXPECT_DOUBLE_EQ(set["varifocal_setting_mm"].get<double>(), 6.6);
+  const json shortLens = runJson(joined(varifocal, {"2.8-6"}));
+  EXPECT_EQ(shortLens["varifocal_reaches"], false);
+  EXPECT_TRUE(shortLens["varifocal_setting_mm"].is_null());
 }
 
 TEST(DetailLevels, AClientsOwnLadderFromAFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("teleopt-levels-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TemporaryDirectory dir("teleopt-levels");
   const std::string file = (dir / "site-rules.csv").string();
   {
     std::ofstream out(file);
@@ -257,6 +267,38 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
   const json lens = runJson({"lens-for", "--format", "1/2", "--resolution", "1280x960", "--distance", "2",
                              "--level", "plate", "--levels", file});
   expectNear(lens["focal_length_mm"], 300 * 2 * 6.4 / 1280);
+  // plan: the face of a 300 px/m level is allowed 15 deg, as identify is,
+  // unless the file's third column says otherwise; 30 px/m judges a person.
+  {
+    std::ofstream out(file);
+    out << "name,px/m,max_angle\nplate,300\nwatch,30\nface,200,45\nlow,150,none\n";
+  }
+  for (const auto& [level, judged, limit] : {std::tuple{"plate", "face", 15.0},
+                                             {"watch", "person", NAN},
+                                             {"face", "face", 45.0},
+                                             {"low", "face", NAN}}) {
+    SCOPED_TRACE(level);
+    const json row = json::parse(
+        cli_test::runCalc({"plan", "--json", "--hfov", "60", "--vfov", "40", "--resolution", "1920x1080",
+                           "--height", "4", "--distance", "5", "--level", level, "--levels", file})
+            .out);
+    EXPECT_EQ(row["judged"], judged);
+    if (std::isnan(limit)) {
+      EXPECT_TRUE(row["angle_limit_deg"].is_null()) << row["angle_limit_deg"];
+    } else {
+      expectNear(row["angle_limit_deg"], limit);
+    }
+  }
+  {
+    std::ofstream out(file);
+    out << "plate,300,95\n";
+  }
+  EXPECT_EQ(cli_test::lines(cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960",
+                                               "--lens", "2.8", "--levels", file})
+                                .err)
+                .at(0),
+            "teleopt-calc: --levels: " + file +
+                ", line 1: max_angle must be above 0 and at most 90 degrees, or none: \"95\"");
   {
     std::ofstream out(file);
     out << "plate,300\nwatch,0\n";
@@ -266,15 +308,12 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(cli_test::lines(bad.err).at(0),
             "teleopt-calc: --levels: " + file + ", line 2: px/m must be above 0 and at most 1000000: \"0\"");
-  std::filesystem::remove_all(dir);
 }
 
 // What a levels file says, and how it is taken: a name in any case, a
 // header only in words, every refusal saying what is wrong.
 TEST(DetailLevels, LevelsFilesAsTheirWritersMeantThem) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("teleopt-levels-read-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TemporaryDirectory dir("teleopt-levels-read");
   const std::string file = (dir / "rules.csv").string();
   const struct {
     const char* text;
@@ -312,7 +351,6 @@ TEST(DetailLevels, LevelsFilesAsTheirWritersMeantThem) {
     EXPECT_EQ(lens["level"], "identify");
     expectNear(lens["focal_length_mm"], 250 * 2 * 6.4 / 1280);
   }
-  std::filesystem::remove_all(dir);
   // A file that cannot be read says why, as a batch's does.
   const cli_test::CalcRun missing =
       cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels",

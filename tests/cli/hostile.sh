@@ -2,16 +2,9 @@
 # Hostile command lines for teleopt-calc: each gives its status and its first
 # line of standard error, and writes nothing where nothing should be; none
 # aborts. Usage: hostile.sh PATH/TO/teleopt-calc
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 calc=${1:?teleopt-calc}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 printf 'format,distance,lens\n1/2,10,8\n' >f.csv
 good='fov --format 1/3 --distance 10 --lens 4'
@@ -122,11 +115,11 @@ while IFS='|' read -r first shown line; do
   # shellcheck disable=SC2053
   [[ $shown == - || $(cat out) == $shown ]] || fail "$line: standard output: $(head -c 300 out)"
 done <<TABLE
- | *asked 10000000000000000000 px/m* | plan --format 1/3 --resolution 1920x1080 --lens 4 --height 3 --distance 10 --ppm 1e19
+ | *10000000000000000000 px/m asked* | plan --format 1/3 --resolution 1920x1080 --lens 4 --height 3 --distance 10 --ppm 1e19
 teleopt-calc: field_width_m: too large a figure to write | - | density --hfov 119.9999 --resolution 1920x1080 --distance 3e38
 teleopt-calc: focal_length_mm: too large a figure to write | - | lens-for --format 1/2.8 --resolution 1920x1080 --distance 1e30 --ppm 1e30
 teleopt-calc: a_m: too large a figure to write | - | dori --levels tiny-levels.csv --format 1/2.8 --resolution 1920x1080 --lens 8
-teleopt-calc: line 3, column distance: beyond the 32-bit range: "1e39" | *ok1: FAIL*far: distance: beyond*tall: target-height: beyond*huge: slant_distance_m: too large a figure to write*ok2: FAIL*0 of 5 cameras* | plan --batch figures.csv --standard 2014
+teleopt-calc: line 3, column distance: beyond the 32-bit range: "1e39" | *ok1: *FAIL*far: *distance: beyond*tall: *target-height: beyond*huge: *slant_distance_m: too large a figure to write*ok2: *FAIL*0 of 5 cameras* | plan --batch figures.csv --standard 2014
 teleopt-calc: line 3, column distance: * | *"id":"huge"*"slant_distance_m":4.24*"id":"ok2"* | plan --batch figures.csv --standard 2014 --json
 TABLE
 
@@ -241,11 +234,13 @@ CHECK
 [[ $(cat out) != *$'\e'* && $(cat out) != *$'\a'* ]] || fail "the text output sent a name's control bytes"
 [[ $(cat out) == *'esc?[2J?]0;title?'* && $(cat out) == *$'bad??utf'* ]] ||
   fail "the text output does not show the control bytes: $(cat -v out)"
-"$calc" plan --batch names.csv --standard 2014 --json >out
+"$calc" plan --batch names.csv --standard 2014 --json >out.json
+"$calc" plan --batch names.csv --standard 2014 --csv >out.csv
 python3 -c '
-import json, sys
-assert [json.loads(line)["id"] for line in open("out")][0] == "bad\ufffd\ufffdutf"' ||
-  fail "JSON does not write the bytes that are not UTF-8 as U+FFFD"
+import csv, json
+assert [json.loads(line)["id"] for line in open("out.json", encoding="utf-8")][0] == "bad\ufffd\ufffdutf"
+assert list(csv.DictReader(open("out.csv", encoding="utf-8")))[0]["id"] == "bad\ufffd\ufffdutf"' ||
+  fail "JSON or CSV does not write the bytes that are not UTF-8 as U+FFFD"
 
 # Workers that cannot be made or started, for want of memory or of threads:
 # the batch runs with those that could be, the same bytes, never an abort.

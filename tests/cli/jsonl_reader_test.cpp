@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/batch/byte_io.hpp"
+#include "support/endless_source.hpp"
 
 namespace {
 
@@ -140,29 +141,9 @@ TEST(JsonlReader, OneLimitWhereverTheLineFalls) {
   }
 }
 
-// Blanks for ever, after a start; an endless stream would never end the
-// test, so it gives up after a while and says so.
-class EndlessSource : public cli::ByteSource {
- public:
-  explicit EndlessSource(std::string start) : start_(std::move(start)) {}
-  std::size_t read(std::span<char> into) override {
-    if (given_ > (std::size_t{64} << 20)) {
-      ADD_FAILURE() << "read on for 64 MiB without reporting";
-      return 0;
-    }
-    const std::size_t count = into.size();
-    for (std::size_t i = 0; i < count; ++i, ++given_) into[i] = given_ < start_.size() ? start_[given_] : ' ';
-    return count;
-  }
-
- private:
-  std::string start_;
-  std::size_t given_ = 0;
-};
-
 TEST(JsonlReader, ReportsAnEndlessLineAtTheLimit) {
   for (const std::string start : {"", "{\"lens\":4}\n"}) {
-    EndlessSource source(start);
+    testing_support::EndlessSource source(start, ' ');
     cli::JsonlReader reader(source);
     cli::JsonRecord record;
     long records = 0;

@@ -209,7 +209,7 @@ TEST(LensModel, RefusalsSayWhatIsMissingOrWhatToCheck) {
        "hfov: over 120 degrees wide a lens is far from distortion-free and its angle alone gives neither "
        "width nor density: give the sensor and the lens as well, for the lens model"},
       {joined(joined({"dori"}, camera), {"--lens", "12", "--hfov", "30"}),
-       "hfov: the datasheet's 30.0 deg is wider than a 12 mm lens sees on this sensor even as an "
+       "hfov: the datasheet's 30 deg is wider than a 12 mm lens sees on this sensor even as an "
        "equidistant lens (26.8 deg): check the sensor, the lens and the angle, or give the angle alone"},
       {joined(joined({"density"}, camera), {"--hfov", "100", "--distance", "10"}),
        "lens: missing value: with a sensor, --hfov goes with the lens, for the lens model"},

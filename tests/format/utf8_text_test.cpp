@@ -30,6 +30,26 @@ TEST(Utf8Text, ACharacterIsWholeAndValidOrNone) {
   }
 }
 
+TEST(Utf8Text, EachByteOfABrokenCharacterBecomesOneReplacement) {
+  const struct {
+    const char* bytes;
+    bool valid;
+    const char* replaced;
+  } cases[] = {
+      {"", true, ""},
+      {"a long line of ASCII, more than eight bytes", true, "a long line of ASCII, more than eight bytes"},
+      {"twelve bytes\xC3\xA9 then \xE2\x82\xAC", true, "twelve bytes\xC3\xA9 then \xE2\x82\xAC"},
+      {"sixteen bytes in\xFF", false, "sixteen bytes in\xEF\xBF\xBD"},
+      {"\xE2\x82 cut", false, "\xEF\xBF\xBD\xEF\xBF\xBD cut"},
+      {"\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(format::isValidUtf8(c.bytes), c.valid);
+    EXPECT_EQ(format::withReplacements(c.bytes), c.replaced);
+  }
+}
+
 TEST(Utf8Text, ATerminalIsShownControlBytesAndBrokenCharactersAsQuestionMarks) {
   const struct {
     const char* bytes;

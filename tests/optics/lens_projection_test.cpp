@@ -52,10 +52,10 @@ TEST(FittedProjection, AnAngleNoDistortionExplainsIsRefusedWithBothFigures) {
     const char* reason;
   } cases[] = {
       {30,
-       "the datasheet's 30.0 deg is wider than a 12 mm lens sees on this sensor even as an equidistant lens "
+       "the datasheet's 30 deg is wider than a 12 mm lens sees on this sensor even as an equidistant lens "
        "(26.8 deg): check the sensor, the lens and the angle, or give the angle alone"},
       {25,
-       "the datasheet's 25.0 deg is narrower than a 12 mm lens sees on this sensor without distortion (26.3 "
+       "the datasheet's 25 deg is narrower than a 12 mm lens sees on this sensor without distortion (26.3 "
        "deg): check the sensor, the lens and the angle, or give the angle alone"},
   };
   for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "optics/mounting.hpp"
+#include "support/installed_tools.hpp"
 
 using optics::MountedCamera;
 using report::SideViewPicture;
@@ -218,14 +219,9 @@ TEST(SideViewSvg, TitleIsEscapedAndTheFileParses) {
   EXPECT_NE(svg.find("<title>gate-2 &lt;north&gt; &amp; &quot;till&quot; &#39;yard&#39;</title>"),
             std::string::npos);
   EXPECT_EQ(svg.find("<north>"), std::string::npos);
-  if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xmllint is missing (libxml2-utils)";
-  std::string pattern = (fs::temp_directory_path() / "side-view-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path file = fs::path(pattern) / "side.svg";
-  std::ofstream(file) << svg;
-  EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0);
-  fs::remove_all(pattern);
+  if (const std::string missing = testing_support::missingXmllint(); !missing.empty())
+    GTEST_SKIP() << missing;
+  EXPECT_EQ(testing_support::xmlProblems(svg), "");
 }
 
 }  // namespace

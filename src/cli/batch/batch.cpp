@@ -83,6 +83,7 @@ class BatchWorker : public ChunkWorker {
         runner_(runnerSetup, *command_, out_, errorsSink_),
         reader_(source_, std::size_t{1} << 17) {
     runner_.followOthers(alone_);
+    if (runnerSetup.observer != nullptr) runner_.collectNotes(notes_);
   }
 
   void run(const RecordChunk& chunk, ChunkOutput& result) override {
@@ -90,6 +91,7 @@ class BatchWorker : public ChunkWorker {
     std::swap(outSink_.text, result.out);
     std::swap(aloneSink_.text, result.alone);
     std::swap(errorsSink_.text, result.errors);
+    notes_.clear();
     outSink_.text.clear();
     aloneSink_.text.clear();
     errorsSink_.text.clear();
@@ -114,6 +116,7 @@ class BatchWorker : public ChunkWorker {
     std::swap(outSink_.text, result.out);
     std::swap(aloneSink_.text, result.alone);
     std::swap(errorsSink_.text, result.errors);
+    std::swap(notes_, result.notes);
   }
 
  protected:
@@ -131,6 +134,7 @@ class BatchWorker : public ChunkWorker {
   Reader reader_;
   Record record_;
   CaseValues values_{};
+  std::vector<std::unique_ptr<CaseNote>> notes_;
 };
 
 class CsvWorker : public BatchWorker<CsvReader, CsvRecord> {
@@ -168,6 +172,8 @@ int runChunked(const RunSetup& setup, Reader& reader, MakeWorker makeWorker, boo
   pipeline.jobs = setup.jobs;
   pipeline.take = [&reader, &setup](RecordChunk& chunk) { return reader.takeChunk(chunk, setup.chunkBytes); };
   pipeline.makeWorker = makeWorker;
+  if (setup.observer != nullptr)
+    pipeline.noted = [&setup](std::unique_ptr<CaseNote> note) { setup.observer->take(std::move(note)); };
   return runPipeline(pipeline, setup.out.sink(), setup.errors) ? someFailed : allSucceeded;
 }
 

@@ -12,13 +12,6 @@ namespace cli {
 
 namespace {
 
-// The first passed-through cell, else line-N.
-std::string pictureName(long line, const InputRow& inputs) {
-  if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
-    return std::string(inputs.passed.front().second);
-  return "line-" + std::to_string(line);
-}
-
 // Whether a figure can be written as what it is: finite, and a 32-bit figure
 // (or, for the text, any figure: it is shown through the 32-bit templates)
 // within the 32-bit range.
@@ -124,7 +117,7 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
       throw CaseFailure({}, "a figure too large to write");
     }
     checkWritable(fields_, setup_.names, false);
-    if (setup_.drawn && line > 0) setup_.drawn(command_, line, pictureName(line, inputs));
+    if (setup_.drawn && line > 0) setup_.drawn(command_, line, caseName(line, inputs));
   } catch (const IoFailure& failure) {
     fail(line, inputs, CaseFailure({}, failure.what()));
     return;
@@ -137,8 +130,16 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   }
   if (firstOpen_) firstWriter_->row(*alone_, line, inputs, fields_, text_);
   writer_->row(out_, line, inputs, fields_, text_);
-  if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
+  if (setup_.observer != nullptr) keep(setup_.observer->note(line, command_, inputs));
   written();
+}
+
+void CaseRunner::keep(std::unique_ptr<CaseNote> note) {
+  if (notes_ != nullptr) {
+    notes_->push_back(std::move(note));
+  } else {
+    setup_.observer->take(std::move(note));
+  }
 }
 
 void CaseRunner::leftOut(std::string_view name) {
@@ -152,7 +153,7 @@ void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& fail
   failed_ = true;
   if (firstOpen_) firstWriter_->errorRow(*alone_, line, inputs, failure);
   writer_->errorRow(out_, line, inputs, failure);
-  if (setup_.observer != nullptr) setup_.observer->errorRow(line, inputs, failure);
+  if (setup_.observer != nullptr) keep(setup_.observer->noteError(line, inputs, failure));
   written();
   std::string message = "teleopt-calc: ";
   if (line > 0) {

@@ -61,6 +61,9 @@ class CaseRunner {
   // alone as the run's first, for the case that none came before them.
   void followOthers(Output& alone);
   void startChunk();
+  // The notes of an observed run go here, for the writer to hand on in
+  // order, instead of to the observer at once.
+  void collectNotes(std::vector<std::unique_ptr<CaseNote>>& notes) { notes_ = &notes; }
   // The first record's rows are written.
   void firstDone() { firstOpen_ = false; }
 
@@ -81,6 +84,7 @@ class CaseRunner {
 
  private:
   void runOne(long line, const CaseValues& values, const InputRow& inputs);
+  void keep(std::unique_ptr<CaseNote> note);
   void written() {
     ++cases_;
     out_.rowDone();
@@ -101,6 +105,7 @@ class CaseRunner {
   bool failed_ = false;
   std::size_t cases_ = 0;
   std::vector<PassedCell> passed_;
+  std::vector<std::unique_ptr<CaseNote>>* notes_ = nullptr;
   std::vector<std::string> leftOut_;  // told to the setup's already
   std::string cellRoom_;
 };

@@ -145,6 +145,8 @@ class Run {
         if (stopped_ || next.state != Slot::State::Done) return;
       }
       put(next.result, anyCase);
+      for (std::unique_ptr<CaseNote>& note : next.result.notes) pipeline_.noted(std::move(note));
+      next.result.notes.clear();
       const std::lock_guard lock(mutex_);
       failed_ = failed_ || next.result.failed;
       next.state = Slot::State::Free;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/batch/byte_io.hpp"
 #include "cli/batch/chunk_buffer.hpp"
+#include "cli/batch/run_observer.hpp"
 
 namespace cli {
 
@@ -22,6 +24,8 @@ struct ChunkOutput {
   std::size_t cases = 0;
   std::string errors;
   bool failed = false;
+  // For a run observed: a note a case, in order.
+  std::vector<std::unique_ptr<CaseNote>> notes;
 };
 
 // Reads the records of chunks, one chunk after another, as the stream would
@@ -41,6 +45,9 @@ struct Pipeline {
   // Whether cases were written before the first chunk (a JSON Lines batch's
   // first line, run to learn its names).
   bool casesBefore = false;
+  // Given: takes the notes of the cases, in input order, once their chunk is
+  // written.
+  std::function<void(std::unique_ptr<CaseNote>)> noted;
 };
 
 // A batch that cannot be run on workers: not one could be made or started.

@@ -69,8 +69,10 @@ class CsvWriter : public RowWriter {
 
  private:
   void putInputs(Output& out, const InputRow& inputs) const {
-    // A whole CSV line is valid CSV as it stands: the cheap way for a batch.
-    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size()) {
+    // A whole CSV line of UTF-8 is valid CSV as it stands: the cheap way for
+    // a batch.
+    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size() &&
+        format::isValidUtf8(inputs.text)) {
       out.put(inputs.text);
       out.put(',');
       return;
@@ -153,10 +155,16 @@ class TextWriter : public RowWriter {
   void row(Output& out, long line, const InputRow& inputs, const Fields&, std::string_view text) override {
     separate(out, line);
     // Under its name: on a line of its own, or, one line a case under a
-    // heading, at the start of that line, as an error row is.
+    // heading, in a column of its own at the start of that line, as an
+    // error row is.
     if (line > 0) {
-      out.put(format::terminalSafe(caseName(line, inputs)));
-      out.put(heading_.empty() ? ":\n" : ": ");
+      const std::string name = format::terminalSafe(caseName(line, inputs));
+      if (heading_.empty()) {
+        out.put(name);
+        out.put(":\n");
+      } else {
+        putNameColumn(out, name);
+      }
     }
     out.put(text);
   }
@@ -165,8 +173,13 @@ class TextWriter : public RowWriter {
     // A single case says what failed on standard error only.
     if (line == 0) return;
     separate(out, line);
-    out.put(format::terminalSafe(caseName(line, inputs)));
-    out.put(": ");
+    const std::string name = format::terminalSafe(caseName(line, inputs));
+    if (heading_.empty()) {
+      out.put(name);
+      out.put(": ");
+    } else {
+      putNameColumn(out, name);
+    }
     out.put(format::terminalSafe(failureText(failure)));
     out.put('\n');
   }
@@ -174,6 +187,21 @@ class TextWriter : public RowWriter {
  private:
   // Cases of a batch apart by a blank line, as results stand apart on screen;
   // a listing of one line a case keeps them together.
+  // The names of one line a case take a column this wide, so that the lines
+  // stay aligned whatever the names' lengths: a longer name has a line of
+  // its own and its case starts in the column below.
+  static constexpr std::size_t nameColumn = 16;
+  static void putNameColumn(Output& out, const std::string& name) {
+    std::string label = name + ": ";
+    if (label.size() > nameColumn) {
+      out.put(name);
+      out.put(":\n");
+      label.clear();
+    }
+    label.resize(nameColumn, ' ');
+    out.put(label);
+  }
+
   void separate(Output& out, long line) {
     if (line > 0 && written_ && heading_.empty()) out.put('\n');
     written_ = true;
@@ -195,7 +223,9 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& name
   return std::make_unique<TextWriter>(std::move(textHeading));
 }
 
+// Bytes that are not UTF-8 become U+FFFD, as in every writer.
 void putCsvCell(Output& out, std::string_view cell) {
+  if (!format::isValidUtf8(cell)) return putCsvCell(out, format::withReplacements(cell));
   bool plain = true;
   for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
   if (plain) return out.put(cell);
@@ -245,10 +275,10 @@ bool isOutputName(const FieldNames& names, std::string_view column) {
   return false;
 }
 
-std::string caseName(long line, const InputRow& inputs) {
+std::string caseName(long line, const InputRow& inputs, std::string_view alone) {
   if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
     return std::string(inputs.passed.front().second);
-  return "line " + std::to_string(line);
+  return line > 0 ? "line-" + std::to_string(line) : std::string(alone);
 }
 
 std::string failureText(const CaseFailure& failure) {

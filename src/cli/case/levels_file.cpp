@@ -71,6 +71,23 @@ double readFigure(std::string_view figure, const std::string& at) {
   return value;
 }
 
+// What a level of no standard judges goes by its figure; its own steepest
+// angle, when given, over the default of that figure.
+optics::DetailLevel readViewRules(double pixelsPerMetre, std::string_view angle, const std::string& at) {
+  optics::DetailLevel level = optics::viewRulesOf(pixelsPerMetre);
+  if (angle == "none") {
+    level.maxViewAngleDeg = 0;
+  } else if (!angle.empty()) {
+    double limit = 0;
+    const auto [end, bad] = std::from_chars(angle.data(), angle.data() + angle.size(), limit);
+    if (bad != std::errc{} || end != angle.data() + angle.size() || !(limit > 0 && limit <= 90))
+      throw LevelsFileError(
+          at + ": max_angle must be above 0 and at most 90 degrees, or none: " + shownValue(angle));
+    level.maxViewAngleDeg = limit;
+  }
+  return level;
+}
+
 }  // namespace
 
 void LevelSet::readFile(const std::string& path) {
@@ -91,7 +108,12 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
   name_ = std::string(base.substr(0, base.find('.')));
   if (name_.empty()) name_ = "levels";
   names_.clear();
-  std::vector<std::pair<std::string, double>> read;
+  struct Read {
+    std::string name;
+    optics::DetailLevel level;
+    double pixelsPerMetre = level.pixelsPerMetre;
+  };
+  std::vector<Read> read;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -105,7 +127,11 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
     if (comma == std::string_view::npos)
       throw LevelsFileError(where + std::to_string(lineNumber) + ": not name,px/m");
     const std::string_view name = withoutQuotes(line.substr(0, comma));
-    const std::string_view figure = withoutQuotes(line.substr(comma + 1));
+    std::string_view rest = line.substr(comma + 1);
+    const std::size_t second = rest.find(',');
+    const std::string_view figure = withoutQuotes(rest.substr(0, second));
+    const std::string_view angle =
+        second == std::string_view::npos ? std::string_view{} : withoutQuotes(rest.substr(second + 1));
     if (read.empty() && lineNumber == 1 && isHeading(figure)) continue;
     const std::string at = where + std::to_string(lineNumber);
     const double value = readFigure(figure, at);
@@ -113,22 +139,26 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
       throw LevelsFileError(at + ": a level's name is letters, digits, - and _: " + shownValue(name));
     // Asked for in lower case, so named in lower case in every output too.
     const std::string lower = lowerCase(name);
-    for (const auto& [other, otherValue] : read) {
-      if (askedAs(other) == askedAs(lower))
+    for (const Read& other : read) {
+      if (askedAs(other.name) == askedAs(lower))
         throw LevelsFileError(at + ": a second level named " + shownValue(name) +
                               " (a name is read in any case, -ize as -ise)");
-      if (otherValue == value)
+      if (other.pixelsPerMetre == value)
         throw LevelsFileError(at + ": a second level of " + shownValue(figure) + " px/m");
     }
-    read.emplace_back(lower, value);
+    read.push_back({lower, readViewRules(value, angle, at)});
   }
   if (read.empty()) throw LevelsFileError(std::string(fileName) + ": no levels in it");
-  std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::sort(read.begin(), read.end(),
+            [](const Read& a, const Read& b) { return a.pixelsPerMetre < b.pixelsPerMetre; });
   // Names first, all of them, so that the views into them stay put.
   names_.reserve(read.size());
-  for (const auto& level : read) names_.push_back(level.first);
+  for (const Read& level : read) names_.push_back(level.name);
   levels_.clear();
-  for (std::size_t i = 0; i < read.size(); ++i) levels_.push_back({names_[i], read[i].second});
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    levels_.push_back(read[i].level);
+    levels_.back().name = names_[i];
+  }
   standard_ = {name_, levels_};
 }
 

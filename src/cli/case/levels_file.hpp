@@ -10,9 +10,12 @@
 namespace cli {
 
 // A client's own ladder of detail levels, or the figures of a standard's
-// text: a CSV of name and pixels per metre, one level a line, an optional
-// header line (words, no figure). A name is asked for in any case, and
-// named in lower case. The levels are kept ascending; the set is named after the
+// text: a CSV of name, pixels per metre and optionally max_angle (the
+// steepest view of the target in degrees, or none), one level a line, an
+// optional header line (words, no figure). Without max_angle a level judges
+// and allows what the level of the default set its figure reaches does. A
+// name is asked for in any case, and named in lower case. The levels are kept
+// ascending; the set is named after the
 // file ("site-rules" for site-rules.csv).
 class LevelSet {
  public:

@@ -45,15 +45,6 @@ void checkPresence(const Command& command, const CaseValues& values) {
   }
 }
 
-std::size_t rangeDash(std::string_view text) {
-  text = trimmed(text);
-  // Not a sign, not in an exponent.
-  std::size_t dash = text.find('-', 1);
-  while (dash != std::string_view::npos && (text[dash - 1] == 'e' || text[dash - 1] == 'E'))
-    dash = text.find('-', dash + 1);
-  return dash;
-}
-
 bool isRange(std::string_view text) {
   text = trimmed(text);
   const std::size_t dash = rangeDash(text);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "cli/batch/run_observer.hpp"
@@ -93,7 +94,16 @@ class Command {
   // report), or nullptr.
   virtual std::unique_ptr<RunSummary> summary(const RunOptions&, const ReportPaths&) const { return nullptr; }
 
+  // The result of the case just computed, for a summary that knows the
+  // command's kind; nullptr for a result of another type.
+  template <typename Result>
+  const Result* lastResult() const {
+    return static_cast<const Result*>(resultOf(typeid(Result)));
+  }
+
  private:
+  virtual const void* resultOf(const std::type_info&) const { return nullptr; }
+
   const CommandInfo& info_;
 };
 
@@ -171,6 +181,10 @@ class TabledCommand final : public Command {
     }
   }
 
+  const void* resultOf(const std::type_info& type) const override {
+    return type == typeid(Result) ? &result_ : nullptr;
+  }
+
   Solver solver_;
   Result result_{};
 };
@@ -181,9 +195,7 @@ void checkPresence(const Command& command, const CaseValues& values);
 
 inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
 
-// Where a range MIN-MAX (a varifocal lens, its angles) has its dash, or npos.
-std::size_t rangeDash(std::string_view text);
-// A range with both its ends.
+// A range with both its ends (rangeDash, of the value readers, finds its dash).
 bool isRange(std::string_view text);
 
 [[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);

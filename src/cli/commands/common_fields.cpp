@@ -174,6 +174,7 @@ void CameraReader::read(const CaseValues& values, double lensMm, CameraEcho& int
   description.horizontalPixels = into.resolution.horizontalPixels;
   description.verticalPixels = into.resolution.verticalPixels;
   description.lensMm = lensMm;
+  into.description = description;
   into.view = computed(blamed, [&] { return optics::cameraView(description); });
 }
 

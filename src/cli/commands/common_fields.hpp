@@ -46,6 +46,7 @@ struct CameraEcho {
   double pixelPitchUm = 0;
   double horizontalDeg = 0;  // as given, 0 when not
   double verticalDeg = 0;
+  optics::CameraDescription description;  // as read, for the view with another lens
   optics::CameraView view;
 
   bool byAngle() const { return view.reading == optics::SensorReading::ByAngle; }

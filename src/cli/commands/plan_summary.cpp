@@ -1,6 +1,7 @@
 #include "cli/commands/plan_summary.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -22,6 +23,19 @@ namespace {
 // The summary line names this many cameras that do not pass, then says how
 // many more: a batch of thousands still gives one readable line.
 constexpr std::size_t namesListed = 20;
+
+// What the summary keeps of a camera: its name, its verdict, and what the
+// run asked to be drawn and reported of it, made once from its result.
+struct PlanNote final : CaseNote {
+  std::string name;
+  long line = 0;
+  bool passes = false;
+  bool error = false;
+  std::unique_ptr<report::ReportCamera> camera;  // with --html
+  std::string sideSvg;                           // with --svg-dir
+  std::string topSvg;
+};
+
 class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
@@ -33,41 +47,59 @@ class PlanSummary final : public RunSummary {
     columns_.assign(inputColumns.begin(), inputColumns.end());
   }
 
-  void row(long line, const CaseValues& values, const InputRow& inputs) override {
-    const std::string name = nameOf(line, inputs);
-    try {
-      solver_.solve(values, run_, result_);
-    } catch (const CaseFailure& failure) {
-      return errorRow(line, inputs, failure);
+  std::unique_ptr<CaseNote> note(long line, const Command& command, const InputRow& inputs) const override {
+    auto note = std::make_unique<PlanNote>();
+    note->name = nameOf(line, inputs);
+    note->line = line;
+    const PlanOutcome* result = command.lastResult<PlanOutcome>();
+    if (result == nullptr) return note;
+    note->passes = result->passes();
+    if (!paths_.svgDir.empty()) {
+      note->sideSvg = planSideView(*result, run_, note->name, {});
+      note->topSvg = planTopView(*result, run_, note->name);
     }
-    ++cameras_;
-    const bool passes = result_.shortfall == PlanShortfall::None;
-    if (passes) {
-      ++passing_;
-    } else {
-      listNotPassing(name);
-    }
-    if (pictures_) drawViews(name, line);
     if (report_) {
-      const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
-      report_->add(planReportCamera(result_, run_, name, inputItems(inputs), prefix));
+      const std::string prefix = "case-" + std::to_string(line) + "-";
+      note->camera = std::make_unique<report::ReportCamera>(
+          planReportCamera(*result, run_, note->name, inputItems(inputs), prefix));
     }
+    return note;
   }
 
-  void errorRow(long line, const InputRow& inputs, const CaseFailure& failure) override {
-    ++cameras_;
-    ++errors_;
-    const std::string name = nameOf(line, inputs);
-    listNotPassing(name);
+  std::unique_ptr<CaseNote> noteError(long line, const InputRow& inputs,
+                                      const CaseFailure& failure) const override {
+    auto note = std::make_unique<PlanNote>();
+    note->name = nameOf(line, inputs);
+    note->line = line;
+    note->error = true;
     if (report_) {
-      report::ReportCamera camera;
-      camera.id = name;
+      note->camera = std::make_unique<report::ReportCamera>();
+      report::ReportCamera& camera = *note->camera;
+      camera.id = note->name;
       camera.verdict = report::Verdict::Error;
       camera.reason = (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) +
                       (failure.column().empty() ? "" : "column " + failure.column() + ": ") + failure.what();
       camera.inputs = inputItems(inputs);
-      report_->add(camera);
     }
+    return note;
+  }
+
+  void take(std::unique_ptr<CaseNote> taken) override {
+    auto& note = static_cast<PlanNote&>(*taken);
+    ++cameras_;
+    errors_ += note.error ? 1 : 0;
+    if (note.passes) {
+      ++passing_;
+    } else if (notPassingNames_.size() < namesListed) {
+      notPassingNames_.push_back(note.name);
+    }
+    if (!note.error && pictures_) {
+      std::string file = pictureFileName(note.name, note.line, files_);
+      const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
+      picture(note.line, stem + "-side.svg", note.sideSvg);
+      picture(note.line, stem + "-top.svg", note.topSvg);
+    }
+    if (note.camera) report_->add(*note.camera);
   }
 
   int end(Output& out, OutputKind kind, int status) override {
@@ -78,14 +110,18 @@ class PlanSummary final : public RunSummary {
       out.put('\n');
     }
     if (report_) writeReport(line, out);
-    if (pictures_ && paths_.errors != nullptr && !pictures_->finish(*paths_.errors)) picturesFailed_ = true;
+    if (pictures_) {
+      DiscardSink untold;
+      if (!pictures_->finish(paths_.errors != nullptr ? *paths_.errors : untold)) picturesFailed_ = true;
+    }
     return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
  private:
-  // Its first column that no option reads, else its line.
+  // The one name of a camera: its first column that no option reads, else
+  // its line.
   static std::string nameOf(long line, const InputRow& inputs) {
-    return line > 0 || !inputs.passed.empty() ? caseName(line, inputs) : "the camera";
+    return caseName(line, inputs, "the camera");
   }
 
   // The row as given: its cells, and the passed-through ones not among
@@ -104,22 +140,10 @@ class PlanSummary final : public RunSummary {
     return items;
   }
 
-  void listNotPassing(const std::string& name) {
-    if (notPassingNames_.size() < namesListed) notPassingNames_.push_back(name);
-  }
-
-  void drawViews(const std::string& name, long line) {
-    std::string file = pictureFileName(name, line, files_);
-    const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
-    picture(line, stem + "-side.svg", [&] { return planSideView(result_, run_, name, {}); });
-    picture(line, stem + "-top.svg", [&] { return planTopView(result_, run_, name); });
-  }
-
   // A picture that cannot be written fails alone: the run goes on.
-  template <typename Draw>
-  void picture(long line, const std::string& file, Draw draw) {
+  void picture(long line, const std::string& file, const std::string& svg) {
     try {
-      pictures_->write(file, draw());
+      pictures_->write(file, svg);
     } catch (const IoFailure& failure) {
       picturesFailed_ = true;
       if (paths_.errors == nullptr) return;
@@ -157,8 +181,6 @@ class PlanSummary final : public RunSummary {
 
   RunOptions run_;
   ReportPaths paths_;
-  PlanSolver solver_;
-  PlanResult result_{};
   std::vector<std::string> columns_;
   std::size_t cameras_ = 0;
   std::size_t passing_ = 0;
