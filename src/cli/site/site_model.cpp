@@ -94,14 +94,17 @@ SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run) {
   model.cameras.resize(file.cameras.size());
   model.lensesMm.resize(file.cameras.size());
   model.alone.resize(file.cameras.size());
-  PlanSolver solver;
+  PlanReader planReader;
   for (std::size_t i = 0; i < file.cameras.size(); ++i) {
     try {
       model.site.cameras.push_back(readCamera(file.cameras[i], reader, model.cameras[i], model.lensesMm[i]));
       const CaseValues values = columnValues(file.cameras[i]);
       if (isGiven(values, Option::Distance) &&
-          (isGiven(values, Option::Level) || isGiven(values, Option::Ppm)))
-        solver.solve(values, run, model.alone[i].emplace());
+          (isGiven(values, Option::Level) || isGiven(values, Option::Ppm))) {
+        PlanCamera judged;
+        planReader.read(values, run, judged);
+        model.alone[i] = solvePlan(judged, *run.standard, run.units);
+      }
     } catch (const CaseFailure& e) {
       throw SiteFileError("camera " + file.cameras[i].name + ": " + siteFailureText(e));
     } catch (const optics::DataError& e) {
