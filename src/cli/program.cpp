@@ -296,6 +296,9 @@ int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standa
 int runSite(const RunSetup& setup, const ParsedCommandLine& parsed, ByteSink& errors) {
   if (parsed.batch == "-")
     throw UsageFailure("--site reads its cameras' CSV from a file, not standard input");
+  if (parsed.json || parsed.csv)
+    throw UsageFailure("--site writes its zones and cameras as text; --geojson FILE has every figure");
+  if (!parsed.svgDir.empty()) throw UsageFailure("--site draws its map with --site-svg FILE, not --svg-dir");
   SiteRunOptions options = parsed.site;
   options.jobs = parsed.jobs;
   options.camerasCsv = parsed.batch;
@@ -344,6 +347,8 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
 
   if (siteGiven(parsed.site)) return runSite(setup, parsed, errors);
+  if (const std::string_view lone = siteOptionWithoutSite(parsed.site); !lone.empty())
+    throw UsageFailure(std::string(lone) + " goes with --site");
 
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.

@@ -140,8 +140,10 @@ TEST(SiteFile, RefusedWithAReason) {
        true, "feature 7: the polygon is not valid"},
       {withFeature(feature("Polygon", rect(0, 0, 1, 1), {{"kind", "lawn"}})), true,
        "feature 7: a Polygon of kind \"lawn\" is no camera, wall or zone"},
-      {withFeature(feature("Point", {1000, 20}, {{"bearing", 0}})), false,
-       "longitude and latitude out of range"},
+      {json{{"type", "FeatureCollection"}, {"features", {feature("Point", {1000, 20}, {{"bearing", 0}})}}}
+           .dump(),
+       false, "feature 1: longitude and latitude out of range"},
+      {yardInMetres().dump(), false, "metres on a plan? give --grid"},
   };
   for (const Case& c : cases) {
     try {

@@ -60,6 +60,19 @@ grep -q "xlink:href=\"data:image/png;base64,$(base64 -w0 "$work/plan.png")\"" "$
   >/dev/null 2>"$work/err"
 [[ $? -eq 2 ]] && grep -q -- '--background needs --background-place' "$work/err" || fail "a floor plan without its place"
 
+# Usage errors: what does not go with a site, and a site option without one.
+refused() { # refused REASON ARGS...: exit status 2 and the reason
+  local reason=$1
+  shift
+  "$calc" plan "$@" >/dev/null 2>"$work/err"
+  [[ $? -eq 2 ]] && grep -qF -- "$reason" "$work/err" || fail "plan $*: $(head -1 "$work/err")"
+}
+refused "--site writes its zones and cameras as text" --site "$sample/depot-grid.geojson" --grid --json
+refused "--site draws its map with --site-svg FILE" --site "$sample/depot-grid.geojson" --grid --svg-dir "$work/d"
+refused "--geojson goes with --site" --batch "$work/poles.csv" --geojson "$work/x.geojson"
+refused "metres on a plan? give --grid" --site "$sample/depot-grid.geojson" --standard 2014
+refused "cannot open" --site "$work/nosuch.geojson" --grid
+
 /usr/bin/python3 "$(dirname "$0")/site_outputs.py" "$work" "$sample" || fail "the GeoJSON or the map"
 
 # Its labels clear of each other and of every line, at 7 pt printed.

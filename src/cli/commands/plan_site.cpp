@@ -17,7 +17,8 @@
 namespace cli {
 namespace {
 
-// A site file, a floor plan: whole, up to a size no site reaches.
+// A site file, a floor plan: whole, up to a size no site reaches. One that
+// cannot be read is the run's input missing, as a batch file would be.
 std::string readWhole(const std::string& path, const char* what) {
   constexpr std::size_t largest = std::size_t{256} << 20;
   try {
@@ -26,11 +27,11 @@ std::string readWhole(const std::string& path, const char* what) {
     std::array<char, 1 << 16> buffer{};
     for (std::size_t got; (got = file.readFull(buffer)) > 0;) {
       text.append(buffer.data(), got);
-      if (text.size() > largest) throw IoFailure(std::string(what) + " " + path + ": larger than 256 MB");
+      if (text.size() > largest) throw SiteFileError(std::string(what) + " " + path + ": larger than 256 MB");
     }
     return text;
   } catch (const sys::SystemFailure& e) {
-    throw IoFailure(std::string(what) + " " + path + ": " + e.what());
+    throw SiteFileError(std::string(what) + " " + path + ": " + e.what());
   }
 }
 
@@ -270,6 +271,15 @@ void addSiteOptions(CLI::App& plan, SiteRunOptions& options) {
 }
 
 bool siteGiven(const SiteRunOptions& options) { return !options.site.empty(); }
+
+std::string_view siteOptionWithoutSite(const SiteRunOptions& options) {
+  if (options.grid) return "--grid";
+  if (!options.geojson.empty()) return "--geojson";
+  if (!options.siteSvg.empty()) return "--site-svg";
+  if (!options.background.empty()) return "--background";
+  if (!options.backgroundPlace.empty()) return "--background-place";
+  return {};
+}
 
 std::string siteText(const SiteModel& model, const site::SiteCover& cover) {
   std::string text = "Each zone: its level, the share covered at it, the cameras that cover it, its gaps\n";

@@ -27,6 +27,8 @@ struct SiteRunOptions {
 
 void addSiteOptions(CLI::App& plan, SiteRunOptions& options);
 bool siteGiven(const SiteRunOptions& options);
+// The first site option given without --site ("--geojson"), or empty.
+std::string_view siteOptionWithoutSite(const SiteRunOptions& options);
 
 // Reads the site, solves it once, and writes the text to `out` and the
 // files asked for. Exit status 0 when every zone and camera passes, 1 when

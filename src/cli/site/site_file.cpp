@@ -215,6 +215,13 @@ SiteFile readSiteFile(std::string_view text, bool grid) {
       if (feature.is_object() && feature.contains("geometry") && feature["geometry"].is_object())
         extend(feature["geometry"].value("coordinates", json()), box);
     if (box.min_corner().x() > box.max_corner().x()) throw SiteFileError("no positions in the file");
+    // A site is a few hundred metres across, not half a degree: metres on a
+    // plan read as degrees would be a continent.
+    if (box.max_corner().x() - box.min_corner().x() > 0.5 ||
+        box.max_corner().y() - box.min_corner().y() > 0.5)
+      throw SiteFileError(
+          "the positions span more than half a degree of longitude or latitude: metres on a "
+          "plan? give --grid");
     file.projection = std::make_shared<LocalProjection>((box.min_corner().x() + box.max_corner().x()) / 2,
                                                         (box.min_corner().y() + box.max_corner().y()) / 2);
     reading.projection = file.projection;
