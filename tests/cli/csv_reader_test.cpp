@@ -98,6 +98,7 @@ TEST(CsvReader, ASemicolonHeaderSplitsAtSemicolons) {
       {"format;distance\n1/2,7;12,5\n", {"1: format|distance", "2: 1/2,7|12,5"}},
       {"\xEF\xBB\xBF\"a;b\";c\r\n\"x;y\";1,5\r\n", {"1: a;b|c", "2: x;y|1,5"}},
       {"format;distance", {"1: format|distance"}},
+      {"\n \r\nformat;distance\n1;2\n", {"3: format|distance", "4: 1|2"}},
       // A comma in the header, or semicolons only inside quotes: commas.
       {"a;b,c\n1;2,3\n", {"1: a;b|c", "2: 1;2|3"}},
       {"\"a;b\"\n1;2\n", {"1: a;b", "2: 1;2"}},

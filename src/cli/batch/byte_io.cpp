@@ -86,8 +86,10 @@ void Output::number(float x) {
 }
 
 void Output::number(double x) {
+  // Made at the first double, as many outputs write none.
+  if (!doubles_) doubles_ = std::make_unique<ShortestTextMemo>();
   char* const at = room(numberRoom);
-  size_ = static_cast<std::size_t>(std::to_chars(at, at + numberRoom, x).ptr - bytes_.get());
+  size_ += doubles_->write(x, at);
 }
 
 void Output::number(long n) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/case/shortest_number.hpp"
 #include "sys/file.hpp"
 
 namespace cli {
@@ -169,6 +170,7 @@ class Output {
   ByteSink& sink_;
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
+  std::unique_ptr<ShortestTextMemo> doubles_;
 };
 
 }  // namespace cli

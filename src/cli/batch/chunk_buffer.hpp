@@ -57,6 +57,10 @@ struct RecordChunk {
   bool afterCr = false;  // the record before ended in CR: an LF first belongs to it
 };
 
+// The LFs in [begin, end), eight bytes at a time: the count that tells a
+// chunk's line numbers, at about the speed the bytes are copied.
+std::size_t countLineFeeds(const char* begin, const char* end);
+
 // Where a reader stands between two records of its stream.
 struct RecordPosition {
   long line = 1;          // the next record's first line
@@ -98,75 +102,110 @@ void skipRecordRest(ChunkBuffer& buffer, Scanner& scanner, RecordPosition& at) {
 // alone, cut just past the limit, and is then read past here: its reader
 // reports it as this one would.
 template <typename Scanner>
-bool takeRecords(ChunkBuffer& buffer, Scanner& scanner, RecordPosition& at, RecordChunk& chunk,
-                 std::size_t target) {
-  constexpr std::size_t window = Scanner::window;
-  chunk.bytes.clear();
-  if (at.skipping) skipRecordRest(buffer, scanner, at);
-  chunk.firstLine = at.line;
-  chunk.afterCr = at.afterCr;
-  std::size_t done = 0;  // whole records at the front of the buffer, not yet in the chunk
-  const auto taken = [&] { return chunk.bytes.size() + done; };
-  const auto take = [&] {
-    chunk.bytes.append(buffer.begin(), done);
-    buffer.consume(done);
-    done = 0;
-  };
-  while (taken() < target) {
-    if (done == buffer.size()) {
-      take();
-      if (!chunk.bytes.empty() && buffer.source().wouldWait()) break;
-      if (!buffer.haveBytes()) break;
+class RecordTaker {
+ public:
+  RecordTaker(ChunkBuffer& buffer, Scanner& scanner, RecordPosition& at, RecordChunk& chunk)
+      : buffer_(buffer), scanner_(scanner), at_(at), chunk_(chunk) {}
+
+  bool take(std::size_t target) {
+    chunk_.bytes.clear();
+    if (at_.skipping) skipRecordRest(buffer_, scanner_, at_);
+    chunk_.firstLine = at_.line;
+    chunk_.afterCr = at_.afterCr;
+    while (taken() < target) {
+      const Next next = nextRecords(target);
+      if (next == Next::Stop) break;
+      if (next == Next::Handed) return true;
     }
-    if (at.afterCr) {
-      at.afterCr = false;
-      if (buffer.begin()[done] == '\n') {
-        ++done;
-        continue;
+    move();
+    return !chunk_.bytes.empty();
+  }
+
+ private:
+  // After a step: on to more records, stop with what the chunk holds, or the
+  // chunk is complete as it stands.
+  enum class Next : unsigned char { On, Stop, Handed };
+
+  std::size_t taken() const { return chunk_.bytes.size() + done_; }
+  // The whole records at the front of the buffer into the chunk.
+  void move() {
+    chunk_.bytes.append(buffer_.begin(), done_);
+    buffer_.consume(done_);
+    done_ = 0;
+  }
+
+  Next nextRecords(std::size_t target) {
+    if (done_ == buffer_.size()) {
+      move();
+      if (!chunk_.bytes.empty() && buffer_.source().wouldWait()) return Next::Stop;
+      if (!buffer_.haveBytes()) return Next::Stop;
+    }
+    if (at_.afterCr) {
+      at_.afterCr = false;
+      if (buffer_.begin()[done_] == '\n') {
+        ++done_;
+        return Next::On;
       }
     }
     // Most records are told apart at a glance, without a scan byte by byte.
     long lines = 0;
-    const std::size_t room = std::min({buffer.size() - done, window, target - taken()});
-    if (const std::size_t whole =
-            scanner.wholeRecords(buffer.begin() + done, buffer.begin() + done + room, lines)) {
-      done += whole;
-      at.line += lines;
-      continue;
+    const std::size_t room = std::min({buffer_.size() - done_, Scanner::window, target - taken()});
+    const char* const from = buffer_.begin() + done_;
+    if (const std::size_t whole = scanner_.wholeRecords(from, from + room, lines)) {
+      done_ += whole;
+      at_.line += lines;
+      return Next::On;
     }
-    scanner.startRecord();
-    std::size_t scanned = done;
-    bool ended = false;
+    return oneRecord();
+  }
+
+  Next oneRecord() {
+    constexpr std::size_t window = Scanner::window;
+    scanner_.startRecord();
+    std::size_t scanned = done_;
     for (;;) {
-      const char* p = buffer.begin() + scanned;
-      ended = scanner.scan(p, buffer.begin() + std::min(buffer.size(), done + window));
-      scanned = static_cast<std::size_t>(p - buffer.begin());
-      if (ended || scanned - done >= window) break;
+      const char* p = buffer_.begin() + scanned;
+      const bool ended = scanner_.scan(p, buffer_.begin() + std::min(buffer_.size(), done_ + window));
+      scanned = static_cast<std::size_t>(p - buffer_.begin());
+      if (ended) break;
+      if (scanned - done_ >= window) return tooLong(scanned);
       // The record goes on past what is at hand; it is scanned again if it
       // is left for the next chunk.
-      scanned -= done;
-      take();
-      if (!chunk.bytes.empty() && buffer.source().wouldWait()) return true;
-      if (!buffer.refill()) {
+      scanned -= done_;
+      move();
+      if (!chunk_.bytes.empty() && buffer_.source().wouldWait()) return Next::Handed;
+      if (!buffer_.refill()) {
         // The last record, without a line end.
-        done = scanned;
-        take();
-        return true;
+        done_ = scanned;
+        move();
+        return Next::Handed;
       }
     }
-    if (!ended) {
-      if (taken() > 0) break;  // it comes alone, next
-      done = scanned;
-      take();
-      at.skipping = true;
-      return true;
-    }
-    done = scanned;
-    at.line += scanner.lineEnds();
-    at.afterCr = scanner.endedInCr();
+    done_ = scanned;
+    at_.line += scanner_.lineEnds();
+    at_.afterCr = scanner_.endedInCr();
+    return Next::On;
   }
-  take();
-  return !chunk.bytes.empty();
+
+  Next tooLong(std::size_t scanned) {
+    if (taken() > 0) return Next::Stop;  // it comes alone, next
+    done_ = scanned;
+    move();
+    at_.skipping = true;
+    return Next::Handed;
+  }
+
+  ChunkBuffer& buffer_;
+  Scanner& scanner_;
+  RecordPosition& at_;
+  RecordChunk& chunk_;
+  std::size_t done_ = 0;  // whole records at the front of the buffer, not yet in the chunk
+};
+
+template <typename Scanner>
+bool takeRecords(ChunkBuffer& buffer, Scanner& scanner, RecordPosition& at, RecordChunk& chunk,
+                 std::size_t target) {
+  return RecordTaker<Scanner>(buffer, scanner, at, chunk).take(target);
 }
 
 }  // namespace cli

@@ -14,18 +14,20 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-// The separator of a header: a semicolon when it has semicolons and no
-// comma outside quotes; 0 while the bytes stop short of its line end and
-// more may come.
+// The separator of a header (the first line that is not blank): a
+// semicolon when it has semicolons and no comma outside quotes; 0 while the
+// bytes stop short of its line end and more may come.
 char headerSeparator(std::string_view bytes, bool more) {
   bool quoted = false;
   bool semicolon = false;
+  bool blank = true;
   for (const char c : bytes) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
     if (c == ',') return ',';
-    if (c == '\n' || c == '\r') return semicolon ? ';' : ',';
+    if ((c == '\n' || c == '\r') && !blank) return semicolon ? ';' : ',';
     semicolon = semicolon || c == ';';
+    blank = blank && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
   }
   if (more) return 0;
   return semicolon ? ';' : ',';
@@ -41,7 +43,7 @@ std::size_t CsvScanner::wholeRecords(const char* begin, const char* end, long& l
   const void* last = ::memrchr(begin, '\n', size(begin, end));
   if (last == nullptr) return 0;
   end = static_cast<const char*>(last) + 1;
-  lines = static_cast<long>(std::count(begin, end, '\n'));
+  lines = static_cast<long>(countLineFeeds(begin, end));
   return size(begin, end);
 }
 
@@ -124,7 +126,8 @@ void CsvReader::start() {
   scanner_.setSeparator(separator);
 }
 
-std::size_t CsvReader::readRecord(bool& tooLong) {
+// Inlined: the loop of next(), which it stands apart from only to be read.
+[[gnu::always_inline]] inline std::size_t CsvReader::readRecord(bool& tooLong) {
   startRecord();
   std::size_t scanned = 0;
   for (;;) {

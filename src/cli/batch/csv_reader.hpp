@@ -63,6 +63,24 @@ class CsvScanner {
   char separator() const { return separator_; }
 
  private:
+  // Where a scan goes after a step: on, out of bytes, or past the record's end.
+  enum class Step : std::uint8_t { On, Out, Ended };
+  bool isBreak(char c) const { return c == separator_ || c == '\n' || c == '\r'; }
+  // One step from each state, over [p, end), which is not empty.
+  template <typename Cells>
+  Step cellStart(const char*& p, const char* end, State& state, Cells& cells);
+  template <typename Cells>
+  Step plain(const char*& p, const char* end, State& state, Cells& cells);
+  template <typename Cells>
+  Step quoted(const char*& p, const char* end, State& state, Cells& cells);
+  template <typename Cells>
+  Step quoteInQuoted(const char*& p, const char* end, State& state, Cells& cells);
+  template <typename Cells>
+  Step afterQuote(const char*& p, const char* end, State& state, Cells& cells);
+  // At the separator or line end after a cell.
+  template <typename Cells>
+  Step afterCell(const char*& p, State& state, Cells& cells);
+
   State state_ = State::CellStart;
   long lineEnds_ = 0;        // passed so far in this record
   bool crInQuotes_ = false;  // the last quoted byte was CR: an LF after it is the same line end
@@ -77,87 +95,103 @@ bool CsvScanner::scan(const char*& from, const char* const end, Cells& cells) {
   // them.
   const char* p = from;
   State state = state_;
-  const char separator = separator_;
-  const auto isBreak = [separator](char c) { return c == separator || c == '\n' || c == '\r'; };
-  const auto stop = [&](bool ended) {
-    from = p;
-    state_ = state;
-    return ended;
-  };
-  const auto lineEnd = [&] {
-    // Whether an LF follows a CR may still be unread: the next record decides.
-    endedInCr_ = *p == '\r';
-    ++p;
-    ++lineEnds_;
-    return stop(true);
-  };
-  while (p < end) {
+  Step step = Step::On;
+  while (step == Step::On && p < end) {
     switch (state) {
-      case State::CellStart:
-        if (*p == '"') {
-          ++p;
-          state = State::Quoted;
-          crInQuotes_ = false;
-          cells.quotedStart();
-          break;
-        }
-        cells.plainStart(p);
-        state = State::Plain;
-        [[fallthrough]];
-      case State::Plain:
-        // A quote inside a cell that did not start with one is text.
-        while (p < end && !isBreak(*p)) ++p;
-        if (p == end) return stop(false);
-        cells.plainEnd(p);
-        if (*p == separator) {
-          ++p;
-          state = State::CellStart;
-          break;
-        }
-        cells.recordEnd(p);
-        return lineEnd();
-      case State::Quoted: {
-        // Separators and line ends are text; the line ends still count.
-        const char* const text = p;
-        while (p < end && *p != '"') {
-          const char c = *p++;
-          lineEnds_ += static_cast<long>(c == '\r' || (c == '\n' && !crInQuotes_));
-          crInQuotes_ = c == '\r';
-        }
-        cells.quoted(text, p);
-        if (p == end) return stop(false);
-        ++p;
-        state = State::QuoteInQuoted;
-        break;
-      }
-      case State::QuoteInQuoted:
-        if (*p == '"') {  // "" is one quote
-          cells.quoted(p, p + 1);
-          ++p;
-          state = State::Quoted;
-          crInQuotes_ = false;
-          break;
-        }
-        state = State::AfterQuote;
-        [[fallthrough]];
-      case State::AfterQuote: {
-        // Text after the closing quote is kept as it stands.
-        const char* const text = p;
-        while (p < end && !isBreak(*p)) ++p;
-        cells.quoted(text, p);
-        if (p == end) return stop(false);
-        cells.quotedEnd();
-        if (*p == separator) {
-          ++p;
-          state = State::CellStart;
-          break;
-        }
-        cells.recordEnd(p);
-        return lineEnd();
-      }
+      case State::CellStart: step = cellStart(p, end, state, cells); break;
+      case State::Plain: step = plain(p, end, state, cells); break;
+      case State::Quoted: step = quoted(p, end, state, cells); break;
+      case State::QuoteInQuoted: step = quoteInQuoted(p, end, state, cells); break;
+      case State::AfterQuote: step = afterQuote(p, end, state, cells); break;
     }
   }
-  return stop(false);
+  from = p;
+  state_ = state;
+  return step == Step::Ended;
+}
+
+template <typename Cells>
+[[gnu::always_inline]] inline CsvScanner::Step CsvScanner::cellStart(const char*& p, const char* end,
+                                                                     State& state, Cells& cells) {
+  if (*p == '"') {
+    ++p;
+    state = State::Quoted;
+    crInQuotes_ = false;
+    cells.quotedStart();
+    return Step::On;
+  }
+  cells.plainStart(p);
+  state = State::Plain;
+  return plain(p, end, state, cells);
+}
+
+template <typename Cells>
+[[gnu::always_inline]] inline CsvScanner::Step CsvScanner::plain(const char*& p, const char* end,
+                                                                 State& state, Cells& cells) {
+  // A quote inside a cell that did not start with one is text.
+  while (p < end && !isBreak(*p)) ++p;
+  if (p == end) return Step::Out;
+  cells.plainEnd(p);
+  return afterCell(p, state, cells);
+}
+
+template <typename Cells>
+[[gnu::always_inline]] inline CsvScanner::Step CsvScanner::quoted(const char*& p, const char* end,
+                                                                  State& state, Cells& cells) {
+  // Separators and line ends are text; the line ends still count.
+  const char* const text = p;
+  while (p < end && *p != '"') {
+    const char c = *p++;
+    lineEnds_ += static_cast<long>(c == '\r' || (c == '\n' && !crInQuotes_));
+    crInQuotes_ = c == '\r';
+  }
+  cells.quoted(text, p);
+  if (p == end) return Step::Out;
+  ++p;
+  state = State::QuoteInQuoted;
+  return Step::On;
+}
+
+template <typename Cells>
+[[gnu::always_inline]] inline CsvScanner::Step CsvScanner::quoteInQuoted(const char*& p, const char* end,
+                                                                         State& state, Cells& cells) {
+  if (*p == '"') {  // "" is one quote
+    cells.quoted(p, p + 1);
+    ++p;
+    state = State::Quoted;
+    crInQuotes_ = false;
+    return Step::On;
+  }
+  state = State::AfterQuote;
+  return afterQuote(p, end, state, cells);
+}
+
+template <typename Cells>
+[[gnu::always_inline]] inline CsvScanner::Step CsvScanner::afterQuote(const char*& p, const char* end,
+                                                                      State& state, Cells& cells) {
+  // Text after the closing quote is kept as it stands.
+  const char* const text = p;
+  while (p < end && !isBreak(*p)) ++p;
+  cells.quoted(text, p);
+  if (p == end) return Step::Out;
+  cells.quotedEnd();
+  return afterCell(p, state, cells);
+}
+
+template <typename Cells>
+[[gnu::always_inline]] inline CsvScanner::Step CsvScanner::afterCell(const char*& p, State& state,
+                                                                     Cells& cells) {
+  if (*p == separator_) {
+    ++p;
+    state = State::CellStart;
+    return Step::On;
+  }
+  cells.recordEnd(p);
+  // Whether an LF follows a CR may still be unread: the next record decides.
+  endedInCr_ = *p == '\r';
+  ++p;
+  ++lineEnds_;
+  return Step::Ended;
 }
 
 // Reads CSV record by record: cells split at commas (or at semicolons, when

@@ -208,7 +208,7 @@ std::size_t JsonlScanner::wholeRecords(const char* begin, const char* end, long&
   const void* const last = ::memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
   if (last == nullptr) return 0;
   end = static_cast<const char*>(last) + 1;
-  lines = static_cast<long>(std::count(begin, end, '\n'));
+  lines = static_cast<long>(countLineFeeds(begin, end));
   return static_cast<std::size_t>(end - begin);
 }
 

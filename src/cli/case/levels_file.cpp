@@ -88,6 +88,38 @@ optics::DetailLevel readViewRules(double pixelsPerMetre, std::string_view angle,
   return level;
 }
 
+struct ReadLevel {
+  std::string name;
+  optics::DetailLevel level;
+  double pixelsPerMetre = level.pixelsPerMetre;
+};
+
+// One line's level into read, after those before it; none from a header.
+void readLevel(std::string_view line, const std::string& at, bool first, std::vector<ReadLevel>& read) {
+  const std::size_t comma = line.find(',');
+  if (comma == std::string_view::npos) throw LevelsFileError(at + ": not name,px/m");
+  const std::string_view name = withoutQuotes(line.substr(0, comma));
+  const std::string_view rest = line.substr(comma + 1);
+  const std::size_t second = rest.find(',');
+  const std::string_view figure = withoutQuotes(rest.substr(0, second));
+  const std::string_view angle =
+      second == std::string_view::npos ? std::string_view{} : withoutQuotes(rest.substr(second + 1));
+  if (first && isHeading(figure)) return;
+  const double value = readFigure(figure, at);
+  if (!goodName(name))
+    throw LevelsFileError(at + ": a level's name is letters, digits, - and _: " + shownValue(name));
+  // Asked for in lower case, so named in lower case in every output too.
+  const std::string lower = lowerCase(name);
+  for (const ReadLevel& other : read) {
+    if (askedAs(other.name) == askedAs(lower))
+      throw LevelsFileError(at + ": a second level named " + shownValue(name) +
+                            " (a name is read in any case, -ize as -ise)");
+    if (other.pixelsPerMetre == value)
+      throw LevelsFileError(at + ": a second level of " + shownValue(figure) + " px/m");
+  }
+  read.push_back({lower, readViewRules(value, angle, at)});
+}
+
 }  // namespace
 
 void LevelSet::readFile(const std::string& path) {
@@ -108,12 +140,7 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
   name_ = std::string(base.substr(0, base.find('.')));
   if (name_.empty()) name_ = "levels";
   names_.clear();
-  struct Read {
-    std::string name;
-    optics::DetailLevel level;
-    double pixelsPerMetre = level.pixelsPerMetre;
-  };
-  std::vector<Read> read;
+  std::vector<ReadLevel> read;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -123,37 +150,14 @@ void LevelSet::read(std::string_view text, std::string_view fileName) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (trimmed(line).empty()) continue;
-    const std::size_t comma = line.find(',');
-    if (comma == std::string_view::npos)
-      throw LevelsFileError(where + std::to_string(lineNumber) + ": not name,px/m");
-    const std::string_view name = withoutQuotes(line.substr(0, comma));
-    std::string_view rest = line.substr(comma + 1);
-    const std::size_t second = rest.find(',');
-    const std::string_view figure = withoutQuotes(rest.substr(0, second));
-    const std::string_view angle =
-        second == std::string_view::npos ? std::string_view{} : withoutQuotes(rest.substr(second + 1));
-    if (read.empty() && lineNumber == 1 && isHeading(figure)) continue;
-    const std::string at = where + std::to_string(lineNumber);
-    const double value = readFigure(figure, at);
-    if (!goodName(name))
-      throw LevelsFileError(at + ": a level's name is letters, digits, - and _: " + shownValue(name));
-    // Asked for in lower case, so named in lower case in every output too.
-    const std::string lower = lowerCase(name);
-    for (const Read& other : read) {
-      if (askedAs(other.name) == askedAs(lower))
-        throw LevelsFileError(at + ": a second level named " + shownValue(name) +
-                              " (a name is read in any case, -ize as -ise)");
-      if (other.pixelsPerMetre == value)
-        throw LevelsFileError(at + ": a second level of " + shownValue(figure) + " px/m");
-    }
-    read.push_back({lower, readViewRules(value, angle, at)});
+    readLevel(line, where + std::to_string(lineNumber), lineNumber == 1, read);
   }
   if (read.empty()) throw LevelsFileError(std::string(fileName) + ": no levels in it");
   std::sort(read.begin(), read.end(),
-            [](const Read& a, const Read& b) { return a.pixelsPerMetre < b.pixelsPerMetre; });
+            [](const ReadLevel& a, const ReadLevel& b) { return a.pixelsPerMetre < b.pixelsPerMetre; });
   // Names first, all of them, so that the views into them stay put.
   names_.reserve(read.size());
-  for (const Read& level : read) names_.push_back(level.name);
+  for (const ReadLevel& level : read) names_.push_back(level.name);
   levels_.clear();
   for (std::size_t i = 0; i < read.size(); ++i) {
     levels_.push_back(read[i].level);

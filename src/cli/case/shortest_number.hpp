@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace cli {
@@ -10,5 +13,25 @@ void appendShortestNumber(std::string& out, float x);
 std::string shortestNumberText(float x);
 // The same for a double.
 void appendShortestNumber(std::string& out, double x);
+
+// The shortest texts of the doubles written lately, found by their bits: a
+// batch writes the same sensor sizes and lenses row after row, and finding
+// the shortest text is the dearest part of writing a figure.
+class ShortestTextMemo {
+ public:
+  static constexpr std::size_t longest = 24;  // "-2.2250738585072014e-308"
+
+  // The text of x at `at`, which has room for longest bytes; its length.
+  std::size_t write(double x, char* at);
+
+ private:
+  struct Entry {
+    std::uint64_t bits = 0;
+    std::uint8_t size = 0;  // 0: empty
+    std::array<char, longest> text{};
+  };
+  static constexpr int slotBits = 9;
+  std::array<Entry, std::size_t{1} << slotBits> entries_{};
+};
 
 }  // namespace cli

@@ -66,8 +66,10 @@ double readDoubleNumber(std::string_view text, Option option) {
   return value;
 }
 
-float readNumber(std::string_view text, Option option) {
-  const double value = readDoubleNumber(text, option);
+namespace {
+
+// The float a number already read to the double is kept as.
+[[gnu::always_inline]] inline float asFloat(double value, std::string_view text, Option option) {
   try {
     return optics::narrowToFiniteFloat(value);
   } catch (const optics::ArithmeticFailure&) {
@@ -75,30 +77,45 @@ float readNumber(std::string_view text, Option option) {
   }
 }
 
+[[gnu::always_inline]] inline float positive(float value, std::string_view text, Option option) {
+  if (!(value > 0)) fail(option, "must be above 0: " + shownValue(trimmed(text)));
+  return value;
+}
+
+[[gnu::always_inline]] inline float lensMm(float value, std::string_view text, Option option) {
+  if (!(value >= smallestLensMm && value <= largestLensMm))
+    fail(option, "a lens must be 1 to 3000 mm: " + shownValue(trimmed(text)));
+  return value;
+}
+
+}  // namespace
+
+float readNumber(std::string_view text, Option option) {
+  return asFloat(readDoubleNumber(text, option), text, option);
+}
+
+// The exact readers check the float the value would be kept as, as the
+// float readers do, and give the double: the text is read once.
 double readExactPositive(std::string_view text, Option option) {
-  // Within the range every float reader takes, read to the double.
-  readPositive(text, option);
-  return readDoubleNumber(text, option);
+  const double value = readDoubleNumber(text, option);
+  positive(asFloat(value, text, option), text, option);
+  return value;
 }
 
 double readExactLensMm(std::string_view text, Option option) {
-  readLensMm(text, option);
-  return readDoubleNumber(text, option);
+  const double value = readDoubleNumber(text, option);
+  lensMm(asFloat(value, text, option), text, option);
+  return value;
 }
 
 float readPositive(std::string_view text, Option option) {
-  const float value = readNumber(text, option);
-  if (!(value > 0)) fail(option, "must be above 0: " + shownValue(trimmed(text)));
-  return value;
+  return positive(readNumber(text, option), text, option);
 }
 
 double exactly(float x) { return optics::typedDecimal(x); }
 
 float readLensMm(std::string_view text, Option option) {
-  const float value = readNumber(text, option);
-  if (!(value >= smallestLensMm && value <= largestLensMm))
-    fail(option, "a lens must be 1 to 3000 mm: " + shownValue(trimmed(text)));
-  return value;
+  return lensMm(readNumber(text, option), text, option);
 }
 
 Resolution readResolution(std::string_view text, Option option) {

@@ -60,8 +60,6 @@ struct DensityResult : CameraEcho {
   double ppm;      // on the axis, the picture's centre
   double edgePpm;  // at its left and right edges, at the same distance
   double ppf;      // with feet only
-  std::string note;
-  std::string modelNote;
 };
 
 using DensityRow = FieldRow<DensityResult>;
@@ -103,15 +101,22 @@ constexpr std::array<DensityRow, 7> densityOwnRows{{
 }};
 
 constexpr std::array<TextLine<DensityResult>, 10> densityLines{{
+    // The notes are written here, as only the text output shows them.
     {"           &",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.note});
-       return !r.note.empty();
+       std::string note;
+       r.writeReadingNote(note);
+       if (note.empty()) return false;
+       line.set({line.keep(std::move(note))});
+       return true;
      }},
     {"           &",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({r.modelNote});
-       return !r.modelNote.empty();
+       std::string note;
+       r.writeLensModelNote(note);
+       if (note.empty()) return false;
+       line.set({line.keep(std::move(note))});
+       return true;
      }},
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
@@ -172,8 +177,6 @@ struct Density {
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
     r.edgePpm = optics::edgeDensityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
-    r.writeReadingNote(r.note);
-    r.writeLensModelNote(r.modelNote);
   }
 
   // The levels' bands as dori draws them, out past the distance asked
