@@ -30,23 +30,67 @@ constexpr double mountedOnWall = 0.05;
 
 // The four corner rays of the view, each scaled so that its step along the
 // axis is 1: the point a ray reaches at axial distance z is the lens plus z
-// times the ray.
-std::array<Vec3, 4> cornerRays(const SiteCamera& camera) {
+// times the ray. Across, the view runs from `left` to `right` (tangents of
+// the angle off the axis, to the right positive).
+std::array<Vec3, 4> cornerRays(const SiteCamera& camera, double left, double right) {
   const double bearing = radians(camera.bearingDeg);
   const double tilt = radians(camera.tiltDeg);
   const Vec3 forward{std::sin(bearing) * std::cos(tilt), std::cos(bearing) * std::cos(tilt), -std::sin(tilt)};
-  const Vec3 right{std::cos(bearing), -std::sin(bearing), 0};
+  const Vec3 rightward{std::cos(bearing), -std::sin(bearing), 0};
   const Vec3 up{std::sin(bearing) * std::sin(tilt), std::cos(bearing) * std::sin(tilt), std::cos(tilt)};
-  // Half the width and height seen at a unit distance: the same view the
-  // densities come from.
-  const double across = camera.view.widthAt(1) / 2;
   const double upDown = camera.view.heightAt(1) / 2;
-  std::array<Vec3, 4> rays{};
-  const std::array<std::array<double, 2>, 4> signs{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
-  for (std::size_t i = 0; i < 4; ++i)
-    rays[i] = forward + (signs[i][0] * across) * right + (signs[i][1] * upDown) * up;
-  return rays;
+  return {forward + left * rightward + (-upDown) * up, forward + right * rightward + (-upDown) * up,
+          forward + right * rightward + upDown * up, forward + left * rightward + upDown * up};
 }
+
+// The whole width: half the width seen at a unit distance either side, the
+// same view the densities come from.
+std::array<Vec3, 4> cornerRays(const SiteCamera& camera) {
+  const double across = camera.view.widthAt(1) / 2;
+  return cornerRays(camera, -across, across);
+}
+
+// The view's slice between two distances along the axis cut by the plane.
+Polygon sliceOnPlane(const SiteCamera& camera, const std::array<Vec3, 4>& rays, double planeHeight,
+                     double nearAxial, double farAxial) {
+  const double drop = camera.mountingHeight - planeHeight;
+  Polygon seen;
+  if (!(drop > 0) || !(farAxial > nearAxial) || !(nearAxial >= 0) || !std::isfinite(farAxial)) return seen;
+  // The view between two planes across its axis is a convex solid of eight
+  // corners (the near four one point, the lens, from 0); the ground plane
+  // cuts it in a convex polygon whose corners are where the plane crosses
+  // the solid's edges.
+  bg::model::multi_point<Point> crossings;
+  // A point `z` along the axis on a ray, as its place on the plan and how
+  // far under the plane it is.
+  struct Corner {
+    double x, y, below;
+  };
+  const auto corner = [&](const Vec3& ray, double z) {
+    return Corner{camera.position.x() + z * ray.x, camera.position.y() + z * ray.y, -z * ray.z - drop};
+  };
+  const auto edge = [&](Corner p, Corner q) {
+    if ((p.below >= 0) == (q.below >= 0) && p.below != 0) return;
+    const double share = p.below == q.below ? 0 : p.below / (p.below - q.below);
+    crossings.emplace_back(p.x + share * (q.x - p.x), p.y + share * (q.y - p.y));
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::size_t next = (i + 1) % 4;
+    edge(corner(rays[i], nearAxial), corner(rays[i], farAxial));
+    edge(corner(rays[i], farAxial), corner(rays[next], farAxial));
+    if (nearAxial > 0) edge(corner(rays[i], nearAxial), corner(rays[next], nearAxial));
+  }
+  if (crossings.size() < 3) return seen;
+  bg::convex_hull(crossings, seen);
+  if (!(bg::area(seen) > 0)) seen.clear();
+  return seen;
+}
+
+// With the lens model's barrel distortion the density falls off the axis:
+// the view is taken in this many slices across, each reaching as far as
+// its outer edge's density allows, so that no slice promises more than the
+// lens gives.
+constexpr int lensModelSlices = 24;
 
 double distanceBetween(Point a, Point b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
@@ -159,42 +203,40 @@ Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double axialLi
 }
 
 Polygon viewOnPlane(const SiteCamera& camera, double planeHeight, double nearAxial, double farAxial) {
-  const double drop = camera.mountingHeight - planeHeight;
-  Polygon seen;
-  if (!(drop > 0) || !(farAxial > nearAxial) || !(nearAxial >= 0) || !std::isfinite(farAxial)) return seen;
-  // The view between two planes across its axis is a convex solid of eight
-  // corners (the near four one point, the lens, from 0); the ground plane
-  // cuts it in a convex polygon whose corners are where the plane crosses
-  // the solid's edges.
-  const std::array<Vec3, 4> rays = cornerRays(camera);
-  bg::model::multi_point<Point> crossings;
-  // A point `z` along the axis on a ray, as its place on the plan and how
-  // far under the plane it is.
-  struct Corner {
-    double x, y, below;
-  };
-  const auto corner = [&](const Vec3& ray, double z) {
-    return Corner{camera.position.x() + z * ray.x, camera.position.y() + z * ray.y, -z * ray.z - drop};
-  };
-  const auto edge = [&](Corner p, Corner q) {
-    if ((p.below >= 0) == (q.below >= 0) && p.below != 0) return;
-    const double share = p.below == q.below ? 0 : p.below / (p.below - q.below);
-    crossings.emplace_back(p.x + share * (q.x - p.x), p.y + share * (q.y - p.y));
-  };
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::size_t next = (i + 1) % 4;
-    edge(corner(rays[i], nearAxial), corner(rays[i], farAxial));
-    edge(corner(rays[i], farAxial), corner(rays[next], farAxial));
-    if (nearAxial > 0) edge(corner(rays[i], nearAxial), corner(rays[next], nearAxial));
-  }
-  if (crossings.size() < 3) return seen;
-  bg::convex_hull(crossings, seen);
-  if (!(bg::area(seen) > 0)) seen.clear();
-  return seen;
+  return sliceOnPlane(camera, cornerRays(camera), planeHeight, nearAxial, farAxial);
 }
 
-Polygon reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetre) {
-  return viewOnPlane(camera, planeHeight, axialReach(camera, pixelsPerMetre));
+Regions densityBand(const SiteCamera& camera, double planeHeight, double lowerPixelsPerMetre,
+                    std::optional<double> higherPixelsPerMetre, double axialLimit) {
+  const double far = axialReach(camera, lowerPixelsPerMetre);
+  const double near = higherPixelsPerMetre ? axialReach(camera, *higherPixelsPerMetre) : 0;
+  Regions band;
+  const optics::CameraView& view = camera.view;
+  if (!view.lensModel || view.projection.rectilinear()) {
+    Polygon slab = viewOnPlane(camera, planeHeight, near, std::min(far, axialLimit));
+    if (!slab.outer().empty()) band.push_back(std::move(slab));
+    return band;
+  }
+  // Slices across the view, each out to where its outer edge's density
+  // falls to the figure: the density at an angle off the axis is the
+  // centre's there times the lens's radial ratio.
+  const double half = radians(view.horizontalDeg / 2);
+  for (int i = 0; i < lensModelSlices; ++i) {
+    const double from = -half + 2 * half * i / lensModelSlices;
+    const double to = -half + 2 * half * (i + 1) / lensModelSlices;
+    const double outer = std::max(std::abs(from), std::abs(to));
+    const double ratio = view.projection.radialDensityRatio(outer);
+    const Polygon slice = sliceOnPlane(camera, cornerRays(camera, std::tan(from), std::tan(to)), planeHeight,
+                                       near * ratio, std::min(far * ratio, axialLimit));
+    if (!slice.outer().empty()) addArea(band, slice);
+  }
+  bg::remove_spikes(band);
+  return band;
+}
+
+Regions reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetre) {
+  return densityBand(camera, planeHeight, pixelsPerMetre, std::nullopt,
+                     std::numeric_limits<double>::infinity());
 }
 
 double footprintAxialLimit(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre) {
@@ -228,9 +270,8 @@ Regions shadow(const SiteCamera& camera, const Wall& wall, double planeHeight, d
 
 Regions zoneSeen(const SiteCamera& camera, const Zone& zone, std::span<const Wall> walls) {
   Regions seen;
-  const Polygon reached = reach(camera, zone.targetHeight, zone.pixelsPerMetre);
-  if (reached.outer().empty() ||
-      bg::disjoint(bg::return_envelope<Box>(reached), bg::return_envelope<Box>(zone.area)))
+  const Regions reached = reach(camera, zone.targetHeight, zone.pixelsPerMetre);
+  if (reached.empty() || bg::disjoint(bg::return_envelope<Box>(reached), bg::return_envelope<Box>(zone.area)))
     return seen;
   bg::intersection(reached, zone.area, seen);
   if (seen.empty()) return seen;
@@ -263,12 +304,10 @@ CameraCover cameraCover(const Site& site, std::size_t index) {
   // and where it ends itself, inside the footprint: a slab of the view.
   const double footprintEnd = footprintAxialLimit(camera, site.mapHeight, lowest);
   for (std::size_t i = 0; i < site.levels.size(); ++i) {
-    const double far = std::min(axialReach(camera, site.levels[i].pixelsPerMetre), footprintEnd);
-    const double near =
-        i + 1 < site.levels.size() ? axialReach(camera, site.levels[i + 1].pixelsPerMetre) : 0;
-    if (!(far > near)) continue;
-    Polygon band = viewOnPlane(camera, site.mapHeight, near, far);
-    if (!band.outer().empty()) cover.bands.push_back({&site.levels[i], Regions{std::move(band)}});
+    const std::optional<double> higher =
+        i + 1 < site.levels.size() ? std::optional(site.levels[i + 1].pixelsPerMetre) : std::nullopt;
+    Regions band = densityBand(camera, site.mapHeight, site.levels[i].pixelsPerMetre, higher, footprintEnd);
+    if (!band.empty()) cover.bands.push_back({&site.levels[i], std::move(band)});
   }
   const double range = farthestFrom(camera.position, cover.footprint);
   const Box box = bg::return_envelope<Box>(cover.footprint);

@@ -86,8 +86,15 @@ Polygon footprint(const SiteCamera& camera, double planeHeight, double lowestPix
 // The distance along the axis that footprint ends at.
 double footprintAxialLimit(const SiteCamera& camera, double planeHeight, double lowestPixelsPerMetre);
 
-// The ground at a height where the density reaches a figure.
-Polygon reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetre);
+// The ground at a height where the density reaches a figure: one strip
+// across the view for a lens without distortion, slices of the view out to
+// where each slice's outer edge reaches it under the lens model.
+Regions reach(const SiteCamera& camera, double planeHeight, double pixelsPerMetre);
+
+// The ground at a height where the density lies between two figures (from
+// the lens when there is no higher one), out to `axialLimit` along the axis.
+Regions densityBand(const SiteCamera& camera, double planeHeight, double lowerPixelsPerMetre,
+                    std::optional<double> higherPixelsPerMetre, double axialLimit);
 
 // The ground at a height a wall hides from the camera, within `range`
 // metres of it: behind a wall at least as high as the lens, everything; behind

@@ -77,9 +77,10 @@ site::Site randomSite(std::mt19937& random) {
   return s;
 }
 
-double farthest(site::Point from, const site::Polygon& polygon) {
+double farthest(site::Point from, const site::Regions& regions) {
   double far = 0;
-  for (const site::Point& p : polygon.outer()) far = std::max(far, site::bg::distance(from, p));
+  for (const site::Polygon& polygon : regions)
+    for (const site::Point& p : polygon.outer()) far = std::max(far, site::bg::distance(from, p));
   return far;
 }
 
@@ -101,8 +102,8 @@ TEST(SiteShapely, HundredRandomSitesAgree) {
       out << "Z " << cover.share << ' ' << cover.shareTwice << '\n'
           << "A " << site::bg::wkt(zone.area) << '\n';
       for (const site::SiteCamera& camera : s.cameras) {
-        const site::Polygon reached = site::reach(camera, zone.targetHeight, zone.pixelsPerMetre);
-        if (reached.outer().empty()) continue;
+        const site::Regions reached = site::reach(camera, zone.targetHeight, zone.pixelsPerMetre);
+        if (reached.empty()) continue;
         out << "C " << site::bg::wkt(reached) << '\n';
         for (const site::Wall& wall : s.walls) {
           const site::Regions hidden =

@@ -73,7 +73,7 @@ TEST(SiteFootprint, TiltedCameraWorkedByHand) {
   EXPECT_NEAR(box.max_corner().x(), halfWidth(far), 1e-9);
 
   const double cut = 1920 / (600 * tanDeg(30)) / cosDeg(45) - 3;
-  const Polygon reached = site::reach(cam, 1.6, 300);
+  const site::Regions reached = site::reach(cam, 1.6, 300);
   EXPECT_NEAR(site::bg::area(reached), trapezoid(near, cut), 1e-9);
   box = site::bg::return_envelope<site::Box>(reached);
   EXPECT_NEAR(box.max_corner().y(), cut, 1e-9);
@@ -103,7 +103,7 @@ TEST(SiteFootprint, StraightDownSquare) {
   }
   // 96 px/m everywhere: all of it at 96, none at 97.
   EXPECT_NEAR(site::bg::area(site::reach(downward({0, 0}), 1.6, 96)), 400, 1e-9);
-  EXPECT_TRUE(site::reach(downward({0, 0}), 1.6, 97).outer().empty());
+  EXPECT_TRUE(site::reach(downward({0, 0}), 1.6, 97).empty());
   // A face above the lens is not on any ground it sees.
   EXPECT_TRUE(site::footprint(downward({0, 0}), 12, 12.5).outer().empty());
 }
@@ -242,3 +242,35 @@ TEST(SiteSolve, SameOnEveryCore) {
 }
 
 }  // namespace
+
+// A wide lens with barrel distortion: straight down every point of the plane
+// is 10 m along the axis, and the density there is the centre's times the
+// lens's radial ratio at its angle off the axis. Asked for the density at
+// 30 degrees off, the ground reaching it ends at most 10 tan 30 either side,
+// and less only by the slice it falls in.
+TEST(SiteFootprint, LensModelNarrowsTheReachOffTheAxis) {
+  optics::CameraDescription description;
+  description.sensorWidthMm = 5.37;
+  description.sensorHeightMm = 3.02;
+  description.lensMm = 2.8;
+  description.horizontalDeg = 110;  // 87.6 without distortion
+  description.horizontalPixels = 1920;
+  description.verticalPixels = 1080;
+  site::SiteCamera cam{"wide", optics::cameraView(description), {0, 0}, 11.6, 0, 90};
+  ASSERT_TRUE(cam.view.lensModel);
+  ASSERT_LT(cam.view.projection.k, 1);
+  const double offAxis = 30 * std::numbers::pi / 180;
+  const double ppm = optics::densityAt(cam.view, 10, optics::UnitsMode::Metric) *
+                     cam.view.projection.radialDensityRatio(offAxis);
+  const site::Regions reached = site::reach(cam, 1.6, ppm);
+  ASSERT_FALSE(reached.empty());
+  const site::Box box = site::bg::return_envelope<site::Box>(reached);
+  const double slice = 110.0 / 24 * std::numbers::pi / 180;
+  EXPECT_LE(box.max_corner().x(), 10 * std::tan(offAxis) + 1e-9);
+  EXPECT_GE(box.max_corner().x(), 10 * std::tan(offAxis - slice) - 1e-9);
+  EXPECT_NEAR(box.min_corner().x(), -box.max_corner().x(), 1e-9);
+  // Without the distortion the same figure holds across the whole view.
+  site::SiteCamera straight = cam;
+  straight.view.projection = {};
+  EXPECT_GT(site::bg::area(site::reach(straight, 1.6, ppm)), 1.5 * site::bg::area(reached));
+}
