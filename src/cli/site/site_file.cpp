@@ -148,11 +148,9 @@ void readCamera(const Reading& reading, const json& geometry, const json& proper
   if (aimX) camera.aim = reading.point(json::array({*aimX, *aimY}));
   if (camera.aim && camera.bearingDeg) fail(reading.feature, "a bearing or an aim point, not both");
   if (!camera.aim && !camera.bearingDeg) fail(reading.feature, "a camera needs a bearing or aim_x and aim_y");
+  // Every other property as a column of plan's, as a CSV row has it.
   for (const auto& [key, value] : properties.items()) {
     if (key == "kind" || key == "bearing" || key == "aim_x" || key == "aim_y" || value.is_null()) continue;
-    if (key == "name" && value == properties.value("name", json())) {
-      if (properties.contains("id")) continue;
-    }
     camera.columns.emplace_back(key, text(value));
   }
   file.cameras.push_back(std::move(camera));
