@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <boost/archive/iterators/base64_from_binary.hpp>
+#include <boost/archive/iterators/transform_width.hpp>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -183,19 +185,12 @@ std::string sharePercent(double share) {
 }
 
 std::string base64(std::string_view bytes) {
-  static constexpr std::string_view digits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t left = bytes.size() - i;
-    const auto byte = [&](std::size_t k) { return k < left ? static_cast<unsigned char>(bytes[i + k]) : 0U; };
-    const unsigned triple = (byte(0) << 16) | (byte(1) << 8) | byte(2);
-    out += digits[(triple >> 18) & 63];
-    out += digits[(triple >> 12) & 63];
-    out += left > 1 ? digits[(triple >> 6) & 63] : '=';
-    out += left > 2 ? digits[triple & 63] : '=';
-  }
+  // Six bits at a time from the bytes, as Boost's serialization codes them;
+  // the last group padded with '='.
+  using Encoder = boost::archive::iterators::base64_from_binary<
+      boost::archive::iterators::transform_width<std::string_view::const_iterator, 6, 8>>;
+  std::string out(Encoder(bytes.begin()), Encoder(bytes.end()));
+  out.append((3 - bytes.size() % 3) % 3, '=');
   return out;
 }
 
