@@ -249,7 +249,8 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
       ->type_name("csv|jsonl")
       ->check(CLI::IsMember({"csv", "jsonl"}).description(""));
   sub->add_option("--jobs", parsed.jobs, wrapped(jobsHelp))->type_name("N")->check(CLI::Range(1U, 4096U));
-  if (command.name() == "plan") addSiteOptions(*sub, parsed.site);
+  if (command.name() == "plan")
+    addSiteOptions(*sub, parsed.site, [](std::string_view text) { return wrapped(text); });
 }
 
 void writeUsageFailure(ByteSink& errors, const std::string& message) {

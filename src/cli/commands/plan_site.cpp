@@ -241,32 +241,34 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
 
 }  // namespace
 
-void addSiteOptions(CLI::App& plan, SiteRunOptions& options) {
+void addSiteOptions(CLI::App& plan, SiteRunOptions& options, std::string (*wrap)(std::string_view)) {
   plan.add_option(
           "--site", options.site,
-          "A site: a GeoJSON FeatureCollection of cameras (Point features with plan's columns and a "
-          "bearing, degrees clockwise from north, or aim_x and aim_y), walls (LineString or Polygon, "
-          "\"kind\": \"wall\", an optional height) and zones (Polygon, \"kind\": \"zone\", a level or "
-          "ppm, target_height, required percent). Each zone's share covered at its level, the "
-          "cameras that cover it, its gaps. Example: --site depot.geojson")
+          wrap("A site: a GeoJSON FeatureCollection of cameras (Point features with plan's columns and a "
+               "bearing, degrees clockwise from north, or aim_x and aim_y), walls (LineString or Polygon, "
+               "\"kind\": \"wall\", an optional height) and zones (Polygon, \"kind\": \"zone\", a level or "
+               "ppm, target_height, required percent). Each zone's share covered at its level, the "
+               "cameras that cover it, its gaps. Example: --site depot.geojson"))
       ->type_name("FILE");
   plan.add_flag("--grid", options.grid,
-                "The site's coordinates are metres on its own plan (bearings clockwise from +y), not "
-                "longitude and latitude");
-  plan.add_option("--geojson", options.geojson,
-                  "With --site, write the footprints, level bands, zones with their shares and the gaps as "
-                  "GeoJSON, in the site's coordinates. Example: --geojson cover.geojson")
+                wrap("The site's coordinates are metres on its own plan (bearings clockwise from +y), not "
+                     "longitude and latitude"));
+  plan.add_option(
+          "--geojson", options.geojson,
+          wrap("With --site, write the footprints, level bands, zones with their shares and the gaps as "
+               "GeoJSON, in the site's coordinates. Example: --geojson cover.geojson"))
       ->type_name("FILE");
   plan.add_option("--site-svg", options.siteSvg,
-                  "With --site, draw the site map to scale as SVG. Example: --site-svg site.svg")
+                  wrap("With --site, draw the site map to scale as SVG. Example: --site-svg site.svg"))
       ->type_name("FILE");
-  plan.add_option("--background", options.background,
-                  "With --site-svg or --html, a floor plan (PNG) under the map, embedded in it; give its "
-                  "place with --background-place. Example: --background plan.png")
+  plan.add_option(
+          "--background", options.background,
+          wrap("With --site-svg or --html, a floor plan (PNG) under the map, embedded in it; give its "
+               "place with --background-place. Example: --background plan.png"))
       ->type_name("FILE");
   plan.add_option("--background-place", options.backgroundPlace,
-                  "The floor plan's lower left and upper right corners on the site, in metres. Example: "
-                  "--background-place 0,0,80,60")
+                  wrap("The floor plan's lower left and upper right corners on the site, in metres. Example: "
+                       "--background-place 0,0,80,60"))
       ->type_name("X0,Y0,X1,Y1");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cli/batch/byte_io.hpp"
 #include "cli/case/run_options.hpp"
@@ -25,7 +26,8 @@ struct SiteRunOptions {
   std::string camerasCsv;       // --batch: a plan CSV of placed cameras, added to the site's
 };
 
-void addSiteOptions(CLI::App& plan, SiteRunOptions& options);
+// The help texts go through `wrap`, as every option's does.
+void addSiteOptions(CLI::App& plan, SiteRunOptions& options, std::string (*wrap)(std::string_view));
 bool siteGiven(const SiteRunOptions& options);
 // The first site option given without --site ("--geojson"), or empty.
 std::string_view siteOptionWithoutSite(const SiteRunOptions& options);
