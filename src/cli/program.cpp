@@ -202,6 +202,8 @@ struct ParsedCommandLine {
   unsigned jobs = 0;  // every core
   std::string html;
   CLI::Option* htmlFlag = nullptr;
+  ReportPaths report;
+  std::string shown;  // --show: column names, comma-separated
   SiteRunOptions site;
 };
 
@@ -244,6 +246,11 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
     parsed.svgDirFlag =
         sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
     parsed.htmlFlag = sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
+    sub->add_option("--title", parsed.report.title, wrapped(reportTitleHelp))->type_name("TEXT");
+    sub->add_option("--site-name", parsed.report.siteName, wrapped(reportSiteHelp))->type_name("TEXT");
+    sub->add_option("--designer", parsed.report.designer, wrapped(reportDesignerHelp))->type_name("TEXT");
+    sub->add_option("--revision", parsed.report.revision, wrapped(reportRevisionHelp))->type_name("TEXT");
+    sub->add_option("--show", parsed.shown, wrapped(reportShowHelp))->type_name("COL,...");
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -354,8 +361,19 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.
   const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
-  if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {parsed.svgDir, parsed.html, source, &errors})) {
+  ReportPaths paths = parsed.report;
+  paths.svgDir = parsed.svgDir;
+  paths.html = parsed.html;
+  paths.source = source;
+  paths.errors = &errors;
+  for (std::string_view rest = parsed.shown; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view column = trimmed(rest.substr(0, comma));
+    if (!column.empty()) paths.shownColumns.emplace_back(column);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  paths.standardAsked = parsed.levels.empty() ? parsed.standard : std::string();
+  if (const std::unique_ptr<RunSummary> summary = command.summary(setup.options, paths)) {
     setup.observer = summary.get();
     // A report on standard output is written there alone.
     DiscardSink discarded;

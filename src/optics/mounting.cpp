@@ -60,6 +60,7 @@ std::optional<GroundSeen> planeBelowSeen(double above, double tiltDeg, double ve
   GroundSeen ground{0, std::nullopt};
   if (lowerEdgeDeg < 90) ground.nearest = above / tanDeg(lowerEdgeDeg);
   if (upperEdgeDeg > 0) ground.farthest = above / tanDeg(upperEdgeDeg);
+  if (lowerEdgeDeg > 90) ground.behind = above / tanDeg(180 - lowerEdgeDeg);
   return ground;
 }
 

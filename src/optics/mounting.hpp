@@ -33,6 +33,9 @@ struct GroundSeen {
   // The farthest ground seen, H / tan(θ − v/2); empty when the upper edge is
   // at or above the horizontal: the ground is seen to the horizon.
   std::optional<double> farthest;
+  // Where the lower edge passes straight down (θ + v/2 above 90), the
+  // ground behind the mast is seen too, out to this distance; else 0.
+  double behind = 0;
 };
 
 struct MountingGeometry {

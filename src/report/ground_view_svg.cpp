@@ -20,13 +20,14 @@ constexpr double boxRight = 770;
 // The drawing starts below the title lines, and is at most this tall; a
 // long narrow field makes it lower.
 constexpr double boxTop = 74;
-constexpr double tallestDrawing = 200;
+constexpr double tallestDrawing = 160;
 constexpr double rowSpacing = 17;
 constexpr double labelSize = 12;
 constexpr double titleSize = 16;
+constexpr double descentBelow = 4;  // a label's descenders below its baseline
 constexpr double scaleBarLongestPx = 160;
 // Farther than this many times the rest, the far edge is only named.
-constexpr double farEdgeShownUpTo = 3;
+constexpr double farEdgeShownUpTo = 2;
 
 // The level colours of the coverage picture, in the same order.
 constexpr std::array<std::string_view, 10> bandColours = {
@@ -50,11 +51,12 @@ struct Point {
 struct Layout {
   double planeHeight = 0;  // the ground, or the target's level when no ground is seen
   std::optional<optics::GroundSeen> seen;
-  double nearEdge = 0;
-  double drawnTo = 0;  // the far edge, or the cut
-  bool cut = false;    // the view goes on beyond drawnTo
-  std::string cutBy;   // the level that ends at the cut
+  double nearEdge = 0;  // behind the mast (below 0) where the view reaches straight down
+  double drawnTo = 0;   // the far edge, or the cut
+  bool cut = false;     // the view goes on beyond drawnTo
+  std::string cutBy;    // the level that ends at the cut
   double pixelsPerUnit = 1;
+  double origin = 0;   // the ground distance drawn at the left edge: 0, the mast, or behind it
   double centreY = 0;  // the axis
   double rulerY = 0;   // the ground distances under the drawing
   double drawingRight = 0;
@@ -96,7 +98,7 @@ Layout layoutFor(const GroundViewPicture& picture, const std::vector<Band>& band
   if (!layout.seen) {
     layout.drawnTo = std::max(target, c.mountingHeight);
   } else {
-    layout.nearEdge = layout.seen->nearest;
+    layout.nearEdge = layout.seen->behind > 0 ? -layout.seen->behind : layout.seen->nearest;
     const double far = layout.seen->farthest.value_or(std::numeric_limits<double>::infinity());
     // Where the lowest level ends for a target standing on the plane.
     double lowestEnd = 0;
@@ -113,12 +115,21 @@ Layout layoutFor(const GroundViewPicture& picture, const std::vector<Band>& band
     if (far > wanted || far > farEdgeShownUpTo * rest) {
       layout.drawnTo = std::max(std::min(wanted, farEdgeShownUpTo * rest), layout.nearEdge * 1.3);
       layout.cut = layout.drawnTo < far;
+      // A cut just short of the far edge hides the edge for nothing.
+      if (far <= layout.drawnTo * 1.25) {
+        layout.drawnTo = far;
+        layout.cut = false;
+      }
     }
     if (!(lowestEnd > 0) || layout.drawnTo < lowestEnd) layout.cutBy.clear();
     if (layout.drawnTo <= layout.nearEdge) layout.drawnTo = layout.nearEdge * 1.3 + 1e-9;
   }
-  const double across = std::max({layout.drawnTo, target, 1e-9});
-  double widest = std::max(widthAt(g, layout.planeHeight, 0), widthAt(g, layout.planeHeight, across));
+  // From the mast, or from the ground seen behind it.
+  layout.origin = std::min(0.0, layout.nearEdge);
+  const double farthest = std::max(layout.drawnTo, target);
+  const double across = std::max(farthest - layout.origin, 1e-9);
+  double widest =
+      std::max(widthAt(g, layout.planeHeight, layout.origin), widthAt(g, layout.planeHeight, farthest));
   if (widest <= 0) widest = across;
   layout.pixelsPerUnit = std::min((boxRight - 30 - mastX) / across, tallestDrawing / widest);
   const double drawingHeight = std::max(widest * layout.pixelsPerUnit, 40.0);
@@ -140,21 +151,20 @@ class GroundView {
   std::string write(const std::vector<Band>& bands);
 
  private:
-  double x(double distance) const { return mastX + distance * layout_.pixelsPerUnit; }
+  double x(double distance) const { return mastX + (distance - layout_.origin) * layout_.pixelsPerUnit; }
   double halfWidth(double distance) const {
     return widthAt(g_, layout_.planeHeight, distance) * layout_.pixelsPerUnit / 2;
   }
   std::string length(double value, Rounding rounding) const { return figureText(value, 2, rounding) + unit_; }
 
-  void strip(double from, double to, std::string_view fill);
+  void strip(double from, double to, std::string_view fill, std::string_view id);
   void line(Point a, Point b, std::string_view attributes, double width = 1);
   void text(const LabelSpot& spot, std::string_view content, double size = labelSize,
             std::string_view extra = {});
-  // Places a label at the first free spot, else says it under the picture.
-  void label(std::string_view content, std::span<const LabelSpot> spots, std::string_view extra = {});
   void appendBands(const std::vector<Band>& bands);
   void appendEdges();
   void appendTarget();
+  bool leaderLabel(std::string_view content, Point at, double clear, std::string_view extra = {});
   void appendTargetDot();
   void appendAxis();
   void appendLegendAndScale();
@@ -181,13 +191,13 @@ class GroundView {
 
 constexpr double swatchSize = 12;
 
-void GroundView::strip(double from, double to, std::string_view fill) {
+void GroundView::strip(double from, double to, std::string_view fill, std::string_view id) {
   const double a = halfWidth(from);
   const double b = halfWidth(to);
-  append(svg_, "<path d=\"M", coordinate(x(from)), ' ', coordinate(layout_.centreY - a), " L",
-         coordinate(x(to)), ' ', coordinate(layout_.centreY - b), " L", coordinate(x(to)), ' ',
-         coordinate(layout_.centreY + b), " L", coordinate(x(from)), ' ', coordinate(layout_.centreY + a),
-         " Z\" fill=\"", fill, "\"/>\n");
+  append(svg_, "<path id=\"", escapedMarkup(picture_.idPrefix), escapedMarkup(id), "\" d=\"M",
+         coordinate(x(from)), ' ', coordinate(layout_.centreY - a), " L", coordinate(x(to)), ' ',
+         coordinate(layout_.centreY - b), " L", coordinate(x(to)), ' ', coordinate(layout_.centreY + b), " L",
+         coordinate(x(from)), ' ', coordinate(layout_.centreY + a), " Z\" fill=\"", fill, "\"/>\n");
 }
 
 void GroundView::line(Point a, Point b, std::string_view attributes, double width) {
@@ -201,14 +211,8 @@ void GroundView::text(const LabelSpot& spot, std::string_view content, double si
          fixedNumber(size, 1), "\"");
   if (spot.anchor != TextAnchor::Start) append(labels_, " text-anchor=\"", anchorName(spot.anchor), "\"");
   append(labels_, extra, ">", escapedMarkup(content), "</text>\n");
-}
-
-void GroundView::label(std::string_view content, std::span<const LabelSpot> spots, std::string_view extra) {
-  if (const std::optional<LabelSpot> spot = placer_.place(content, labelSize, spots)) {
-    text(*spot, content, labelSize, extra);
-  } else {
-    notes_.emplace_back(content);
-  }
+  // What comes below the drawing starts below every label.
+  bottom_ = std::max(bottom_, spot.y + descentBelow);
 }
 
 void GroundView::appendBands(const std::vector<Band>& bands) {
@@ -224,12 +228,17 @@ void GroundView::appendBands(const std::vector<Band>& bands) {
     start = std::max(start, end);
     std::string entry = band.name + " " + fixedNumber(band.pixelsPerMetre, 1) + " px/m: ";
     if (to > from) {
-      if (from < layout_.drawnTo) strip(from, std::min(to, layout_.drawnTo), item.colour);
-      entry += figureText(from, 2, Rounding::Up);
-      entry += std::isfinite(to) ? " to " + figureText(to, 2, Rounding::Down) + unit_ : unit_ + " on";
+      if (from < layout_.drawnTo)
+        strip(from, std::min(to, layout_.drawnTo), item.colour, "band-" + band.name);
+      // Behind the mast a distance is said as such, never as a negative one.
+      const std::string start = from < 0 ? figureText(-from, 2, Rounding::Down) + unit_ + " behind the mast"
+                                         : figureText(from, 2, Rounding::Up);
+      entry += start;
+      entry += std::isfinite(to) ? " to " + figureText(to, 2, Rounding::Down) + unit_
+                                 : (from < 0 ? " on" : unit_ + " on");
       if (to > layout_.drawnTo) entry += from < layout_.drawnTo ? ", cut" : ", beyond the cut";
     } else {
-      entry += "not on the ground seen";
+      entry += g_.ground ? "not on the ground seen" : "not on the level seen";
     }
     legend_.push_back({std::move(entry), item.colour});
   }
@@ -245,7 +254,7 @@ void GroundView::appendEdges() {
   const Point farBottom{x(far), layout_.centreY + halfWidth(far)};
   line(nearTop, farTop, edge, 1.5);
   line(nearBottom, farBottom, edge, 1.5);
-  if (near > 0) line(nearTop, nearBottom, edge, 1.5);
+  if (near != 0) line(nearTop, nearBottom, edge, 1.5);
   line(farTop, farBottom, layout_.cut ? edge + " stroke-dasharray=\"6 4\"" : edge, 1.5);
 
   // The widths, beside each edge's upper end, else below, else inside.
@@ -268,14 +277,18 @@ void GroundView::appendEdges() {
         {top.x, top.y - 23, TextAnchor::Middle},
         {bottom.x, bottom.y + 32, TextAnchor::Middle},
     }};
-    label(content, spots);
+    if (const std::optional<LabelSpot> spot = placer_.place(content, labelSize, spots)) {
+      text(*spot, content);
+    } else if (!leaderLabel(content, top, 1)) {
+      notes_.push_back(content);
+    }
   };
   widthLabel(near, nearTop, nearBottom, false);
   widthLabel(far, farTop, farBottom, true);
 
   // The ground distances along a ruler under the drawing.
   const std::string ink = "stroke=\"" + std::string(inkColour) + "\"";
-  line({x(0), layout_.rulerY}, {x(far), layout_.rulerY}, ink);
+  line({x(std::min(0.0, near)), layout_.rulerY}, {x(far), layout_.rulerY}, ink);
   const auto tick = [&](double distance, const std::string& content) {
     const double at = x(distance);
     line({at, layout_.rulerY - 4}, {at, layout_.rulerY + 4}, ink);
@@ -294,6 +307,8 @@ void GroundView::appendEdges() {
   };
   tick(0, "mast");
   if (near > 0) tick(near, "near edge " + length(near, Rounding::Up));
+  // Straight down the view reaches behind the mast: no blind zone at all.
+  if (near < 0) tick(near, length(-near, Rounding::Down) + " behind");
   if (layout_.cut) {
     tick(far, "drawn to " + length(far, Rounding::Down));
   } else {
@@ -303,32 +318,43 @@ void GroundView::appendEdges() {
 
 void GroundView::appendTargetDot() {
   const Point at{x(g_.camera.groundDistance), layout_.centreY};
-  append(svg_, "<circle cx=\"", coordinate(at.x), "\" cy=\"", coordinate(at.y), "\" r=\"5\" fill=\"",
-         targetColour, "\" stroke=\"", inkColour, "\" stroke-width=\"1\"/>\n");
+  append(svg_, "<circle id=\"", escapedMarkup(picture_.idPrefix), "target\" cx=\"", coordinate(at.x),
+         "\" cy=\"", coordinate(at.y), "\" r=\"5\" fill=\"", targetColour, "\" stroke=\"", inkColour,
+         "\" stroke-width=\"1\"/>\n");
   placer_.addBox({at.x - 6, at.y - 6, at.x + 6, at.y + 6});
+}
+
+// A label near a point, else farther off with a leader to it; `clear`:
+// the half side of the square kept round the point.
+bool GroundView::leaderLabel(std::string_view content, Point at, double clear, std::string_view extra) {
+  for (const double gap : {clear + 3, clear + 20, clear + 37, clear + 54, clear + 71}) {
+    for (const LabelSpot& spot : spotsAround(at.x, at.y, gap, labelSize)) {
+      // Beside the point the axis or the edge may run through the label.
+      if (spot.y - at.y < gap && at.y - spot.y < gap) continue;
+      const bool above = spot.y < at.y;
+      const Point end{spot.x, above ? spot.y + 4 : spot.y - labelSize - 1};
+      // The leader starts outside the square kept clear, whatever its direction.
+      const double length = std::hypot(end.x - at.x, end.y - at.y);
+      const double out = (clear + 2) * std::sqrt(2.0);
+      const Point start{at.x + (end.x - at.x) * out / length, at.y + (end.y - at.y) * out / length};
+      const bool leader = gap > clear + 3;
+      if (leader && !placer_.lineIsFree(start.x, start.y, end.x, end.y)) continue;
+      const std::array<LabelSpot, 1> one = {spot};
+      if (!placer_.place(content, labelSize, one)) continue;
+      if (leader) line(start, end, "stroke=\"#666666\"", 0.75);
+      text(spot, content, labelSize, extra);
+      return true;
+    }
+  }
+  return false;
 }
 
 void GroundView::appendTarget() {
   const double distance = g_.camera.groundDistance;
-  const Point at{x(distance), layout_.centreY};
   const std::string content = "target " + length(distance, Rounding::Nearest);
-  const std::string_view halo = " stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\"";
-  // Close to the dot, else farther off with a leader to it.
-  for (const double gap : {9.0, 26.0, 43.0, 60.0, 77.0}) {
-    for (const LabelSpot& spot : spotsAround(at.x, at.y, gap, labelSize)) {
-      // Beside the dot the axis runs through the label.
-      if (spot.y - at.y < gap && at.y - spot.y < gap) continue;
-      const bool above = spot.y < at.y;
-      const Point end{spot.x, above ? spot.y + 4 : spot.y - labelSize - 1};
-      if (gap > 9 && !placer_.lineIsFree(at.x, at.y, end.x, end.y)) continue;
-      const std::array<LabelSpot, 1> one = {spot};
-      if (!placer_.place(content, labelSize, one)) continue;
-      if (gap > 9) line(at, end, "stroke=\"#666666\"", 0.75);
-      text(spot, content, labelSize, halo);
-      return;
-    }
-  }
-  notes_.push_back(content);
+  if (!leaderLabel(content, {x(distance), layout_.centreY}, 6,
+                   " stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\""))
+    notes_.push_back(content);
 }
 
 // Right of the drawing, one level a row, where the drawing leaves room.
@@ -350,6 +376,7 @@ void GroundView::appendLegendBeside() {
 }
 
 void GroundView::appendLegendAndScale() {
+  bottom_ = std::max(bottom_, layout_.rulerY);
   // Swatch and text, as many to a row as the width takes.
   double y = bottom_ + 24;
   double at = 20;
@@ -369,13 +396,15 @@ void GroundView::appendLegendAndScale() {
 
   const double bar = scaleBarLength(scaleBarLongestPx / layout_.pixelsPerUnit);
   const double right = 20 + bar * layout_.pixelsPerUnit;
-  append(svg_, "<g stroke=\"", inkColour, "\" stroke-width=\"2\"><line x1=\"20\" y1=\"", coordinate(y),
-         "\" x2=\"", coordinate(right), "\" y2=\"", coordinate(y), "\"/>");
+  append(svg_, "<g stroke=\"", inkColour, "\" stroke-width=\"2\"><line id=\"",
+         escapedMarkup(picture_.idPrefix), "scale-bar\" x1=\"20\" y1=\"", coordinate(y), "\" x2=\"",
+         coordinate(right), "\" y2=\"", coordinate(y), "\"/>");
   for (const double end : {20.0, right})
     append(svg_, "<line x1=\"", coordinate(end), "\" y1=\"", coordinate(y - 5), "\" x2=\"", coordinate(end),
            "\" y2=\"", coordinate(y + 5), "\"/>");
   append(svg_, "</g>\n");
-  text({right + 8, y + 4.5, TextAnchor::Start}, fixedNumber(bar, 12) + unit_);
+  text({right + 8, y + 4.5, TextAnchor::Start}, fixedNumber(bar, 12) + unit_, labelSize,
+       " id=\"" + escapedMarkup(picture_.idPrefix) + "scale-bar-label\"");
   for (const std::string& note : notes_) {
     y += rowSpacing + 2;
     text({20, y, TextAnchor::Start}, note);
@@ -416,8 +445,8 @@ std::string GroundView::write(const std::vector<Band>& bands) {
   placer_.addBox(textBox(20, 26, TextAnchor::Start, picture_.title, titleSize_, true));
   placer_.addBox(textBox(20, 46, TextAnchor::Start, subtitleLine, 13));
   if (layout_.seen) {
-    if (layout_.nearEdge > 0) strip(0, layout_.nearEdge, blindColour);
-    strip(layout_.nearEdge, layout_.drawnTo, groundColour);
+    if (layout_.nearEdge > 0) strip(0, layout_.nearEdge, blindColour, "blind-zone");
+    strip(layout_.nearEdge, layout_.drawnTo, groundColour, "ground");
     appendBands(bands);
     appendLegendBeside();
   }
@@ -425,7 +454,8 @@ std::string GroundView::write(const std::vector<Band>& bands) {
   appendTargetDot();
   if (layout_.seen) appendEdges();
   appendTarget();
-  if (layout_.seen && layout_.nearEdge > 0) {
+  // Under the camera; on another level than the ground it is only unseen.
+  if (g_.ground && layout_.nearEdge > 0) {
     const double middle = x(layout_.nearEdge / 2);
     const std::array<LabelSpot, 2> spots = {{{middle, layout_.centreY - 8, TextAnchor::Middle},
                                              {middle, layout_.centreY + 17, TextAnchor::Middle}}};

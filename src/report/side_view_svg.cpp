@@ -22,7 +22,7 @@ constexpr double boxRight = 780;
 constexpr double boxTop = 84;
 // The ground is at most this far down: the picture is as tall as a scene
 // that fills the width needs, below the title lines, and no taller.
-constexpr double lowestGroundY = 330;
+constexpr double lowestGroundY = 250;
 constexpr double lowestDrawingHeight = 120;
 // Below the ground: the labels, the dimension line, the scale bar.
 constexpr double belowGround = 100;
@@ -388,7 +388,7 @@ std::string sideViewSvg(const SideViewPicture& picture) {
                                              {mastX - 18, lens.y + 16, TextAnchor::End}}};
     if (const std::optional<LabelSpot> spot = d.placer.place(heightText, labelSize, spots)) {
       d.text(*spot, heightText);
-      const std::array<LabelSpot, 1> above = {{{spot->x, spot->y - 16, TextAnchor::End}}};
+      const std::array<LabelSpot, 1> above = {{{spot->x, spot->y - 19, TextAnchor::End}}};
       if (d.placer.place("height", labelSize, above)) d.text(above[0], "height");
     } else {
       d.notes.push_back("height " + heightText);

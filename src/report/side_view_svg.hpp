@@ -25,7 +25,7 @@ struct SideViewPicture {
 // the lens to the target, the distance and the height as dimension lines,
 // and a scale bar 84 below the ground. The scale fits the mast, the target,
 // the person and the blind zone with room to spare, and the farthest ground
-// seen when it is not much farther; the ground lies at most at y = 330, and
+// seen when it is not much farther; the ground lies at most at y = 250, and
 // higher (down to y = 204) when the width sets the scale, so that a long low
 // scene does not leave the top of the picture empty: the picture ends 100
 // below the ground. Every label is placed clear of every line and every

@@ -10,7 +10,7 @@ namespace {
 
 // Print first: A4, one camera a page, colours kept on paper. The summary
 // table repeats its heading on every page it runs to.
-constexpr std::string_view styleSheet = R"(@page { size: A4; margin: 12mm; }
+constexpr std::string_view styleSheet = R"(@page { size: A4; margin: 10mm 12mm; }
 * { box-sizing: border-box; }
 html { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-size: 9pt; line-height: 1.3;
@@ -41,13 +41,23 @@ div.headline { display: flex; gap: 1.5mm; margin: 0 0 2.5mm; }
 div.headline div { flex: 1; border: 0.25mm solid #d0d4da; border-radius: 1mm; padding: 0.8mm 1.5mm; }
 div.headline span { display: block; font-size: 7.5pt; color: #555555; }
 div.headline b { font-size: 10pt; white-space: nowrap; }
-div.facts { display: flex; align-items: flex-start; gap: 5mm; margin: 0 0 2mm; font-size: 8.5pt; }
+div.facts { display: flex; align-items: flex-start; gap: 5mm; margin: 0 0 1mm; font-size: 7pt; line-height: 1.1; }
+div.facts th, div.facts td { padding: 0.3mm 1mm; }
 div.facts table { flex: 1; }
 div.facts th { width: 48%; font-weight: normal; color: #444444; }
-figure { margin: 0 0 1.5mm; break-inside: avoid; }
-figcaption { font-weight: bold; margin: 0 0 0.5mm; }
-figure svg { display: block; height: 72mm; width: auto; max-width: 100%; margin: 0 auto;
-  border: 0.25mm solid #d0d4da; }
+figure { margin: 0 0 1mm; break-inside: avoid; }
+figcaption { font-weight: bold; font-size: 8pt; margin: 0 0 0.3mm; }
+figure svg { display: block; width: 100%; height: auto; border: 0.25mm solid #d0d4da; }
+table.sites { font-size: 7.5pt; }
+table.sites th, table.sites td { padding: 0.5mm 1mm; }
+table.sites td.lens { white-space: nowrap; }
+table.sites td:last-child { min-width: 30mm; }
+div.assumptions { border: 0.35mm solid #8a93a0; border-radius: 1mm; padding: 1.5mm 2.5mm; margin: 0 0 4mm;
+  background: #f7f9fb; break-inside: avoid; }
+div.assumptions h3 { font-size: 10pt; margin: 0 0 1mm; }
+div.assumptions dl { display: grid; grid-template-columns: max-content auto; gap: 0.4mm 4mm; margin: 0; }
+div.assumptions dt { font-weight: bold; }
+div.assumptions dd { margin: 0; }
 @media screen {
   body { padding: 8mm 4mm; }
   section.camera { margin-top: 10mm; padding-top: 6mm; border-top: 0.5mm solid #8a93a0; }
@@ -125,6 +135,8 @@ std::string section(const ReportCamera& camera, std::size_t number) {
   append(html, "<section class=\"camera\" id=\"", sectionId(number), "\">\n<h2>", escapedMarkup(camera.id),
          badge(camera.verdict), "</h2>\n");
   if (!camera.reason.empty()) append(html, "<p class=\"reason\">", escapedMarkup(camera.reason), "</p>\n");
+  if (!camera.fix.empty())
+    append(html, "<p class=\"reason\"><b>Fix:</b> ", escapedMarkup(camera.fix), "</p>\n");
   if (camera.verdict != Verdict::Error) appendHeadline(html, camera);
   html += "<div class=\"facts\">\n";
   appendItemTable(html, "Figures", camera.figures);
@@ -146,8 +158,12 @@ SiteReportWriter::SiteReportWriter(std::size_t maxSections) : maxSections_(maxSe
 
 void SiteReportWriter::add(const ReportCamera& camera) {
   const std::size_t number = rows_.size() + 1;
-  rows_.push_back(Row{camera.id, camera.verdict, camera.levelReached, camera.levelAsked, camera.density,
-                      camera.margin, camera.slantDistance, camera.blindZone,
+  const auto named = [](const std::string& name, const std::string& text) {
+    return name.empty() ? text : name;
+  };
+  rows_.push_back(Row{camera.id, camera.verdict, named(camera.levelReachedName, camera.levelReached),
+                      named(camera.levelAskedName, camera.levelAsked), camera.margin, camera.shown,
+                      camera.lens, camera.tilt, camera.fix,
                       camera.verdict == Verdict::Error ? camera.reason : std::string(), number});
   if (camera.verdict != Verdict::Pass) {
     ++notPassingCount_;
@@ -175,12 +191,21 @@ void SiteReportWriter::write(std::ostream& out, const SiteReportHeading& heading
       append(html, "<dt>", escapedMarkup(item.name), "</dt><dd>", escapedMarkup(item.value), "</dd>\n");
     html += "</dl>\n";
   }
+
+  if (!heading.assumptions.empty()) {
+    html += "<div class=\"assumptions\"><h3>Basis of the verdicts</h3>\n<dl>\n";
+    for (const ReportItem& item : heading.assumptions)
+      append(html, "<dt>", escapedMarkup(item.name), "</dt><dd>", escapedMarkup(item.value), "</dd>\n");
+    html += "</dl></div>\n";
+  }
   html += heading.opening;
 
+  html += "<table class=\"sites\">\n<thead><tr><th>Camera</th>";
+  for (const std::string& column : heading.shownColumns) append(html, "<th>", escapedMarkup(column), "</th>");
   html +=
-      "<table class=\"sites\">\n<thead><tr><th>Camera</th><th>Verdict</th><th>Level reached</th>"
-      "<th>Level asked</th><th>Density</th><th>Margin</th><th>Slant</th><th>Blind zone</th></tr></thead>\n"
-      "<tbody>\n";
+      "<th>Lens</th><th>Tilt</th><th>Asked</th><th>Reached</th><th>Margin</th>"
+      "<th>Verdict</th><th>Fix</th></tr></thead>\n<tbody>\n";
+  const std::size_t columns = heading.shownColumns.size();
   std::size_t withoutPage = 0;
   const auto appendRows = [&](bool passing, std::size_t pages) {
     std::size_t seen = 0;
@@ -194,16 +219,20 @@ void SiteReportWriter::write(std::ostream& out, const SiteReportHeading& heading
         append(html, escapedMarkup(row.id), " *");
         ++withoutPage;
       }
-      append(html, "</td><td>", badge(row.verdict), "</td>");
+      html += "</td>";
+      for (std::size_t i = 0; i < columns; ++i)
+        append(html, "<td>", i < row.shown.size() ? escapedMarkup(row.shown[i]) : std::string(), "</td>");
       if (row.verdict == Verdict::Error) {
-        append(html, "<td colspan=\"6\">", escapedMarkup(row.reason), "</td></tr>\n");
+        append(html, "<td colspan=\"5\">", escapedMarkup(row.reason), "</td><td>", badge(row.verdict),
+               "</td><td></td></tr>\n");
         continue;
       }
-      append(html, "<td>", escapedMarkup(row.levelReached), "</td><td>", escapedMarkup(row.levelAsked),
+      append(html, "<td class=\"lens\">", escapedMarkup(row.lens), "</td>");
+      appendFigureCell(html, row.tilt);
+      append(html, "<td>", escapedMarkup(row.levelAsked), "</td><td>", escapedMarkup(row.levelReached),
              "</td>");
-      for (const std::string* figure : {&row.density, &row.margin, &row.slantDistance, &row.blindZone})
-        appendFigureCell(html, *figure);
-      html += "</tr>\n";
+      appendFigureCell(html, row.margin);
+      append(html, "<td>", badge(row.verdict), "</td><td>", escapedMarkup(row.fix), "</td></tr>\n");
     }
   };
   appendRows(false, notPassingSections_.size());

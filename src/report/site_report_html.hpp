@@ -26,6 +26,13 @@ struct ReportCamera {
   std::string margin;   // "+6.2 %"
   std::string slantDistance;
   std::string blindZone;
+  // The levels as the summary table names them ("identify"); empty: as above.
+  std::string levelReachedName;
+  std::string levelAskedName;
+  std::vector<std::string> shown;   // the summary table's pass-through cells, as the heading names them
+  std::string lens;                 // "12 mm", "varifocal at 5.6 mm", "104 deg wide"
+  std::string tilt;                 // the tilt to set: "11.3 deg down"
+  std::string fix;                  // what makes it pass; empty when it passes
   std::vector<ReportItem> inputs;   // the row as given
   std::vector<ReportItem> figures;  // the rest of what was worked out
   // Whole SVG documents, put into the page as markup (an XML declaration at
@@ -39,6 +46,10 @@ struct SiteReportHeading {
   std::string title;                // "North depot: camera plan"
   std::string summary;              // "37 of 40 cameras meet their level; 3 fail: gate-2, till-4, yard-1"
   std::vector<ReportItem> details;  // the standard, the units, the lens series, the date
+  std::vector<std::string> shownColumns = {};  // the pass-through columns of the summary table
+  // What the verdicts rest on: heights, limits, margin, the lens model;
+  // then what is not checked. A box under the heading; nothing when empty.
+  std::vector<ReportItem> assumptions = {};
   // Markup of our own writers put first, before the cameras: a site's map
   // and zone table (siteOpening).
   std::string opening = {};
@@ -74,10 +85,11 @@ class SiteReportWriter {
     Verdict verdict;
     std::string levelReached;
     std::string levelAsked;
-    std::string density;
     std::string margin;
-    std::string slantDistance;
-    std::string blindZone;
+    std::vector<std::string> shown;
+    std::string lens;
+    std::string tilt;
+    std::string fix;
     std::string reason;  // an error row's, shown in place of its figures
     std::size_t number;  // in the order added, from 1: names the section
   };

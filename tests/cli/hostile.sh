@@ -188,7 +188,7 @@ done
 [[ -f views/yard.svg && -f views/gate.svg ]] || fail "fov: the pictures of the other rows are missing"
 "$calc" plan --batch site.csv --standard 2014 --svg-dir views --html site.html >out 2>&1
 [[ -f views/yard-side.svg && -f views/yard-top.svg && -f views/gate-top.svg && -f site.html &&
-  $(tail -n 1 out) == '2 of 3 cameras meet their level; 1 fail: gate' ]] ||
+  $(tail -n 1 out) == '2 of 3 cameras meet their level; 1 fails: gate' ]] ||
   fail "plan: the other pictures, the report or the summary are missing: $(tail -n 1 out)"
 
 # The report's file: never empty, never an input of the run; - and a name of

@@ -379,7 +379,7 @@ TEST(Plan, ViewsAreNamedByTheCameraAndStayInTheirDirectory) {
   const CalcRun lines = runCalc({"plan", "--batch", "-", "--svg-dir", unnamed.string()},
                                 "hfov,resolution,height,distance,ppm\n90,1000x1000,1.6,10,60\n");
   EXPECT_EQ(cli_test::lines(lines.out).at(1).rfind("line-2:", 0), 0u) << lines.out;
-  EXPECT_NE(lines.out.find("; 1 fail: line-2\n"), std::string::npos) << lines.out;
+  EXPECT_NE(lines.out.find("; 1 fails: line-2\n"), std::string::npos) << lines.out;
   EXPECT_TRUE(fs::exists(unnamed / "line-2-side.svg"));
   EXPECT_TRUE(fs::exists(unnamed / "line-2-top.svg"));
   fs::remove_all(dir);

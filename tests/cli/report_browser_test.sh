@@ -69,7 +69,9 @@ pages=$(pdfinfo "$work/report.pdf" | awk '/^Pages:/ { print $2 }')
 
 # The summary: its line, then the cameras that do not pass before the one that does.
 grep -q '1 of 4 cameras meets its level; 3 fail: gate-2, yard-1, dock-3' "$work/page-1" || fail "no summary line"
-order=$(grep -Eo '^ *(gate-2|yard-1|dock-3|till-4) +(PASS|FAIL|ERROR)' "$work/page-1" | awk '{ print $1 "=" $2 }' | tr '\n' ' ')
+# Each row: the id first, its verdict further along the line.
+order=$(grep -E '^ *(gate-2|yard-1|dock-3|till-4) ' "$work/page-1" |
+  awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^(PASS|FAIL|ERROR)$/) { print $1 "=" $i; break } }' | tr '\n' ' ')
 [[ $order == 'gate-2=FAIL yard-1=ERROR dock-3=ERROR till-4=PASS ' ]] || fail "summary rows: $order"
 
 # Each camera's page opens with its id and verdict and names no other camera's.
@@ -115,5 +117,13 @@ done
 grep -q 'outside the vertical view' "$work/page-4" || fail "dock-3's page does not say why it fails"
 grep -q 'stand at 5.23' "$work/page-3" || fail "till-4's page does not say how to mend it"
 
+# Nothing on the printed pages is smaller than 7 pt: a word's box is the
+# font's line height, 1.14 to 1.17 em in the sans-serif faces.
+pdftotext -bbox "$work/site.pdf" "$work/words.html" || fail "pdftotext -bbox exits $?"
+smallest=$(grep -o '<word [^>]*>' "$work/words.html" |
+  sed -E 's/.*yMin="([0-9.]+)".*yMax="([0-9.]+)".*/\1 \2/' |
+  awk 'NR == 1 || $2 - $1 < min { min = $2 - $1 } END { printf "%.2f", min }')
+awk -v h="$smallest" 'BEGIN { exit !(h >= 7 * 1.14) }' || fail "a word of plan's report is $smallest pt high: under 7 pt"
+
 [[ $failures -eq 0 ]] || exit 1
-echo "the site report prints: $pages A4 pages; plan's: $sitePages"
+echo "the site report prints: $pages A4 pages; plan's: $sitePages, its smallest word $smallest pt high"

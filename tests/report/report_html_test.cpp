@@ -128,6 +128,8 @@ TEST(SiteReport, TextIsEscapedAndPicturesAreInline) {
   report::ReportCamera c = camera(evil, report::Verdict::Fail);
   c.reason = evil;
   c.levelReached = c.levelAsked = c.density = c.margin = c.slantDistance = c.blindZone = evil;
+  c.shown = {evil};
+  c.lens = c.tilt = c.fix = evil;
   c.inputs = {{evil, evil}};
   c.figures = {{evil, evil}};
   c.sideViewSvg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg id=\"side\"><text>s</text></svg>\n";
@@ -138,24 +140,25 @@ TEST(SiteReport, TextIsEscapedAndPicturesAreInline) {
   writer.add(c);
   writer.add(error);
   std::ostringstream out;
-  writer.write(out, report::SiteReportHeading{evil, evil, {{evil, evil}}});
+  writer.write(out, report::SiteReportHeading{evil, evil, {{evil, evil}}, {evil}, {{evil, evil}}});
   const std::string html = out.str();
 
   EXPECT_EQ(html.find("<x>"), std::string::npos);
   EXPECT_EQ(html.find("'"), std::string::npos);
   std::size_t count = 0;
   for (std::size_t at = html.find(escaped); at != std::string::npos; at = html.find(escaped, at + 1)) ++count;
-  // The title, heading, summary and a detail's name and value: 5. The
-  // failing row: id, two levels, four figures: 7. Its page: id, reason, six
-  // headline figures, an input's and a figure's name and value: 12. The
-  // error's reason in its row and on its page: 2.
-  EXPECT_EQ(count, 5u + 7 + 12 + 2);
+  // The title, heading, summary, a detail's name and value, an
+  // assumption's name and value, a shown column's name: 8. The failing row:
+  // id, shown cell, lens, tilt, two levels, the margin, fix: 8. Its page:
+  // id, reason, fix, six headline figures, an input's and a figure's name
+  // and value: 13. The error's reason in its row and on its page: 2.
+  EXPECT_EQ(count, 8u + 8 + 13 + 2);
   EXPECT_EQ(html.find("<?xml"), std::string::npos);
   EXPECT_NE(html.find("<figcaption>Side view</figcaption>\n<svg id=\"side\"><text>s</text></svg>\n</figure>"),
             std::string::npos);
   EXPECT_NE(html.find("<figcaption>Top view</figcaption>\n<svg id=\"top\"></svg>\n</figure>"),
             std::string::npos);
-  EXPECT_NE(html.find("<td colspan=\"6\">" + escaped + "</td>"), std::string::npos)
+  EXPECT_NE(html.find("<td colspan=\"5\">" + escaped + "</td>"), std::string::npos)
       << "the error row's reason";
 }
 

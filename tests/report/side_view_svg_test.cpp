@@ -23,7 +23,7 @@ namespace {
 
 // The layout the header promises.
 constexpr double mastX = 120;
-constexpr double lowestGroundY = 330;
+constexpr double lowestGroundY = 250;
 
 // The attributes of the element with this id, as numbers where they are.
 std::map<std::string, std::string> element(const std::string& svg, const std::string& id) {

@@ -21,12 +21,13 @@ double readAngle(std::string_view text, Option option) {
   return angle;
 }
 
+// The common aspects by name; any other has none (a ratio such as
+// 1.768421:1 says nothing to a reader: the stream's size says it).
 std::string aspectText(double width, double height) {
-  // The common ones by name, any other as a ratio to one.
   for (const auto& [w, h] : {std::pair{16, 9}, {4, 3}, {5, 4}, {3, 2}, {1, 1}, {16, 10}, {21, 9}, {32, 9}}) {
     if (std::abs(width * h / (height * w) - 1) < 0.005) return std::to_string(w) + ":" + std::to_string(h);
   }
-  return shortestNumberText(static_cast<float>(width / height)) + ":1";
+  return {};
 }
 
 }  // namespace
@@ -57,10 +58,16 @@ void CameraEcho::writeReadingNote(std::string& note) const {
   switch (view.reading) {
     case optics::SensorReading::AsGiven:
     case optics::SensorReading::ByAngle: return;
-    case optics::SensorReading::AspectFromResolution:
-      put({"The sensor is read as ", aspectText(view.sensorWidthMm, view.sensorHeightMm),
-           ", the aspect of the ", resolutionText, " stream, same diagonal"});
+    case optics::SensorReading::AspectFromResolution: {
+      const std::string aspect = aspectText(view.sensorWidthMm, view.sensorHeightMm);
+      if (aspect.empty()) {
+        put({"The sensor is read in the aspect of the ", resolutionText, " stream, same diagonal"});
+      } else {
+        put({"The sensor is read as ", aspect, ", the aspect of the ", resolutionText,
+             " stream, same diagonal"});
+      }
       return;
+    }
     case optics::SensorReading::HeightCropped:
       put({"The ", resolutionText, " stream uses the sensor's full width and crops its height"});
       return;
@@ -98,8 +105,10 @@ std::string CameraEcho::label() const {
   if (byAngle()) return shortestNumberText(static_cast<float>(view.horizontalDeg)) + " deg wide camera";
   if (pixelPitchUm > 0) return shortestNumberText(static_cast<float>(pixelPitchUm)) + " um pixels";
   std::string text = format.label();
-  if (view.reading == optics::SensorReading::AspectFromResolution)
-    text += " " + aspectText(view.sensorWidthMm, view.sensorHeightMm);
+  if (view.reading == optics::SensorReading::AspectFromResolution) {
+    const std::string aspect = aspectText(view.sensorWidthMm, view.sensorHeightMm);
+    text += " " + (aspect.empty() ? "in the aspect of " + std::string(resolutionText) : aspect);
+  }
   return text;
 }
 

@@ -18,7 +18,7 @@ std::string length(double x, const RunOptions& run, report::Rounding rounding = 
 }
 
 std::string degreesText(double x, report::Rounding rounding = report::Rounding::Nearest) {
-  return report::figureText(x, 1, rounding) + " deg";
+  return report::figureText(x, 1, rounding) + "\u00b0";
 }
 
 std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
@@ -38,14 +38,25 @@ std::string tiltText(double tiltDeg) {
   return degreesText(tiltDeg) + " down";
 }
 
-// Why a camera fails, in the words of its figures, and the fix.
+bool aimed(const optics::MountingGeometry& g) { return std::abs(g.tiltDeg - g.angleToTargetDeg) < 1e-9; }
+
+// The lens as the installer fits or sets it.
+std::string lensText(const PlanOutcome& r) {
+  if (r.byAngle())
+    return report::figureText(r.geometry.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
+           "\u00b0 wide";
+  if (r.varifocal)
+    return report::fixedNumber(r.shortestMm, 2) + "-" + report::fixedNumber(r.longestMm, 2) + " at " +
+           report::figureText(r.focalMm, 1, report::Rounding::Up) + " mm";
+  return report::fixedNumber(r.focalMm, 2) + " mm";
+}
+
+// Why a camera fails, in the words of its figures; the fix has a line of its own.
 std::string reasonText(const PlanOutcome& r, const RunOptions& run) {
   if (r.passes()) return {};
-  std::string reason = r.shortfall == PlanShortfall::Density
-                           ? reachedText(r, run) + " reached where " + askedText(r, run) + " is asked"
-                           : std::string(shortfallText(r.shortfall));
-  if (!r.fix.empty()) reason += "; " + r.fix;
-  return reason;
+  return r.shortfall == PlanShortfall::Density
+             ? reachedText(r, run) + " reached where " + askedText(r, run) + " is asked"
+             : std::string(shortfallText(r.shortfall));
 }
 
 std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions& run) {
@@ -60,14 +71,16 @@ std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions
   if (r.focalMm > 0)
     add(r.varifocal ? "Varifocal setting" : "Focal length",
         report::figureText(r.focalMm, 2, report::Rounding::Up) + " mm");
-  add("Angles of view", report::figureText(g.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
-                            " x " + degreesText(g.camera.verticalAngleDeg));
-  add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
+  add("Angles of view", degreesText(g.camera.horizontalAngleDeg) + " across, " +
+                            degreesText(g.camera.verticalAngleDeg) + " high");
+  // Aimed at the target, the tilt is its direction: said once.
+  add("Tilt", aimed(g) ? tiltText(g.tiltDeg) + ", aimed at the target"
+                       : tiltText(g.tiltDeg) + "; the target " + tiltText(g.angleToTargetDeg));
   add("Judged on", r.asked.judged == optics::Judged::Face ? "the face" : "a whole person");
   add("Steepest view", !r.asked.maxViewAngleDeg
                            ? "no limit"
-                           : report::fixedNumber(*r.asked.maxViewAngleDeg, 1) +
-                                 (g.withinMaxAngle ? " deg, within it" : " deg, seen more steeply"));
+                           : degreesText(*r.asked.maxViewAngleDeg) +
+                                 (g.withinMaxAngle ? ", within it" : ", seen more steeply"));
   if (r.asked.marginPercent > 0)
     add("Design margin asked", report::fixedNumber(r.asked.marginPercent, 3) + " %");
   add("Distance along the axis", length(g.axialDistance, run));
@@ -111,13 +124,15 @@ std::string planSideView(const PlanOutcome& r, const RunOptions& run, const std:
   return report::sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
-std::string planTopView(const PlanOutcome& r, const RunOptions& run, const std::string& name) {
+std::string planTopView(const PlanOutcome& r, const RunOptions& run, const std::string& name,
+                        const std::string& idPrefix) {
   report::GroundViewPicture top{r.geometry,
                                 name + ": top view, " +
                                     (r.reached != nullptr ? std::string(r.reached->name) : "no level") +
                                     " at the target",
                                 std::string(run.unitSymbol()),
-                                {}};
+                                {},
+                                idPrefix};
   // Where the density falls to each level, along the axis.
   for (const optics::DetailLevel& level : run.standard->levels) {
     top.bands.push_back({std::string(level.name), level.pixelsPerMetre,
@@ -140,9 +155,14 @@ report::ReportCamera planReportCamera(const PlanOutcome& r, const RunOptions& ru
   camera.slantDistance = length(r.geometry.slantDistance, run);
   camera.blindZone =
       r.geometry.ground ? length(r.geometry.ground->nearest, run, report::Rounding::Up) : "no ground in view";
+  camera.levelAskedName = r.asked.level != nullptr ? std::string(r.asked.level->name) : camera.levelAsked;
+  camera.levelReachedName = r.reached != nullptr ? std::string(r.reached->name) : camera.levelReached;
+  camera.lens = lensText(r);
+  camera.tilt = tiltText(r.geometry.tiltDeg);
+  camera.fix = r.fix;
   camera.inputs = std::move(inputs);
   camera.figures = figuresOf(r, run);
-  camera.topViewSvg = planTopView(r, run, name);
+  camera.topViewSvg = planTopView(r, run, name, idPrefix + "top-");
   camera.sideViewSvg = planSideView(r, run, name, idPrefix + "side-");
   return camera;
 }

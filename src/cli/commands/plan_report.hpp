@@ -18,6 +18,7 @@ report::ReportCamera planReportCamera(const PlanOutcome& r, const RunOptions& ru
 // The side view and the top view of a camera, as whole SVG documents.
 std::string planSideView(const PlanOutcome& r, const RunOptions& run, const std::string& name,
                          const std::string& idPrefix);
-std::string planTopView(const PlanOutcome& r, const RunOptions& run, const std::string& name);
+std::string planTopView(const PlanOutcome& r, const RunOptions& run, const std::string& name,
+                        const std::string& idPrefix);
 
 }  // namespace cli

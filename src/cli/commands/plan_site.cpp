@@ -177,6 +177,17 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
                      {"Coordinates", model.projection != nullptr ? "longitude and latitude (WGS84)"
                                                                  : "metres on the site's plan"},
                      {"Footprints drawn at", report::fixedNumber(model.site.mapHeight, 2) + " m"}};
+  heading.assumptions = {
+      {"Zones",
+       "each zone's share is the part of its area seen at its level by one camera or more, at its "
+       "target height; it passes at the share asked, within one part in a million"},
+      {"Density",
+       "from the distance along the camera's axis, as for a camera aimed at its target; under the "
+       "lens model the view is taken in slices, each at its outer edge's density"},
+      {"Walls",
+       "a wall without a height is taller than every camera; behind a lower one only the ground its "
+       "sight lines pass below is hidden"},
+      {"Not checked", "gaps under 0.01 m\u00b2, obstacles not drawn as walls, light, and faces turned away"}};
   report::SiteZoneTable table;
   for (std::size_t z = 0; z < cover.zones.size(); ++z) {
     const site::ZoneCover& zone = cover.zones[z];

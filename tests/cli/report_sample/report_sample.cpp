@@ -5,12 +5,11 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "optics/mounting.hpp"
-#include "report/coverage_svg.hpp"
+#include "report/ground_view_svg.hpp"
 #include "report/markup_text.hpp"
 #include "report/side_view_svg.hpp"
 #include "report/site_report_html.hpp"
@@ -61,6 +60,7 @@ report::ReportCamera reportOf(const Site& site, std::size_t number) {
   report.slantDistance = metres(g.slantDistance);
   report.blindZone = g.ground ? metres(g.ground->nearest, report::Rounding::Up) : "no ground seen";
   if (!passes) report.reason = report.levelReached + " reached where " + site.asked + " is asked";
+  report.shown = {site.location};
   report.inputs = {{"location", site.location},
                    {"height", metres(c.mountingHeight)},
                    {"distance", metres(c.groundDistance)},
@@ -81,16 +81,14 @@ report::ReportCamera reportOf(const Site& site, std::size_t number) {
 
   const std::string prefix = "camera-" + std::to_string(number) + "-";
   report.sideViewSvg = report::sideViewSvg({g, site.id + ": " + site.location, "m", prefix + "side-"});
-  report::CoveragePicture top{site.id + ": top view", c.horizontalAngleDeg, c.groundDistance * 1.25, "m", {}};
+  report::GroundViewPicture top{g, site.id + ": top view", "m", {}, prefix + "top-"};
   for (const Level& level : levels) {
     // Where the density falls to the level, along the axis.
     const double distance =
         c.horizontalPixels / (level.pixelsPerMetre * optics::fieldWidthAt(1, c.horizontalAngleDeg));
-    top.bands.push_back({level.name, distance});
+    top.bands.push_back({level.name, level.pixelsPerMetre, distance});
   }
-  std::ostringstream topView;
-  report::writeCoverageSvg(topView, top);
-  report.topViewSvg = topView.str();
+  report.topViewSvg = report::groundViewSvg(top);
   return report;
 }
 
@@ -108,6 +106,7 @@ std::vector<report::ReportCamera> sampleCameras() {
        "identify"},
   };
   std::vector<report::ReportCamera> cameras;
+  cameras.reserve(sites.size() + 2);
   for (const Site& site : sites) cameras.push_back(reportOf(site, cameras.size() + 1));
 
   report::ReportCamera error;
@@ -135,6 +134,8 @@ int main(int argc, char** argv) {
       "North depot: camera plan",
       "1 of 4 cameras meets its level; 3 fail: gate-2, yard-1, dock-3",
       {{"Levels", "2014 (px/m)"}, {"Units", "metres"}, {"Batch", "north-depot.csv"}},
+      {"location"},
+      {{"Target", "a face 1.60 m up"}, {"Not checked", "light, IR range, compression"}},
   };
   const std::string name = argv[1];
   if (name == "-") {
