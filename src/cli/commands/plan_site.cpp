@@ -208,6 +208,10 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
     if (alone && alone->shortfall != PlanShortfall::None)
       c.reason = std::string(shortfallText(alone->shortfall));
     c.levelAsked = "by its zones";
+    c.lens = model.lensesMm[i] > 0 ? report::fixedNumber(model.lensesMm[i], 2) + " mm"
+                                   : report::fixedNumber(camera.view.horizontalDeg, 1) + " deg wide";
+    c.tilt = metres(camera.tiltDeg, 1) + " deg down";
+    if (alone && !alone->passes()) c.fix = planFixText(*alone, run);
     c.margin = "-";
     // The figures where its axis meets the footprints' height.
     c.levelReached = c.density = c.slantDistance = c.blindZone = "-";
