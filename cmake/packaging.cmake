@@ -57,7 +57,8 @@ string(REGEX REPLACE "^ \\.\n" "" license_text "${license_text}")
 # each, from the copyright file of that package.
 set(TELEOPT_EMBEDDED_LIBRARIES
     "libcli11-dev|/usr/include/CLI/*|teleopt-calc"
-    "nlohmann-json3-dev|/usr/include/nlohmann/*|teleopt-calc")
+    "nlohmann-json3-dev|/usr/include/nlohmann/*|teleopt-calc"
+    "libboost1.74-dev|/usr/include/boost/*|teleopt-calc")
 set(embedded "")
 foreach(row IN LISTS TELEOPT_EMBEDDED_LIBRARIES)
   string(REPLACE "|" ";" fields "${row}")

@@ -23,6 +23,7 @@
 #include "cli/case/value_reading.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/commands/plan_site.hpp"
 #include "cli/picture_files.hpp"
 #include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
@@ -138,6 +139,38 @@ ReportPaths reportPaths(const RunValues& run, ByteSink& errors) {
   return paths;
 }
 
+// The site options of plan, as typed.
+SiteRunOptions siteOptionsOf(const RunValues& run) {
+  SiteRunOptions options;
+  options.site = run[RunOption::Site];
+  options.grid = run.has(RunOption::Grid);
+  options.geojson = run[RunOption::Geojson];
+  options.siteSvg = run[RunOption::SiteSvg];
+  options.background = run[RunOption::Background];
+  options.backgroundPlace = run[RunOption::BackgroundPlace];
+  options.camerasCsv = run[RunOption::Batch];
+  options.jobs = run.has(RunOption::Jobs)
+                     ? static_cast<unsigned>(std::stoul(std::string(trimmed(run[RunOption::Jobs]))))
+                     : 0;
+  return options;
+}
+
+// plan --site: the site solved once, its text, map, GeoJSON and report.
+int runSite(const RunSetup& setup, const RunValues& run, ByteSink& errors) {
+  if (run[RunOption::Batch] == "-")
+    throw UsageFailure("--site reads its cameras' CSV from a file, not standard input");
+  if (run.has(RunOption::Json) || run.has(RunOption::Csv))
+    throw UsageFailure("--site writes its zones and cameras as text; --geojson FILE has every figure");
+  if (run.has(RunOption::SvgDir))
+    throw UsageFailure("--site draws its map with --site-svg FILE, not --svg-dir");
+  try {
+    return runPlanSite(siteOptionsOf(run), setup.options, run[RunOption::Html], setup.out);
+  } catch (const SiteFileError& failure) {
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return usageError;
+  }
+}
+
 int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& standardInput, Output& out,
               ByteSink& errors) {
   const RunValues& run = parsed.run;
@@ -164,6 +197,13 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
     refuseInputAsOutput("--html", run[RunOption::Html], run[input]);
     refuseInputAsOutput("--svg", run[RunOption::Svg], run[input]);
   }
+
+  if (run.has(RunOption::Site)) {
+    if (givenEmpty(RunOption::Site)) throw UsageFailure("--site: an empty file name");
+    return runSite(setup, run, errors);
+  }
+  if (const std::string_view lone = siteOptionWithoutSite(siteOptionsOf(run)); !lone.empty())
+    throw UsageFailure(std::string(lone) + " goes with --site");
 
   // A command that sums up its run (plan) sees every case as it is
   // written, and draws its own views.

@@ -98,6 +98,26 @@ constexpr auto rows = std::to_array<RunOptionRow>({
     {RunOption::Show, "show", "COL,...", Takes::Summary,
      "Pass-through columns the report's summary table shows beside the location, in this order. Example: "
      "--show zone,mounting"},
+    {RunOption::Site, "site", "FILE", Takes::Summary,
+     "A site: a GeoJSON FeatureCollection of cameras (Point features with plan's columns and a bearing, "
+     "degrees clockwise from north, or aim_x and aim_y), walls (LineString or Polygon, \"kind\": \"wall\", "
+     "an optional height) and zones (Polygon, \"kind\": \"zone\", a level or ppm, target_height, required "
+     "percent). Each zone's share covered at its level, the cameras that cover it, its gaps. Example: --site "
+     "depot.geojson"},
+    {RunOption::Grid, "grid", "", Takes::Summary,
+     "The site's coordinates are metres on its own plan (bearings clockwise from +y), not longitude and "
+     "latitude. Example: --grid"},
+    {RunOption::Geojson, "geojson", "FILE", Takes::Summary,
+     "With --site, write the footprints, level bands, zones with their shares and the gaps as GeoJSON, in "
+     "the site's coordinates. Example: --geojson cover.geojson"},
+    {RunOption::SiteSvg, "site-svg", "FILE", Takes::Summary,
+     "With --site, draw the site map to scale as SVG. Example: --site-svg site.svg"},
+    {RunOption::Background, "background", "FILE", Takes::Summary,
+     "With --site-svg or --html, a floor plan (PNG) under the map, embedded in it; give its place with "
+     "--background-place. Example: --background plan.png"},
+    {RunOption::BackgroundPlace, "background-place", "X0,Y0,X1,Y1", Takes::Summary,
+     "The floor plan's lower left and upper right corners on the site, in metres. Example: "
+     "--background-place 0,0,80,60"},
     {RunOption::BatchFormat, "batch-format", "csv|jsonl", Takes::Every,
      "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl",
      isBatchFormat, "csv or jsonl"},

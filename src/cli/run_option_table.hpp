@@ -29,6 +29,12 @@ enum class RunOption {
   Designer,
   Revision,
   Show,
+  Site,
+  Grid,
+  Geojson,
+  SiteSvg,
+  Background,
+  BackgroundPlace,
   Jobs,
 };
 inline constexpr RunOption lastRunOption = RunOption::Jobs;
