@@ -359,7 +359,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
   // Zone names and shares first, at their zone's centre or near it; then the
   // cameras' names beside their dots.
   for (std::size_t i = 0; i < site.zones.size(); ++i) {
-    site::Point centre;
+    site::Point centre(0, 0);
     site::bg::centroid(site.zones[i].area, centre);
     const site::ZoneCover& zone = cover.zones[i];
     label("zone-label", f.x(centre.x()), f.y(centre.y()), true,
