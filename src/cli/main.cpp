@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 #include "cli/program.hpp"
 #include "sys/signal_action.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

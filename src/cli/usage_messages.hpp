@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/batch/batch.hpp"
-#include "cli/batch/byte_io.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace {
 

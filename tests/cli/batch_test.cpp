@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "calc_run.hpp"
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 #include "cli/program.hpp"
 
 using cli_test::CalcRun;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 #include "cli/program.hpp"
 
 namespace cli_test {

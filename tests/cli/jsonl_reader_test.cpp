@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 #include "support/endless_source.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cli/batch/batch.hpp"
-#include "cli/batch/byte_io.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace {
 

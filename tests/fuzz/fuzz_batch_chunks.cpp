@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "cli/batch/batch.hpp"
-#include "cli/batch/byte_io.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "cli/batch/batch.hpp"
-#include "cli/batch/byte_io.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/io/byte_io.hpp"
 #include "optics/detail_levels.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace testing_support {
 

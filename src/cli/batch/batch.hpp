@@ -4,20 +4,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/batch/byte_io.hpp"
-#include "cli/batch/row_writer.hpp"
-#include "cli/batch/run_observer.hpp"
 #include "cli/case/run_options.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/run_observer.hpp"
+#include "cli/io/byte_io.hpp"
+#include "cli/io/row_writer.hpp"
 
 namespace cli {
-
-// A run that cannot start: the batch lacks a column nothing else gives, its
-// header names a run option, and the like. The program exits with 2.
-class UsageFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 enum class BatchFormat { Csv, JsonLines };
 

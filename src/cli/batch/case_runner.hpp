@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
-#include "cli/batch/row_writer.hpp"
-#include "cli/batch/run_observer.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/run_observer.hpp"
+#include "cli/io/byte_io.hpp"
+#include "cli/io/row_writer.hpp"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

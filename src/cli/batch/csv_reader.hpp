@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/batch/chunk_buffer.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

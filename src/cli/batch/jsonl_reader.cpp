@@ -183,16 +183,6 @@ std::string printable(std::string_view name) {
 
 }  // namespace
 
-std::string optionKey(std::string_view name) {
-  std::string key(trimmed(name));
-  if (key.starts_with("--")) key.erase(0, 2);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '_') c = '-';
-  }
-  return key;
-}
-
 bool JsonlScanner::scan(const char*& from, const char* end) {
   const void* const lineEnd = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
   if (lineEnd == nullptr) {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/batch/chunk_buffer.hpp"
 #include "cli/case/option.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 
@@ -75,9 +75,5 @@ class JsonlReader {
   std::string scratch_;
   std::vector<std::string> names_;
 };
-
-// A column or field name as an option's name: "Field_Height" and
-// "--field-height" name field-height.
-std::string optionKey(std::string_view name);
 
 }  // namespace cli

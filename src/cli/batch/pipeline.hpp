@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/batch/chunk_buffer.hpp"
-#include "cli/batch/run_observer.hpp"
+#include "cli/commands/run_observer.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

@@ -1,5 +1,7 @@
 #include "cli/case/option.hpp"
 
+#include "cli/case/value_reading.hpp"
+
 namespace cli {
 
 std::optional<Option> findOption(std::string_view name) {
@@ -7,6 +9,16 @@ std::optional<Option> findOption(std::string_view name) {
     if (optionInfos[i].name == name) return static_cast<Option>(i);
   }
   return std::nullopt;
+}
+
+std::string optionKey(std::string_view name) {
+  std::string key(trimmed(name));
+  if (key.starts_with("--")) key.erase(0, 2);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '_') c = '-';
+  }
+  return key;
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace cli {
@@ -105,5 +106,9 @@ std::optional<Option> findOption(std::string_view name);
 // around it; empty when absent. The views point into the command line or the
 // batch reader's buffer.
 using CaseValues = std::array<std::string_view, optionCount>;
+
+// A column or field name as an option's name: "Field_Height" and
+// "--field-height" name field-height.
+std::string optionKey(std::string_view name);
 
 }  // namespace cli

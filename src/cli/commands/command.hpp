@@ -9,12 +9,12 @@
 #include <typeinfo>
 #include <utility>
 
-#include "cli/batch/run_observer.hpp"
 #include "cli/case/case_failure.hpp"
 #include "cli/case/fields.hpp"
 #include "cli/case/option.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command_table.hpp"
+#include "cli/commands/run_observer.hpp"
 #include "optics/failure.hpp"
 #include "report/coverage_svg.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
-#include "cli/picture_files.hpp"
+#include "cli/io/picture_files.hpp"
 #include "format/utf8_text.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_report_html.hpp"

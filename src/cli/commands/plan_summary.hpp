@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "cli/batch/run_observer.hpp"
 #include "cli/case/run_options.hpp"
+#include "cli/commands/run_observer.hpp"
 
 namespace cli {
 

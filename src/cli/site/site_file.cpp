@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/batch/csv_reader.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
-#include "cli/batch/row_writer.hpp"
 #include "cli/case/case_failure.hpp"
 #include "cli/case/option.hpp"
+#include "cli/io/byte_io.hpp"
+#include "cli/io/row_writer.hpp"
 
 namespace cli {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/case/run_options.hpp"
+#include "cli/io/byte_io.hpp"
 #include "cli/site/site_model.hpp"
 #include "site/site.hpp"
 

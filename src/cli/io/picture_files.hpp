@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 #include "sys/atomic_file.hpp"
 
 namespace cli {

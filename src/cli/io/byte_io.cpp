@@ -1,4 +1,4 @@
-#include "cli/batch/byte_io.hpp"
+#include "cli/io/byte_io.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "cli/picture_files.hpp"
+#include "cli/io/picture_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "cli/batch/batch.hpp"
-#include "cli/batch/byte_io.hpp"
+#include "cli/case/usage_failure.hpp"
+#include "cli/io/byte_io.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/file.hpp"
 #include "sys/system_failure.hpp"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/batch/byte_io.hpp"
 #include "cli/case/case_failure.hpp"
 #include "cli/case/fields.hpp"
+#include "cli/io/byte_io.hpp"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
-#include "cli/batch/row_writer.hpp"
+#include "cli/io/row_writer.hpp"
 
-#include "cli/batch/jsonl_reader.hpp"
+#include "cli/case/option.hpp"
 #include "format/utf8_text.hpp"
 
 namespace cli {

@@ -1,10 +1,10 @@
-#include "cli/commands/plan_site.hpp"
+#include "cli/site/plan_site.hpp"
 
 #include <array>
 #include <charconv>
 #include <sstream>
 
-#include "cli/picture_files.hpp"
+#include "cli/io/picture_files.hpp"
 #include "cli/site/site_geojson.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_map_svg.hpp"
