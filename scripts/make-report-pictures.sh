@@ -20,7 +20,7 @@ done
 # makes the pictures.
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
-[[ -f $root/build/CMakeCache.txt ]] || cmake -S "$root" -B "$root/build" >/dev/null
+[[ -f $root/build/CMakeCache.txt ]] || "$root/scripts/configure.sh" for-run "$root/build"
 cmake --build "$root/build" -j"$jobs" --target teleopt-calc >/dev/null
 
 work=$(mktemp -d)

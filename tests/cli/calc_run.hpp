@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -59,6 +61,19 @@ inline float readFloat(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
   if (error != std::errc{} || end != text.data() + text.size()) return -12345.0f;
   return x;
+}
+
+// A command line refused as a bad one: exit status 2, nothing on standard
+// output, and on standard error the message "OPTION: why" as --OPTION: why,
+// then the hint.
+inline void expectRefusedCommandLine(const std::vector<std::string>& args, const std::string& error) {
+  SCOPED_TRACE(testing::PrintToString(args));
+  const CalcRun run = runCalc(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  const std::string column = error.substr(0, error.find(':'));
+  EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) +
+                         "\nRun with --help for more information.\n");
 }
 
 }  // namespace cli_test

@@ -390,17 +390,8 @@ TEST(DetailLevels, RefusalsNameTheOption) {
         "--distance", "10"},
        "vfov: a vertical angle goes with --hfov"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const cli_test::CalcRun run = cli_test::runCalc(c.args);
-    // A value the command line gives that cannot be read is a bad command line.
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    const std::string error = c.error;
-    const std::string column = error.substr(0, error.find(':'));
-    EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) +
-                           "\nRun with --help for more information.\n");
-  }
+  // A value the command line gives that cannot be read is a bad command line.
+  for (const auto& c : cases) cli_test::expectRefusedCommandLine(c.args, c.error);
 }
 
 }  // namespace

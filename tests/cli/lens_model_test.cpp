@@ -245,17 +245,8 @@ TEST(LensModel, RefusalsSayWhatIsMissingOrWhatToCheck) {
               {"--lens", "2.8-12", "--hfov", "105-27", "--height", "3", "--distance", "5", "--ppm", "100"}),
        "hfov: the lens model takes a fixed lens: a varifocal setting's angle is not on the datasheet"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const cli_test::CalcRun run = cli_test::runCalc(c.args);
-    // Values of the command line that do not go together: a bad command line.
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    const std::string error = c.error;
-    const std::string column = error.substr(0, error.find(':'));
-    EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) +
-                           "\nRun with --help for more information.\n");
-  }
+  // Values of the command line that do not go together: a bad command line.
+  for (const auto& c : cases) cli_test::expectRefusedCommandLine(c.args, c.error);
 }
 
 }  // namespace
