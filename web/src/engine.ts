@@ -1,32 +1,59 @@
-// The engine: optics compiled from the same sources as teleopt-calc. Every
-// call takes and gives JSON, and a failure comes back as { error }.
+// The engine: teleopt-calc's optics, site geometry and report writer,
+// compiled from the same sources. Every call takes and gives JSON text, and
+// a failure comes back as { error }: the page computes nothing itself.
 import loadEngine from "teleopt-engine";
+import type { XY } from "./model";
 
-export interface LevelDistance {
-  name: string;
-  ppm: number;
-  farthest_m: number;
-  farthest_text: string; // rounded as teleopt-calc prints it
+export type Ring = XY[];
+export type Regions = Ring[][]; // polygons, each an outer ring then its holes
+
+export interface SolvedBand {
+  level: string;
+  rank: number; // 0 for the lowest level of the standard
+  regions: Regions;
 }
 
-export interface CameraInput {
-  hfov?: number;
-  vfov?: number;
-  sensor_width_mm?: number;
-  sensor_height_mm?: number;
-  lens_mm?: number;
-  pixels_across: number;
-  pixels_down: number;
+export interface SolvedCamera {
+  id: string;
+  verdict: "pass" | "fail" | "error";
+  line: string; // the camera's line as the command prints it
+  footprint: Ring;
+  bands: SolvedBand[];
+  hidden: Regions;
+  side_view_svg: string;
 }
 
-export interface LevelsAnswer {
-  horizontal_deg: number;
-  vertical_deg: number;
-  levels: LevelDistance[];
+export interface SolvedGap {
+  ring: Ring;
+  area_m2: number;
+  centre: XY;
+}
+
+export interface SolvedZone {
+  id: string;
+  passes: boolean;
+  share_percent: string; // as the command prints it
+  line: string;
+  gaps: SolvedGap[];
+}
+
+export interface SolvedSite {
+  cameras: SolvedCamera[];
+  zones: SolvedZone[];
+  levels: string[]; // the standard's levels, lowest first
 }
 
 interface RawEngine {
-  detailLevels(request: string): string;
+  solveSite(siteGeoJson: string): string;
+  siteReport(siteGeoJson: string): string;
+}
+
+function answered<T>(text: string): T {
+  const answer = JSON.parse(text);
+  if (answer.error !== undefined) {
+    throw new Error(answer.error);
+  }
+  return answer as T;
 }
 
 export class Engine {
@@ -36,11 +63,12 @@ export class Engine {
     return new Engine((await loadEngine()) as RawEngine);
   }
 
-  detailLevels(camera: CameraInput, standard: string): LevelsAnswer {
-    const answer = JSON.parse(this.raw.detailLevels(JSON.stringify({ camera, standard })));
-    if (answer.error !== undefined) {
-      throw new Error(answer.error);
-    }
-    return answer as LevelsAnswer;
+  solveSite(siteGeoJson: string): SolvedSite {
+    return answered<SolvedSite>(this.raw.solveSite(siteGeoJson));
+  }
+
+  // The HTML report the command writes, from the same writer.
+  siteReport(siteGeoJson: string): string {
+    return answered<{ html: string }>(this.raw.siteReport(siteGeoJson)).html;
   }
 }
