@@ -562,6 +562,12 @@ Object.assign(window, {
     solved: () => solved,
     lastFrameMs: () => lastFrameMs,
     geoJson: () => siteToGeoJson(history.site),
+    // Where a point of the plan is on the screen, for a test's pointer.
+    toScreen: ([x, y]: XY) => {
+      const matrix = svg.getScreenCTM();
+      const p = new DOMPoint(x, -y).matrixTransform(matrix ?? undefined);
+      return [p.x, p.y];
+    },
     report: () => (engine ? engine.siteReport(siteToGeoJson(history.site)) : ""),
     open: (text: string) => {
       history.replace(siteFromGeoJson(text));

@@ -68,7 +68,7 @@ export const cameraFieldNames = [
 export const defaultCameraFields: Record<string, string> = {
   format: "1/2.8",
   resolution: "1920x1080",
-  lens: "2.8-12",
+  lens: "4",
   height: "3",
   level: "observe",
 };
