@@ -5,7 +5,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/ensure-deps.sh" run
 if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
   echo "Building Teleoptimetrics II (the first time takes a minute)..." >&2
-  cmake -S "$root" -B "$root/build" -DTELEOPT_WERROR=ON >/dev/null
+  # The test command's tree: a test run after this builds only the rest.
+  "$root/scripts/configure.sh" for-run "$root/build"
 fi
 if ! build_log=$(cmake --build "$root/build" --target teleopt -j"$(nproc)" 2>&1); then
   echo "$build_log" >&2

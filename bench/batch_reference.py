@@ -95,14 +95,15 @@ def density(row):
     width = distance * (w / lens)
     height = distance * h / lens
     ppm = across_px / (width * 1.0)
-    return [repr(w), repr(h), reading, repr(lens), repr(width), repr(height), repr(ppm), highest(LEVELS_2014, ppm),
-            highest(LEVELS_2025, ppm)]
+    # A lens without a datasheet angle is rectilinear: the edges have the centre's density.
+    return [repr(w), repr(h), reading, repr(lens), repr(width), repr(height), repr(ppm), repr(ppm),
+            highest(LEVELS_2014, ppm), highest(LEVELS_2025, ppm)]
 
 
 COLUMNS = {
     "fov": ["field_width_m", "field_height_m", "angle_h_deg", "angle_v_deg", "angle_d_deg"],
     "density": ["sensor_width_mm", "sensor_height_mm", "sensor_reading", "focal_length_mm", "field_width_m",
-                "field_height_m", "ppm", "level_2014", "level_2025"],
+                "field_height_m", "ppm", "ppm_edge", "level_2014", "level_2025"],
 }
 
 

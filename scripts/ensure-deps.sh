@@ -4,11 +4,13 @@
 # Usage: ensure-deps.sh run|package|planner|test
 set -euo pipefail
 
-need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev)
+# Ninja for every build, so that ./run.sh and ./test.sh share one tree.
+need=(cmake g++ make ninja-build pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev)
 # The manual pages, and what cpack needs to find the libraries a binary uses.
 packaging=(scdoc help2man dpkg-dev file)
-# The planner page: emscripten (which runs on Debian's acorn) and node, with
-# the page's npm packages as its lock file names them.
+# The planner page (built with -DTELEOPT_PLANNER=ON): emscripten (which runs
+# on Debian's acorn) and node, with the page's npm packages as its lock file
+# names them.
 planner=(emscripten node-acorn nodejs)
 case "${1:-run}" in
   package) need+=("${packaging[@]}") ;;
@@ -17,8 +19,8 @@ case "${1:-run}" in
     need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
     # The manual page test, the package check, the SVG picture checks.
     need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil lintian chromium poppler-utils)
-    # Faster builds: Ninja, and a compiler cache (used when it is there).
-    need+=(ninja-build ccache "${planner[@]}")
+    # Faster builds: a compiler cache (used when it is there).
+    need+=(ccache)
     ;;
 esac
 
@@ -39,9 +41,9 @@ for package in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 # npm comes with some builds of nodejs and as a package of its own in others.
-case "${1:-run}" in planner | test) command -v npm >/dev/null || missing+=(npm) ;; esac
+case "${1:-run}" in planner) command -v npm >/dev/null || missing+=(npm) ;; esac
 planner_step() {
-  case "${1:-run}" in planner | test) npm_packages ;; esac
+  case "${1:-run}" in planner) npm_packages ;; esac
 }
 if [[ ${#missing[@]} -eq 0 ]]; then
   planner_step "${1:-run}"

@@ -6,7 +6,7 @@
 #include "app/program.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
 #include "printer/printer_port.hpp"
 #include "sys/signal_action.hpp"
 

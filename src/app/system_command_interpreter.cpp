@@ -5,8 +5,8 @@
 
 #include "app/command_interpreter.hpp"
 #include "console/failure.hpp"
-#include "console/run_end.hpp"
 #include "sys/child_process.hpp"
+#include "sys/run_end.hpp"
 #include "sys/signal_action.hpp"
 #include "sys/system_failure.hpp"
 
@@ -67,9 +67,9 @@ class SystemCommandInterpreter final : public CommandInterpreter {
       // Ctrl-C and Ctrl-Z go to the interpreter alone.
       sys::ChildProcess interpreter(path, {name}, sys::ChildOptions{.foreground = true});
       // Whatever its exit status. A run that ends meanwhile ends it too.
-      if (!interpreter.waitForEnd(console::runEndDescriptors())) {
+      if (!interpreter.waitForEnd(sys::runEndDescriptors())) {
         interpreter.end();
-        throw console::endOfRun();
+        throw sys::endOfRun();
       }
     } catch (const sys::SystemFailure& failure) {
       throw ShellFailure(failure.what());

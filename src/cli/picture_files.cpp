@@ -1,13 +1,16 @@
 #include "cli/picture_files.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "cli/batch/batch.hpp"
 #include "cli/batch/byte_io.hpp"
 #include "sys/atomic_file.hpp"
+#include "sys/file.hpp"
 #include "sys/system_failure.hpp"
 
 namespace cli {
@@ -20,6 +23,46 @@ void writePicture(const std::string& path, std::string_view svg) {
   } catch (const sys::SystemFailure& failure) {
     throw IoFailure(failure.what());
   }
+}
+
+namespace {
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+}  // namespace
+
+bool namesStandardOutput(const std::string& path) {
+  if (path == "-") return true;
+  struct stat named {};
+  struct stat standardOutput {};
+  return !path.empty() && ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+         sameFile(named, standardOutput);
+}
+
+void writeOutputFile(const std::string& path, std::string_view bytes, Output& out) {
+  if (namesStandardOutput(path)) return out.put(bytes);
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || S_ISREG(named.st_mode) || S_ISDIR(named.st_mode))
+    return writePicture(path, bytes);
+  // A device or a pipe is written as it is: it cannot be replaced.
+  try {
+    const sys::File file = sys::File::open(path, O_WRONLY);
+    file.writeAll(bytes);
+  } catch (const sys::SystemFailure& failure) {
+    throw IoFailure(failure.what());
+  }
+}
+
+void refuseInputAsOutput(std::string_view option, const std::string& output, const std::string& input) {
+  if (output.empty() || output == "-" || input.empty() || input == "-") return;
+  struct stat written {};
+  struct stat read {};
+  const bool same = output == input || (::stat(output.c_str(), &written) == 0 &&
+                                        ::stat(input.c_str(), &read) == 0 && sameFile(written, read));
+  if (same)
+    throw UsageFailure(std::string(option) + ": " + output + " is an input of this run; give another file");
 }
 
 // A case's name as a file name in the picture directory: no path separator,
@@ -46,7 +89,30 @@ void makePictureDirectory(const std::string& path) {
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
     throw UsageFailure("--svg-dir: " + path + " is not a directory");
   }
-  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::strerror(errno));
+  throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::generic_category().message(errno));
+}
+
+PictureDirectory::PictureDirectory(const std::string& path) {
+  makePictureDirectory(path);
+  try {
+    files_ = std::make_unique<sys::DirectoryFiles>(path);
+  } catch (const sys::SystemFailure& failure) {
+    throw UsageFailure(std::string("--svg-dir: ") + failure.what());
+  }
+}
+
+void PictureDirectory::write(const std::string& file, std::string_view svg) {
+  try {
+    files_->put(file, svg);
+  } catch (const sys::SystemFailure& failure) {
+    throw IoFailure(failure.what());
+  }
+}
+
+bool PictureDirectory::finish(ByteSink& errors) {
+  const std::vector<std::string> failures = files_->finish();
+  for (const std::string& failure : failures) errors.write("teleopt-calc: " + failure + "\n");
+  return failures.empty();
 }
 
 }  // namespace cli

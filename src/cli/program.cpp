@@ -7,10 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -64,7 +64,9 @@ constexpr std::string_view csvHelp =
     "Write CSV: a header line, then one line a case, the input columns first.";
 constexpr std::string_view batchHelp =
     "Read the cases from FILE, - for standard input: CSV whose header names the options, such as "
-    "format,distance,lens; an option given here fills a column the file lacks. A bad row gives an error row "
+    "format,distance,lens (or format;distance;lens with decimal commas, as spreadsheets write it where the "
+    "decimal mark is a comma: told from the header); an option given here fills a column the file lacks. A "
+    "bad row gives an error row "
     "and one line on standard error, and the rest go on. Example: --batch cameras.csv";
 constexpr std::string_view svgHelp =
     "Also draw the case as an SVG top view to FILE, - for standard output (then only the picture is written "
@@ -88,22 +90,13 @@ constexpr std::string_view europeanAdoption = "2015";
 constexpr std::string_view levelsHelp =
     "In place of --standard: a client's own ladder of detail levels, or the figures of a standard's text, "
     "from a CSV file of name,px/m lines (a header line allowed); the set is named after the file. "
-    "Example: --levels site-levels.csv";
-
-// A levels file is a few lines: anything much larger is not one.
-constexpr std::streamsize largestLevelsFile = 1 << 16;
+    "plan reads a third column, max_angle: the steepest view of the target in degrees, or none; without "
+    "it, a level of 125 px/m or more judges the face, up to 30 degrees (15 from 250 px/m), a level below "
+    "that a whole person, at any angle. Example: --levels site-levels.csv";
 
 void readLevelsFile(const std::string& path, LevelSet& into) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageFailure("--levels: cannot open " + path);
-  std::string text(static_cast<std::size_t>(largestLevelsFile) + 1, '\0');
-  file.read(text.data(), largestLevelsFile + 1);
-  if (file.bad()) throw UsageFailure("--levels: cannot read " + path);
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > static_cast<std::size_t>(largestLevelsFile))
-    throw UsageFailure("--levels: " + path + " is larger than a levels file");
   try {
-    into.read(text, path);
+    into.readFile(path);
   } catch (const LevelsFileError& failure) {
     throw UsageFailure(std::string("--levels: ") + failure.what());
   }
@@ -207,6 +200,7 @@ struct ParsedCommandLine {
   CLI::Option* svgFlag = nullptr;
   unsigned jobs = 0;  // every core
   std::string html;
+  CLI::Option* htmlFlag = nullptr;
 };
 
 void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
@@ -247,7 +241,7 @@ void addCommand(CLI::App& app, Command& command, ParsedCommandLine& parsed) {
   if (command.summary({}, {}) != nullptr) {
     parsed.svgDirFlag =
         sub->add_option("--svg-dir", parsed.svgDir, wrapped(reportSvgDirHelp))->type_name("DIR");
-    sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
+    parsed.htmlFlag = sub->add_option("--html", parsed.html, wrapped(reportHtmlHelp))->type_name("FILE");
   }
   sub->add_option("--batch-format", parsed.batchFormat, wrapped(batchFormatHelp))
       ->type_name("csv|jsonl")
@@ -264,26 +258,24 @@ void writeUsageFailure(ByteSink& errors, const std::string& message) {
 int runAndDraw(const RunSetup& setup, const std::string& svgPath) {
   DiscardSink discarded;
   Output quiet(discarded);
-  const RunSetup drawn{
-      setup.command, setup.options, setup.output, setup.given, svgPath == "-" ? quiet : setup.out,
-      setup.errors};
+  const RunSetup drawn{setup.command,
+                       setup.options,
+                       setup.output,
+                       setup.given,
+                       namesStandardOutput(svgPath) ? quiet : setup.out,
+                       setup.errors};
   const int status = runCommandLineCase(drawn);
   if (status != allSucceeded) return status;
   std::ostringstream svg;
   report::writeCoverageSvg(svg, setup.command.coverage(setup.options));
-  if (svgPath == "-") {
-    setup.out.put(svg.str());
-  } else {
-    writePicture(svgPath, svg.str());
-  }
+  writeOutputFile(svgPath, svg.str(), setup.out);
   return status;
 }
 
 // The case of the command line, or the rows of the batch.
 int runRows(RunSetup& setup, const ParsedCommandLine& parsed, ByteSource& standardInput, ByteSink& errors) {
   if (parsed.batch.empty()) return runCommandLineCase(setup);
-  // A run observed sees its cases in input order: on this thread alone.
-  setup.jobs = setup.observer != nullptr ? 1 : parsed.jobs > 0 ? parsed.jobs : availableCores();
+  setup.jobs = parsed.jobs > 0 ? parsed.jobs : availableCores();
   const BatchFormat format = parsed.batchFormat == "jsonl" ? BatchFormat::JsonLines : BatchFormat::Csv;
   if (parsed.batch == "-") return runBatch(setup, standardInput, format);
   std::optional<FdSource> file;
@@ -324,6 +316,12 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   if (givenEmpty(parsed.svgFlag, parsed.svg))
     throw UsageFailure("--svg: an empty file name; give a file, or - for standard output");
   if (givenEmpty(parsed.svgDirFlag, parsed.svgDir)) throw UsageFailure("--svg-dir: an empty directory name");
+  if (givenEmpty(parsed.htmlFlag, parsed.html))
+    throw UsageFailure("--html: an empty file name; give a file, or - for standard output");
+  for (const std::string* input : {&parsed.batch, &parsed.levels}) {
+    refuseInputAsOutput("--html", parsed.html, *input);
+    refuseInputAsOutput("--svg", parsed.svg, *input);
+  }
   if (givenEmpty(parsed.batchFlag, parsed.batch))
     throw UsageFailure("--batch: an empty file name; give a file, or - for standard input");
 
@@ -331,9 +329,19 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   // written, and draws its own views.
   const std::string source = parsed.batch == "-" ? "standard input" : parsed.batch;
   if (const std::unique_ptr<RunSummary> summary =
-          command.summary(setup.options, {parsed.svgDir, parsed.html, source})) {
+          command.summary(setup.options, {parsed.svgDir, parsed.html, source, &errors})) {
     setup.observer = summary.get();
-    const int status = runRows(setup, parsed, standardInput, errors);
+    // A report on standard output is written there alone.
+    DiscardSink discarded;
+    Output quiet(discarded);
+    RunSetup reported{setup.command,
+                      setup.options,
+                      setup.output,
+                      setup.given,
+                      namesStandardOutput(parsed.html) ? quiet : out,
+                      errors};
+    reported.observer = setup.observer;
+    const int status = runRows(reported, parsed, standardInput, errors);
     return status == usageError ? status : summary->end(out, setup.output, status);
   }
   if (!parsed.svg.empty()) {
@@ -342,12 +350,13 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   }
   std::set<std::string> pictureNames;
   std::mutex pictureNamesMutex;  // the workers of a batch draw side by side
+  std::optional<PictureDirectory> pictures;
   if (!parsed.svgDir.empty()) {
     if (parsed.batch.empty())
       throw UsageFailure("--svg-dir draws the rows of a batch: give --svg for one case");
-    makePictureDirectory(parsed.svgDir);
-    setup.drawn = [&parsed, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand, long line,
-                                                                       const std::string& name) {
+    pictures.emplace(parsed.svgDir);
+    setup.drawn = [&pictures, &pictureNames, &pictureNamesMutex, &setup](const Command& drawnCommand,
+                                                                         long line, const std::string& name) {
       std::ostringstream svg;
       report::writeCoverageSvg(svg, drawnCommand.coverage(setup.options));
       std::string file;
@@ -355,10 +364,11 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
         const std::lock_guard lock(pictureNamesMutex);
         file = pictureFileName(name, line, pictureNames);
       }
-      writePicture(parsed.svgDir + "/" + file, svg.str());
+      pictures->write(file, svg.str());
     };
   }
-  return runRows(setup, parsed, standardInput, errors);
+  const int status = runRows(setup, parsed, standardInput, errors);
+  return pictures && !pictures->finish(errors) ? std::max(status, someFailed) : status;
 }
 
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
@@ -430,6 +440,12 @@ int runProgram(int argc, const char* const* argv, ByteSource& standardInput, Byt
     // A batch that cannot be read on, or output that cannot be written: what
     // was written stays written.
     errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const WorkerFailure& failure) {
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  } catch (const std::bad_alloc&) {
+    errors.write(std::string(programName) + ": out of memory\n");
     return someFailed;
   }
 }

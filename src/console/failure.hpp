@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "sys/run_end.hpp"
+
 namespace console {
 
 // Every run-time failure of the program is a std::runtime_error, each kind
@@ -15,12 +17,8 @@ class EntryFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Not a failure: the run is over (end of input, a terminating signal). It is
-// deliberately outside std::exception so that no recovery catch takes it.
-struct ProgramEnd {
-  enum class Reason { EndOfInput, Signal };
-  Reason reason;
-  int signal = 0;
-};
+// The run is over (end of input, a terminating signal): what every wait
+// of the terminal ends with as well as the waits outside it.
+using sys::ProgramEnd;
 
 }  // namespace console

@@ -16,11 +16,6 @@ constexpr std::size_t longestString = 4096;
 constexpr std::string_view pasteStart = "\033[200~";
 constexpr std::string_view pasteEnd = "\033[201~";
 
-bool startsString(char introducer) {
-  return introducer == ']' || introducer == 'P' || introducer == 'X' || introducer == '^' ||
-         introducer == '_';
-}
-
 bool inRange(char c, int low, int high) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= low && byte <= high;
@@ -33,7 +28,10 @@ SequenceExtent incomplete() { return {SequenceExtent::Kind::Incomplete}; }
 SequenceExtent complete(std::size_t length) { return {SequenceExtent::Kind::Complete, length}; }
 SequenceExtent notASequence() { return {SequenceExtent::Kind::NotASequence}; }
 
-// ESC [ ...: parameters, intermediates, one final byte.
+bool isLetter(char c) { return inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'); }
+
+// ESC [ ...: parameters, intermediates, one final byte. A terminal sends
+// these for keys and reports; what does not have that shape was typed.
 SequenceExtent controlSequence(std::string_view bytes) {
   constexpr std::size_t x10MouseLength = 6;  // ESC [ M button column row
   if (bytes.size() > 2 && bytes[2] == 'M') {
@@ -42,13 +40,17 @@ SequenceExtent controlSequence(std::string_view bytes) {
   // The Linux console's F1 to F5: ESC [ [ A to E.
   if (bytes.size() > 2 && bytes[2] == '[') {
     if (bytes.size() < 4) return incomplete();
-    return complete(isCsiFinal(bytes[3]) ? 4 : 3);
+    return inRange(bytes[3], 'A', 'E') ? complete(4) : notASequence();
   }
   std::size_t at = 2;
   while (at < bytes.size() && isParameter(bytes[at])) ++at;
+  const bool parameters = at > 2;
   while (at < bytes.size() && isIntermediate(bytes[at])) ++at;
   if (at == bytes.size()) return incomplete();
-  return complete(isCsiFinal(bytes[at]) ? at + 1 : at);
+  // Without parameters a terminal's key ends in a capital (ESC [ A, ESC [ Z);
+  // ESC [ x or ESC [ ~ are Esc and two typed keys.
+  const bool keyShape = parameters ? isCsiFinal(bytes[at]) : inRange(bytes[at], 'A', 'Z');
+  return keyShape ? complete(at + 1) : notASequence();
 }
 
 // OSC, DCS, SOS, PM, APC: printable text up to BEL or ESC \, as terminals
@@ -74,8 +76,9 @@ SequenceExtent escapeSequenceExtent(std::string_view bytes) {
   switch (introducer) {
     case '[': return controlSequence(bytes);
     case 'O':
+      // SS3 keys end in a letter (ESC O P, the keypad's ESC O k); ESC O 5 was typed.
       if (bytes.size() < 3) return incomplete();
-      return complete(inRange(bytes[2], 0x20, 0x7E) ? 3 : 2);
+      return isLetter(bytes[2]) ? complete(3) : notASequence();
     case ']':
     case 'P':
     case 'X':
@@ -154,9 +157,11 @@ KeyDecoder::Decoded KeyDecoder::decodeEscape(std::string_view held, bool final) 
     case SequenceExtent::Kind::Complete: return {extent.length, KeyCode{}};
     case SequenceExtent::Kind::Incomplete:
       if (!final) return {};
-      // A string that never came to its end was Esc before a typed key.
-      if (held.size() == 1 || startsString(held[1])) return {1, KeyCode::character(KeyCode::escape)};
-      return {held.size(), KeyCode{}};  // a sequence that broke off
+      // A control sequence cut off after its parameters came from the
+      // terminal (a report split up): dropped. Anything shorter, and a
+      // string that never came to its end, was Esc before typed keys.
+      if (held.size() > 2 && held[1] == '[' && isParameter(held[2])) return {held.size(), KeyCode{}};
+      return {1, KeyCode::character(KeyCode::escape)};
     case SequenceExtent::Kind::NotASequence: break;
   }
   return {1, KeyCode::character(KeyCode::escape)};

@@ -20,14 +20,18 @@ struct KnownSequence {
 
 // Turns the bytes a terminal sends into key codes, in order.
 //  - A known sequence is its key.
-//  - Any other complete escape sequence is one key that is no key, and is
-//    passed over: CSI (ESC [ parameters, intermediates, final), with the X10
-//    mouse report (ESC [ M and three bytes) and the Linux console's
-//    ESC [ [ letter; SS3 (ESC O and one character); the strings that end in
-//    BEL or ESC \ (OSC, DCS, SOS, PM, APC); ESC, intermediates and a final.
+//  - Any other escape sequence that has the shape of a key or a report a
+//    terminal sends is one key that is no key, and is passed over: CSI with
+//    parameters (ESC [ 1 ; 5 D, ESC [ ? 62 c), or without them ending in a
+//    capital letter (ESC [ Q); the X10 mouse report (ESC [ M and three
+//    bytes); the Linux console's ESC [ [ A to E; SS3 and a letter (ESC O z);
+//    the strings that end in BEL or ESC \ (OSC, DCS, SOS, PM, APC).
 //  - ESC followed by anything else is Esc, and what follows is decoded on
-//    its own: the program has no Alt keys. So is ESC with nothing after it
-//    within the escape delay, and a string that breaks off or never ends.
+//    its own: the program has no Alt keys. ESC [ x, ESC O 5 and ESC [ Enter
+//    are each Esc and two keys typed after it. So is ESC with nothing after
+//    it within the escape delay, a string that breaks off or never ends,
+//    and an ESC [ or ESC O that nothing completes; a control sequence cut
+//    off after its parameters is dropped.
 //  - Between the bracketed paste markers (ESC [ 200 ~ and ESC [ 201 ~) only
 //    text is typed; a line break ends it, and the rest of the paste is
 //    dropped.
@@ -73,9 +77,9 @@ class KeyDecoder {
 };
 
 // How long the escape sequence at the start of bytes (which begins with ESC)
-// is: Incomplete when bytes end inside it; a CSI that breaks off (a control
-// character inside it, say) is complete at the break. ESC before anything
-// that starts no CSI, SS3 or string is NotASequence.
+// is: Incomplete when bytes end inside it. ESC before anything that starts
+// no key or report a terminal sends (a CSI broken off by a control
+// character, say) is NotASequence.
 struct SequenceExtent {
   enum class Kind { NotASequence, Incomplete, Complete };
   Kind kind;

@@ -11,7 +11,6 @@ namespace optics {
 namespace {
 
 constexpr double degreesPerRadian = 180.0 / std::numbers::pi;
-constexpr double figureTolerance = 1e-9;
 // Two aspects this close are the same: 1920x1080 on a 16:9 sensor of
 // rounded sizes crops nothing.
 constexpr double sameAspect = 0.005;
@@ -36,11 +35,13 @@ void readSensor(const CameraDescription& c, CameraView& view) {
     return;
   }
   if (!(view.sensorWidthMm > 0 && view.sensorHeightMm > 0)) throw DataError("no sensor size");
-  if (!withResolution || c.aspectGiven) return;
+  if (!withResolution) return;
   const double streamAspect = c.horizontalPixels / c.verticalPixels;
   const double sensorAspect = view.sensorWidthMm / view.sensorHeightMm;
   if (std::abs(streamAspect / sensorAspect - 1) <= sameAspect) return;
-  if (c.namedFormat) {
+  // A named format of an aspect given is a sensor of those sizes: the
+  // stream crops it, as it would the same sizes typed in mm.
+  if (c.namedFormat && !c.aspectGiven) {
     const double diagonal = std::hypot(view.sensorWidthMm, view.sensorHeightMm);
     const double across = std::hypot(streamAspect, 1.0);
     view.sensorWidthMm = diagonal * streamAspect / across;
@@ -58,21 +59,42 @@ void readSensor(const CameraDescription& c, CameraView& view) {
 }  // namespace
 
 double CameraView::widthPerDistance() const {
+  return lensMm > 0 && !lensModel ? sensorWidthMm / lensMm : 2 * halfTangent(horizontalDeg);
+}
+
+double CameraView::centreWidthPerDistance() const {
   return lensMm > 0 ? sensorWidthMm / lensMm : 2 * halfTangent(horizontalDeg);
 }
 
 double CameraView::widthAt(double distance) const { return distance * widthPerDistance(); }
 
 double CameraView::heightAt(double distance) const {
-  return lensMm > 0 ? distance * sensorHeightMm / lensMm : 2 * distance * halfTangent(verticalDeg);
+  return lensMm > 0 && !lensModel ? distance * sensorHeightMm / lensMm
+                                  : 2 * distance * halfTangent(verticalDeg);
+}
+
+double CameraView::distortionFreeHorizontalDeg() const { return angleOf(sensorWidthMm / (2 * lensMm)); }
+
+double CameraView::diagonalDeg() const {
+  if (lensModel) {
+    const double half = std::hypot(sensorWidthMm, sensorHeightMm) / (2 * lensMm);
+    return 2 * projection.angleAt(half) * degreesPerRadian;
+  }
+  if (lensMm > 0) return angleOf(std::hypot(sensorWidthMm, sensorHeightMm) / (2 * lensMm));
+  return angleOf(std::hypot(halfTangent(horizontalDeg), halfTangent(verticalDeg)));
 }
 
 CameraView cameraView(const CameraDescription& c) {
   CameraView view;
   view.horizontalPixels = c.horizontalPixels;
   view.verticalPixels = c.verticalPixels;
-  if (c.horizontalDeg > 0) {
+  const bool withSensor = c.sensorWidthMm > 0 || c.pixelPitchUm > 0;
+  if (c.horizontalDeg > 0 && !withSensor) {
     requireAngle(c.horizontalDeg, "a horizontal angle of view is above 0 and below 180 degrees");
+    if (c.horizontalDeg > widestDistortionFreeDeg)
+      throw DataError(
+          "over 120 degrees wide a lens is far from distortion-free and its angle alone gives neither "
+          "width nor density: give the sensor and the lens as well, for the lens model");
     view.reading = SensorReading::ByAngle;
     view.horizontalDeg = c.horizontalDeg;
     if (c.verticalDeg > 0) {
@@ -90,6 +112,21 @@ CameraView cameraView(const CameraDescription& c) {
   if (!(c.lensMm >= 0)) throw DataError("no lens");
   if (c.lensMm == 0) return view;
   view.lensMm = c.lensMm;
+  if (c.horizontalDeg > 0) {
+    // The datasheet's angle and the distortion-free one differ by the
+    // lens's barrel distortion.
+    requireAngle(c.horizontalDeg, "a horizontal angle of view is above 0 and below 180 degrees");
+    view.lensModel = true;
+    view.projection = fittedProjection(view.sensorWidthMm, c.lensMm, c.horizontalDeg);
+    view.horizontalDeg = c.horizontalDeg;
+    if (c.verticalDeg > 0) {
+      requireAngle(c.verticalDeg, "a vertical angle of view is above 0 and below 180 degrees");
+      view.verticalDeg = c.verticalDeg;
+    } else {
+      view.verticalDeg = 2 * view.projection.angleAt(view.sensorHeightMm / (2 * c.lensMm)) * degreesPerRadian;
+    }
+    return view;
+  }
   view.horizontalDeg = angleOf(view.sensorWidthMm / (2 * c.lensMm));
   view.verticalDeg = angleOf(view.sensorHeightMm / (2 * c.lensMm));
   return view;
@@ -100,11 +137,21 @@ double metresPerUnit(UnitsMode units) {
 }
 
 double densityAt(const CameraView& camera, double distance, UnitsMode units) {
-  return camera.horizontalPixels / (camera.widthAt(distance) * metresPerUnit(units));
+  return camera.horizontalPixels / (distance * camera.centreWidthPerDistance() * metresPerUnit(units));
+}
+
+double edgeDensityAt(const CameraView& camera, double distance, UnitsMode units) {
+  return densityAt(camera, distance, units) *
+         camera.projection.radialDensityRatio(camera.horizontalDeg / 2 / degreesPerRadian);
+}
+
+double densityOffAxis(const CameraView& camera, double distance, double offAxisDeg, UnitsMode units) {
+  return densityAt(camera, distance, units) *
+         camera.projection.tangentialDensityRatio(std::abs(offAxisDeg) / degreesPerRadian);
 }
 
 double farthestDistance(const CameraView& camera, double pixelsPerMetre, UnitsMode units) {
-  return camera.horizontalPixels / (pixelsPerMetre * camera.widthPerDistance() * metresPerUnit(units));
+  return camera.horizontalPixels / (pixelsPerMetre * camera.centreWidthPerDistance() * metresPerUnit(units));
 }
 
 double focalLengthNeededMm(const CameraView& camera, double pixelsPerMetre, double distance,
@@ -114,26 +161,6 @@ double focalLengthNeededMm(const CameraView& camera, double pixelsPerMetre, doub
 
 double widestAngleDeg(double horizontalPixels, double pixelsPerMetre, double distance, UnitsMode units) {
   return angleOf(horizontalPixels / (2 * pixelsPerMetre * distance * metresPerUnit(units)));
-}
-
-bool reachesFigure(double density, double figure) { return density >= figure * (1 - figureTolerance); }
-
-const DetailLevel* highestLevelReached(std::span<const DetailLevel> levels, double pixelsPerMetre) {
-  const DetailLevel* reached = nullptr;
-  for (const DetailLevel& level : levels) {
-    if (reachesFigure(pixelsPerMetre, level.pixelsPerMetre)) reached = &level;
-  }
-  return reached;
-}
-
-double roundedDown(double x, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::floor(x * scale * (1 + figureTolerance / 2)) / scale;
-}
-
-double roundedUp(double x, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::ceil(x * scale * (1 - figureTolerance / 2)) / scale;
 }
 
 }  // namespace optics

@@ -1,5 +1,7 @@
 #include "optics/detail_levels.hpp"
 
+#include "optics/safe_figures.hpp"
+
 namespace optics {
 
 const DetailStandard* findDetailStandard(std::string_view year) {
@@ -16,12 +18,14 @@ const DetailLevel* findDetailLevel(const DetailStandard& standard, std::string_v
   return nullptr;
 }
 
-const DetailLevel* highestLevelReached(const DetailStandard& standard, float pixelsPerMetre) {
-  const DetailLevel* reached = nullptr;
-  for (const DetailLevel& level : standard.levels) {
-    if (pixelsPerMetre >= level.pixelsPerMetre) reached = &level;
+DetailLevel viewRulesOf(double pixelsPerMetre) {
+  DetailLevel rules{{}, pixelsPerMetre};
+  for (const DetailLevel& level : findDetailStandard(defaultDetailStandard)->levels) {
+    if (!reachesFigure(pixelsPerMetre, level.pixelsPerMetre)) break;
+    rules.judged = level.judged;
+    rules.maxViewAngleDeg = level.maxViewAngleDeg;
   }
-  return reached;
+  return rules;
 }
 
 }  // namespace optics

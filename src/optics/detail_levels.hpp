@@ -6,30 +6,43 @@
 
 namespace optics {
 
+// What a level judges at the target: a whole person, who must be in view, or
+// a face (the target point itself).
+enum class Judged { Person, Face };
+
 // How much detail a picture holds, judged by pixels per metre across the
-// scene: a level is reached when the density is at least its figure.
+// scene: a level is reached when the density is at least its figure. A face
+// seen too steeply (up or down) is foreshortened past use, whatever the
+// density: the face levels carry the steepest angle they allow.
 struct DetailLevel {
   std::string_view name;
   double pixelsPerMetre;
+  Judged judged = Judged::Person;
+  double maxViewAngleDeg = 0;  // 0: no limit
 };
+
+// Trade guidance on the steepest view of a face ranges from 13 to 30
+// degrees: 30 for recognising one, the stricter 15 for the levels above.
+inline constexpr double recogniseMaxAngleDeg = 30;
+inline constexpr double identifyMaxAngleDeg = 15;
 
 inline constexpr std::array<DetailLevel, 6> detailLevels2014{{
     {"monitor", 12.5},
     {"detect", 25.0},
     {"observe", 62.5},
-    {"recognise", 125.0},
-    {"identify", 250.0},
-    {"inspect", 1000.0},
+    {"recognise", 125.0, Judged::Face, recogniseMaxAngleDeg},
+    {"identify", 250.0, Judged::Face, identifyMaxAngleDeg},
+    {"inspect", 1000.0, Judged::Face, identifyMaxAngleDeg},
 }};
 
 inline constexpr std::array<DetailLevel, 7> detailLevels2025{{
     {"overview", 20.0},
     {"outline", 40.0},
     {"discern", 80.0},
-    {"perceive", 125.0},
-    {"characterise", 250.0},
-    {"validate", 500.0},
-    {"scrutinise", 1500.0},
+    {"perceive", 125.0, Judged::Face, recogniseMaxAngleDeg},
+    {"characterise", 250.0, Judged::Face, identifyMaxAngleDeg},
+    {"validate", 500.0, Judged::Face, identifyMaxAngleDeg},
+    {"scrutinise", 1500.0, Judged::Face, identifyMaxAngleDeg},
 }};
 
 // A set of levels, ascending, named by the year of its standard.
@@ -51,7 +64,9 @@ const DetailStandard* findDetailStandard(std::string_view year);
 // The level of that name in a set, or nullptr.
 const DetailLevel* findDetailLevel(const DetailStandard& standard, std::string_view name);
 
-// The highest level a density reaches, or nullptr below the first.
-const DetailLevel* highestLevelReached(const DetailStandard& standard, float pixelsPerMetre);
+// What a level of no standard (a client's own, or a density given as a
+// number) judges and allows: as the highest level of the default set that its
+// figure reaches, so that 250 px/m is judged as identify is.
+DetailLevel viewRulesOf(double pixelsPerMetre);
 
 }  // namespace optics

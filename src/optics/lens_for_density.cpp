@@ -2,40 +2,38 @@
 
 #include <algorithm>
 
-#include "optics/edge_search.hpp"
 #include "optics/narrowing.hpp"
-#include "optics/pixel_density.hpp"
-#include "optics/units.hpp"
+#include "optics/safe_figures.hpp"
 
 namespace optics {
 
-float focalLengthForDensityMm(float horizontalPixels, float sensorWidthMm, float distanceMm,
-                              float pixelsPerMetre) {
-  const auto reaches = [&](float lensMm) {
-    return pixelsPerMetreAt(horizontalPixels, sensorWidthMm, lensMm, distanceMm) >= pixelsPerMetre;
-  };
-  const float closedForm = narrowToFiniteFloat(double{pixelsPerMetre} * distanceMm * sensorWidthMm /
-                                               (millimetresPerMetre * horizontalPixels));
-  // The density grows with the focal length: the last one that reaches it,
-  // going shorter.
-  return lastFloatHolding(closedForm, 0.0f, reaches, "no focal length gives this density");
+DetailAsked detailAsked(const DetailLevel* level, double pixelsPerMetre, std::optional<double> maxAngleDeg,
+                        double marginPercent) {
+  const DetailLevel rules = level != nullptr ? *level : viewRulesOf(pixelsPerMetre);
+  if (!maxAngleDeg && rules.maxViewAngleDeg > 0) maxAngleDeg = rules.maxViewAngleDeg;
+  return {level, pixelsPerMetre, rules.judged, maxAngleDeg, marginPercent};
 }
 
-const float* shortestLensReaching(std::span<const float> seriesMm, float horizontalPixels,
-                                  float sensorWidthMm, float distanceMm, float pixelsPerMetre) {
+DensityJudgement judgeDensity(double density, const DetailAsked& asked) {
+  const double margin = (density / asked.pixelsPerMetre - 1) * 100;
+  const bool reaches = reachesFigure(density, asked.required());
+  return {reaches, reaches ? std::max(margin, asked.marginPercent) : margin};
+}
+
+const float* shortestLensReaching(std::span<const float> seriesMm, const CameraView& camera,
+                                  double pixelsPerMetre, double distance, UnitsMode units) {
   for (const float& lensMm : seriesMm) {
-    if (pixelsPerMetreAt(horizontalPixels, sensorWidthMm, lensMm, distanceMm) >= pixelsPerMetre)
-      return &lensMm;
+    CameraView with = camera;
+    with.lensMm = typedDecimal(lensMm);
+    if (reachesFigure(densityAt(with, distance, units), pixelsPerMetre)) return &lensMm;
   }
   return nullptr;
 }
 
-VarifocalReach varifocalReach(float shortestMm, float longestMm, float neededMm, float horizontalPixels,
-                              float sensorWidthMm, float distanceMm) {
-  const float longestPixelsPerMetre =
-      pixelsPerMetreAt(horizontalPixels, sensorWidthMm, longestMm, distanceMm);
-  if (neededMm > longestMm) return {false, 0, longestPixelsPerMetre};
-  return {true, std::max(neededMm, shortestMm), longestPixelsPerMetre};
+VarifocalSetting varifocalSetting(double shortestMm, double longestMm, double neededMm) {
+  if (!reachesFigure(longestMm, neededMm)) return {false, longestMm};
+  const double setting = roundedUp(neededMm, varifocalSettingDecimals);
+  return {true, std::clamp(setting, shortestMm, longestMm)};
 }
 
 }  // namespace optics

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "optics/failure.hpp"
@@ -51,17 +52,46 @@ void check(const MountedCamera& camera) {
           "the largest angle must not be negative");
 }
 
-std::optional<GroundSeen> groundSeen(const MountedCamera& camera, double tiltDeg) {
-  const double lowerEdgeDeg = tiltDeg + camera.verticalAngleDeg / 2;
-  const double upperEdgeDeg = tiltDeg - camera.verticalAngleDeg / 2;
+// A plane `above` below the lens, seen by a view tilted `tiltDeg` down.
+std::optional<GroundSeen> planeBelowSeen(double above, double tiltDeg, double verticalAngleDeg) {
+  const double lowerEdgeDeg = tiltDeg + verticalAngleDeg / 2;
+  const double upperEdgeDeg = tiltDeg - verticalAngleDeg / 2;
   if (lowerEdgeDeg <= 0) return std::nullopt;
   GroundSeen ground{0, std::nullopt};
-  if (lowerEdgeDeg < 90) ground.nearest = camera.mountingHeight / tanDeg(lowerEdgeDeg);
-  if (upperEdgeDeg > 0) ground.farthest = camera.mountingHeight / tanDeg(upperEdgeDeg);
+  if (lowerEdgeDeg < 90) ground.nearest = above / tanDeg(lowerEdgeDeg);
+  if (upperEdgeDeg > 0) ground.farthest = above / tanDeg(upperEdgeDeg);
   return ground;
 }
 
+std::optional<GroundSeen> groundSeen(const MountedCamera& camera, double tiltDeg) {
+  return planeBelowSeen(camera.mountingHeight, tiltDeg, camera.verticalAngleDeg);
+}
+
 }  // namespace
+
+double axialDepthAt(const MountingGeometry& geometry, double groundDistance, double height) {
+  const double tilt = radians(geometry.tiltDeg);
+  return groundDistance * std::cos(tilt) + (geometry.camera.mountingHeight - height) * std::sin(tilt);
+}
+
+double groundDistanceAtDepth(const MountingGeometry& geometry, double axialDepth, double height) {
+  const double tilt = radians(geometry.tiltDeg);
+  const double offset = (geometry.camera.mountingHeight - height) * std::sin(tilt);
+  const double cosine = std::cos(tilt);
+  if (cosine < 1e-12) {
+    return offset <= axialDepth ? std::numeric_limits<double>::infinity()
+                                : -std::numeric_limits<double>::infinity();
+  }
+  return (axialDepth - offset) / cosine;
+}
+
+std::optional<GroundSeen> planeSeen(const MountingGeometry& geometry, double height) {
+  const double above = geometry.camera.mountingHeight - height;
+  if (above == 0) return std::nullopt;
+  const double v = geometry.camera.verticalAngleDeg;
+  return above > 0 ? planeBelowSeen(above, geometry.tiltDeg, v)
+                   : planeBelowSeen(-above, -geometry.tiltDeg, v);
+}
 
 double fieldWidthAt(double axialDistance, double horizontalAngleDeg) {
   return 2 * axialDistance * tanDeg(horizontalAngleDeg / 2);
@@ -93,6 +123,22 @@ MountingGeometry mountingGeometry(const MountedCamera& camera) {
   geometry.withinMaxAngle =
       !camera.maxAngleDeg || std::abs(alphaDeg) <= *camera.maxAngleDeg + edgeToleranceDeg;
   return geometry;
+}
+
+SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
+  require(limitDeg > 0 && limitDeg < 90, "the largest angle must be above 0 and below 90 degrees");
+  const double drop = camera.mountingHeight - camera.targetHeight;
+  const double rise = camera.groundDistance * tanDeg(limitDeg);
+  const bool down = drop >= 0;
+  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise,
+          down};
+}
+
+std::optional<double> tiltFramingPerson(const MountedCamera& camera) {
+  const double feetDeg = directionDeg(camera, camera.groundDistance, 0);
+  const double headDeg = directionDeg(camera, camera.groundDistance, camera.personHeight);
+  if (feetDeg - headDeg > camera.verticalAngleDeg + edgeToleranceDeg) return std::nullopt;
+  return (feetDeg + headDeg) / 2;
 }
 
 }  // namespace optics

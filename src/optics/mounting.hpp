@@ -69,6 +69,40 @@ struct MountingGeometry {
 // Throws DataError for inputs outside the ranges above or not finite.
 MountingGeometry mountingGeometry(const MountedCamera& camera);
 
+// How a target seen more steeply than a limit (above 0, below 90 degrees)
+// comes within it: stood at least at the nearest ground distance
+// |H − t| / tan(limit), or, at its distance, the camera mounted no higher than
+// t + d tan(limit) when it looks down (no lower than t − d tan(limit), which
+// is above H, when it looks up).
+struct SteepFix {
+  double nearestDistance;
+  double mountingHeight;
+  bool looksDown;
+};
+SteepFix steepFix(const MountedCamera& camera, double limitDeg);
+
+// The tilt that frames the whole person at the target, halfway between the
+// directions to the feet and the head; empty when the person spans more
+// than the vertical view at that distance.
+std::optional<double> tiltFramingPerson(const MountedCamera& camera);
+// The distance along the axis of a point at a ground distance and a
+// height, for the camera as mounted: x cos θ + (H − p) sin θ. Zero or less
+// is at or behind the plane of the lens.
+double axialDepthAt(const MountingGeometry& geometry, double groundDistance, double height);
+
+// The ground distance at which a point at `height` lies `axialDepth` along
+// the axis: the inverse of axialDepthAt. Looking straight down the depth is
+// the same at every distance: +infinity when it is within axialDepth, else
+// -infinity.
+double groundDistanceAtDepth(const MountingGeometry& geometry, double axialDepth, double height);
+
+// The part of the level plane at `height` (the ground at 0) that the
+// vertical view reaches, as ground distances from the mast; empty when the
+// view does not meet that plane in front of the camera or the plane is at
+// the lens. A plane above the lens is seen as the ground is from a camera
+// tilted the other way.
+std::optional<GroundSeen> planeSeen(const MountingGeometry& geometry, double height);
+
 // The width of the field at a distance along the axis, for a horizontal
 // angle of view: 2 z tan(h/2), in the distance's unit.
 double fieldWidthAt(double axialDistance, double horizontalAngleDeg);

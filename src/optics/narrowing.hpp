@@ -7,4 +7,8 @@ namespace optics {
 // an invalid operation) raises ArithmeticFailure.
 float narrowToFiniteFloat(double value);
 
+// The decimal a float was typed as (its shortest text read as a double):
+// 6.4f is 6.4 again, for the figures worked out in double.
+double typedDecimal(float x);
+
 }  // namespace optics

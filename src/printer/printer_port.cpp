@@ -13,11 +13,11 @@
 #include <cstring>
 #include <optional>
 
-#include "console/run_end.hpp"
 #include "printer/printer_failure.hpp"
 #include "sys/child_process.hpp"
 #include "sys/file.hpp"
 #include "sys/ready_wait.hpp"
+#include "sys/run_end.hpp"
 #include "sys/signal_action.hpp"
 #include "sys/system_failure.hpp"
 
@@ -59,8 +59,8 @@ sys::Deadline deadlineAfter(double seconds) {
 // Waits as sys::waitReady does; the end of the run ends the wait with
 // ProgramEnd.
 void waitReady(pollfd target, sys::Deadline deadline) {
-  if (sys::waitReady(target, deadline, console::runEndDescriptors()) == sys::Readiness::Interrupted)
-    throw console::endOfRun();
+  if (sys::waitReady(target, deadline, sys::runEndDescriptors()) == sys::Readiness::Interrupted)
+    throw sys::endOfRun();
 }
 
 // Writes all of bytes to a non-blocking file before the deadline.
@@ -184,7 +184,7 @@ class CommandPrinter final : public PrinterPort {
     try {
       writeBefore(input_, bytes, deadlineAfter(timeoutSeconds_));
       return;
-    } catch (const console::ProgramEnd&) {
+    } catch (const sys::ProgramEnd&) {
       command_->end();
       throw;
     } catch (const sys::SystemFailure& failure) {
@@ -212,14 +212,14 @@ class CommandPrinter final : public PrinterPort {
   bool endedInTime() {
     sys::ChildProcess::Wait wait = sys::ChildProcess::Wait::TimedOut;
     try {
-      wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), console::runEndDescriptors());
+      wait = command_->waitUntil(deadlineAfter(timeoutSeconds_), sys::runEndDescriptors());
     } catch (const sys::SystemFailure& failure) {
       command_->end();
       fail("cannot wait for the printer command", failure.error());
     }
     if (wait == sys::ChildProcess::Wait::Interrupted) {
       command_->end();
-      throw console::endOfRun();
+      throw sys::endOfRun();
     }
     return wait == sys::ChildProcess::Wait::Ended;
   }

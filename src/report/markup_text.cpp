@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "format/utf8_text.hpp"
+#include "optics/safe_figures.hpp"
+
 namespace report {
 namespace {
 
@@ -31,17 +34,9 @@ std::string fixedNumber(double x, int decimals) {
 }
 
 std::string figureText(double x, int decimals, Rounding rounding) {
-  double shown = x;
-  if (rounding != Rounding::Nearest) {
-    const double scale = std::pow(10.0, decimals);
-    const double steps = x * scale;
-    const double nearest = std::round(steps);
-    if (std::abs(steps - nearest) <= std::abs(steps) * 1e-9) {
-      shown = nearest / scale;
-    } else {
-      shown = (rounding == Rounding::Up ? std::ceil(steps) : std::floor(steps)) / scale;
-    }
-  }
+  const double shown = rounding == Rounding::Up     ? optics::roundedUp(x, decimals)
+                       : rounding == Rounding::Down ? optics::roundedDown(x, decimals)
+                                                    : x;
   std::string text = toFixed(shown, decimals);
   if (text.front() == '-' && negativeZero(text)) text.erase(0, 1);
   return text;
@@ -50,7 +45,15 @@ std::string figureText(double x, int decimals, Rounding rounding) {
 std::string escapedMarkup(std::string_view text) {
   std::string result;
   result.reserve(text.size());
-  for (const char c : text) {
+  while (!text.empty()) {
+    const char c = text.front();
+    const std::size_t length = format::utf8CharacterLength(text);
+    if (length > 0) {
+      result += text.substr(0, length);
+      text.remove_prefix(length);
+      continue;
+    }
+    text.remove_prefix(1);
     switch (c) {
       case '&': result += "&amp;"; break;
       case '<': result += "&lt;"; break;
@@ -59,7 +62,11 @@ std::string escapedMarkup(std::string_view text) {
       // &apos; is not HTML 4; the number is read the same everywhere.
       case '\'': result += "&#39;"; break;
       default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') result += c;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          result += format::replacementUtf8;
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
+          result += c;
+        }
     }
   }
   return result;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/label_placement.hpp"
 #include "report/markup_text.hpp"
 #include "report/scale_bar.hpp"
 
@@ -21,10 +22,10 @@ constexpr double boxRight = 780;
 constexpr double boxTop = 84;
 // The ground is at most this far down: the picture is as tall as a scene
 // that fills the width needs, below the title lines, and no taller.
-constexpr double lowestGroundY = 470;
+constexpr double lowestGroundY = 330;
 constexpr double lowestDrawingHeight = 120;
 // Below the ground: the labels, the dimension line, the scale bar.
-constexpr double belowGround = 130;
+constexpr double belowGround = 100;
 constexpr double mastX = 120;
 // Room kept right of the farthest thing drawn, and above the tallest.
 constexpr double marginAcross = 1.12;
@@ -32,7 +33,7 @@ constexpr double marginUp = 1.12;
 // The farthest ground seen is drawn when it is at most this many times the
 // rest of the picture; farther, it is only named.
 constexpr double farthestGroundShownUpTo = 2;
-constexpr double scaleBarBelowGround = 104;
+constexpr double scaleBarBelowGround = 84;
 constexpr double scaleBarLongestPx = 160;
 
 constexpr std::string_view backgroundColour = "#ffffff";
@@ -138,60 +139,103 @@ std::vector<Point> viewPolygon(Point lens, double upperDeg, double lowerDeg, dou
       polygon, [groundY](Point p) { return p.y <= groundY; }, atY(groundY));
 }
 
-void appendLine(std::string& svg, std::string_view id, Point a, Point b, std::string_view attributes) {
-  append(svg, "<line");
-  if (!id.empty()) append(svg, " id=\"", id, "\"");
-  append(svg, " x1=\"", coordinate(a.x), "\" y1=\"", coordinate(a.y), "\" x2=\"", coordinate(b.x), "\" y2=\"",
-         coordinate(b.y), "\" ", attributes, "/>\n");
-}
+constexpr double labelSize = 13;
 
-void appendText(std::string& svg, Point at, std::string_view anchor, std::string_view text,
-                std::string_view extra = {}, std::string_view size = "13") {
-  append(svg, "<text x=\"", coordinate(at.x), "\" y=\"", coordinate(at.y), "\" text-anchor=\"", anchor,
-         "\" font-size=\"", size, "\"", extra, ">", text, "</text>\n");
+// The drawing and its labels: every line drawn is kept by the placer, and
+// every label goes where it covers none of them and no other label; one
+// that finds no room is said on the row of the scale bar.
+struct Drawing {
+  std::string svg;
+  std::string labels;
+  LabelPlacer placer{{0, 0, canvasWidth, 1e9}};
+  std::vector<std::string> notes;
+
+  void line(std::string_view id, Point a, Point b, std::string_view attributes, double width) {
+    append(svg, "<line");
+    if (!id.empty()) append(svg, " id=\"", id, "\"");
+    append(svg, " x1=\"", coordinate(a.x), "\" y1=\"", coordinate(a.y), "\" x2=\"", coordinate(b.x),
+           "\" y2=\"", coordinate(b.y), "\" stroke-width=\"", fixedNumber(width, 2), "\" ", attributes,
+           "/>\n");
+    placer.addLine(a.x, a.y, b.x, b.y, width);
+  }
+  void text(const LabelSpot& at, std::string_view content, std::string_view extra = {},
+            double size = labelSize) {
+    append(labels, "<text x=\"", coordinate(at.x), "\" y=\"", coordinate(at.y), "\" font-size=\"",
+           fixedNumber(size, 1), "\"");
+    if (at.anchor != TextAnchor::Start) append(labels, " text-anchor=\"", anchorName(at.anchor), "\"");
+    append(labels, extra, ">", escapedMarkup(content), "</text>\n");
+  }
+  bool label(std::string_view content, std::span<const LabelSpot> spots, std::string_view extra = {}) {
+    if (const std::optional<LabelSpot> spot = placer.place(content, labelSize, spots)) {
+      text(*spot, content, extra);
+      return true;
+    }
+    notes.emplace_back(content);
+    return false;
+  }
+};
+
+// Spots on both sides of a line, at points along it from the middle out.
+std::vector<LabelSpot> spotsAlong(Point a, Point b) {
+  std::vector<LabelSpot> spots;
+  for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8}) {
+    const Point p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    for (const double gap : {8.0, 24.0}) {
+      spots.push_back({p.x + 4, p.y - gap, TextAnchor::Start});
+      spots.push_back({p.x - 4, p.y + gap + 10, TextAnchor::End});
+      spots.push_back({p.x, p.y - gap, TextAnchor::Middle});
+      spots.push_back({p.x, p.y + gap + 10, TextAnchor::Middle});
+    }
+  }
+  return spots;
 }
 
 // A measured length with end ticks: the mast's height, the ground distance.
-void appendDimension(std::string& svg, Point a, Point b) {
-  const std::string attributes = "stroke=\"" + std::string(inkColour) + "\" stroke-width=\"1\"";
-  appendLine(svg, {}, a, b, attributes);
+void appendDimension(Drawing& d, Point a, Point b) {
+  const std::string attributes = "stroke=\"" + std::string(inkColour) + "\"";
+  d.line({}, a, b, attributes, 1);
   const bool upright = a.x == b.x;
   for (const Point end : {a, b}) {
     const Point from = upright ? Point{end.x - 4, end.y} : Point{end.x, end.y - 4};
     const Point to = upright ? Point{end.x + 4, end.y} : Point{end.x, end.y + 4};
-    appendLine(svg, {}, from, to, attributes);
+    d.line({}, from, to, attributes, 1);
   }
 }
 
-void appendScaleBar(std::string& svg, const std::string& ids, const Scale& scale, const std::string& unit) {
+void appendScaleBar(Drawing& d, const std::string& ids, const Scale& scale, const std::string& unit) {
   const double bar = scaleBarLength(scaleBarLongestPx / scale.pixelsPerUnit);
   const double y = scale.groundY + scaleBarBelowGround;
   const Point left{boxLeft, y};
   const Point right{boxLeft + bar * scale.pixelsPerUnit, y};
-  append(svg, "<g stroke=\"", inkColour, "\" stroke-width=\"2\">");
-  appendLine(svg, ids + "scale-bar", left, right, {});
-  for (const Point end : {left, right}) appendLine(svg, {}, {end.x, end.y - 5}, {end.x, end.y + 5}, {});
-  append(svg, "</g>\n");
-  appendText(svg, {right.x + 8, y + 4.5}, "start", fixedNumber(bar, 12) + " " + unit);
+  const std::string ink = "stroke=\"" + std::string(inkColour) + "\"";
+  d.line(ids + "scale-bar", left, right, ink, 2);
+  for (const Point end : {left, right}) d.line({}, {end.x, end.y - 5}, {end.x, end.y + 5}, ink, 2);
+  const std::string text = fixedNumber(bar, 12) + " " + unit;
+  const LabelSpot spot{right.x + 8, y + 4.5, TextAnchor::Start};
+  d.placer.addBox(textBox(spot.x, spot.y, spot.anchor, text, labelSize));
+  d.text(spot, text, " id=\"" + ids + "scale-bar-label\"");
 }
 
-void appendGround(std::string& svg, const std::string& ids, const optics::MountingGeometry& g,
-                  const Scale& scale, const std::string& unit) {
-  append(svg, "<rect x=\"", coordinate(boxLeft), "\" y=\"", coordinate(scale.groundY), "\" width=\"",
+void appendGround(Drawing& d, const std::string& ids, const optics::MountingGeometry& g, const Scale& scale,
+                  const std::string& unit) {
+  append(d.svg, "<rect x=\"", coordinate(boxLeft), "\" y=\"", coordinate(scale.groundY), "\" width=\"",
          coordinate(boxRight - boxLeft), "\" height=\"8\" fill=\"#efe9df\"/>\n");
-  appendLine(svg, ids + "ground", {boxLeft, scale.groundY}, {boxRight, scale.groundY},
-             "stroke=\"" + std::string(groundColour) + "\" stroke-width=\"2\"");
+  d.line(ids + "ground", {boxLeft, scale.groundY}, {boxRight, scale.groundY},
+         "stroke=\"" + std::string(groundColour) + "\"", 2);
   const double blindEnd = g.ground ? std::min(scale.x(g.ground->nearest), boxRight) : boxRight;
   if (blindEnd > mastX) {
-    append(svg, "<rect id=\"", ids, "blind-zone\" x=\"", coordinate(mastX), "\" y=\"",
+    append(d.svg, "<rect id=\"", ids, "blind-zone\" x=\"", coordinate(mastX), "\" y=\"",
            coordinate(scale.groundY - 3), "\" width=\"", coordinate(blindEnd - mastX),
            "\" height=\"6\" fill=\"", blindColour, "\"/>\n");
+    d.placer.addBox({mastX, scale.groundY - 3, blindEnd, scale.groundY + 3});
   }
   const std::string blindText = !g.ground ? std::string("no ground seen")
                                 : g.ground->nearest > 0
                                     ? "blind zone " + length(g.ground->nearest, Rounding::Up) + " " + unit
                                     : std::string("no blind zone");
-  appendText(svg, {mastX + 4, scale.groundY + 24}, "start", blindText, " fill=\"#b03a3c\"");
+  const std::array<LabelSpot, 2> blindSpots = {{{mastX + 4, scale.groundY + 20, TextAnchor::Start},
+                                                {mastX + 4, scale.groundY + 70, TextAnchor::Start}}};
+  d.label(blindText, blindSpots, " fill=\"#b03a3c\"");
   if (!g.ground) return;
   const std::optional<double>& farthest = g.ground->farthest;
   const std::string seen = farthest ? "ground seen to " + length(*farthest, Rounding::Down) + " " + unit
@@ -201,61 +245,59 @@ void appendGround(std::string& svg, const std::string& ids, const optics::Mounti
   const bool drawn = farthest && scale.x(*farthest) <= boxRight;
   if (drawn) {
     const double x = scale.x(*farthest);
-    appendLine(svg, {}, {x, scale.groundY - 7}, {x, scale.groundY + 7},
-               "stroke=\"" + std::string(edgeColour) + "\"");
+    d.line({}, {x, scale.groundY - 7}, {x, scale.groundY + 7}, "stroke=\"" + std::string(edgeColour) + "\"",
+           1);
   }
-  appendText(svg, {boxRight, scale.groundY + 24}, "end", drawn ? seen : seen + " &#8594;");
+  const std::array<LabelSpot, 2> seenSpots = {
+      {{boxRight, scale.groundY + 20, TextAnchor::End}, {boxRight, scale.groundY + 70, TextAnchor::End}}};
+  d.label(drawn ? seen : seen + " \u2192", seenSpots);
 }
 
-void appendPerson(std::string& svg, const std::string& ids, const optics::MountingGeometry& g,
-                  const Scale& scale, const std::string& unit) {
+void appendPerson(Drawing& d, const std::string& ids, const optics::MountingGeometry& g, const Scale& scale) {
   const optics::MountedCamera& c = g.camera;
   const double x = scale.x(c.groundDistance);
   const double tall = c.personHeight * scale.pixelsPerUnit;
   const double width = std::clamp(tall * 0.16, 3.0, 18.0);
   if (tall > 0) {
-    append(svg, "<line id=\"", ids, "person\" x1=\"", coordinate(x), "\" y1=\"", coordinate(scale.groundY),
+    append(d.svg, "<line id=\"", ids, "person\" x1=\"", coordinate(x), "\" y1=\"", coordinate(scale.groundY),
            "\" x2=\"", coordinate(x), "\" y2=\"", coordinate(scale.groundY - tall), "\" stroke=\"",
            personColour, "\" stroke-opacity=\"0.75\" stroke-width=\"", coordinate(width), "\"/>\n");
-    append(svg, "<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(scale.groundY - tall + width * 0.7),
+    append(d.svg, "<circle cx=\"", coordinate(x), "\" cy=\"", coordinate(scale.groundY - tall + width * 0.7),
            "\" r=\"", coordinate(width * 0.7), "\" fill=\"", personColour, "\"/>\n");
+    d.placer.addBox({x - width / 2, scale.groundY - tall, x + width / 2, scale.groundY});
   }
   const Point target = scale.at(c.groundDistance, c.targetHeight);
-  append(svg, "<circle id=\"", ids, "target\" cx=\"", coordinate(target.x), "\" cy=\"", coordinate(target.y),
-         "\" r=\"5\" fill=\"", targetColour, "\" stroke=\"", inkColour, "\" stroke-width=\"1\"/>\n");
-  // Right of the person where there is room, the person's label beside the
-  // head; else left, on the side of the target away from the slant line,
-  // which comes in from the left, and above the ground.
-  constexpr double lineSpacing = 17;
-  const bool roomRight = target.x + 150 < boxRight;
-  const double labelX = roomRight ? x + width + 6 : x - width - 6;
-  const std::string_view anchor = roomRight ? "start" : "end";
-  double targetLabelY = target.y + 4.5;
-  double personLabelY = 0;
-  if (roomRight) {
-    const double headLabelY = scale.groundY - tall + 4.5;
-    personLabelY = headLabelY <= targetLabelY ? std::min(headLabelY, targetLabelY - lineSpacing)
-                                              : std::max(headLabelY, targetLabelY + lineSpacing);
-  } else {
-    const double away = target.y >= scale.y(c.mountingHeight) ? 1 : -1;
-    targetLabelY += away * lineSpacing;
-    personLabelY = targetLabelY + away * lineSpacing;
-    const double sinking = std::max(targetLabelY, personLabelY) - (scale.groundY - 6);
-    if (sinking > 0) {
-      targetLabelY -= sinking;
-      personLabelY -= sinking;
-    }
+  append(d.svg, "<circle id=\"", ids, "target\" cx=\"", coordinate(target.x), "\" cy=\"",
+         coordinate(target.y), "\" r=\"5\" fill=\"", targetColour, "\" stroke=\"", inkColour,
+         "\" stroke-width=\"1\"/>\n");
+  d.placer.addBox({target.x - 6, target.y - 6, target.x + 6, target.y + 6});
+}
+
+void appendPersonLabels(Drawing& d, const optics::MountingGeometry& g, const Scale& scale,
+                        const std::string& unit) {
+  const optics::MountedCamera& c = g.camera;
+  const Point target = scale.at(c.groundDistance, c.targetHeight);
+  const double tall = c.personHeight * scale.pixelsPerUnit;
+  const double width = std::clamp(tall * 0.16, 3.0, 18.0);
+  std::vector<LabelSpot> spots;
+  for (const double gap : {width / 2 + 6, width / 2 + 22}) {
+    for (const LabelSpot& spot : spotsAround(target.x, target.y, gap, labelSize)) spots.push_back(spot);
   }
-  appendText(svg, {labelX, targetLabelY}, anchor, "target " + length(c.targetHeight) + " " + unit);
-  appendText(svg, {labelX, personLabelY}, anchor,
-             std::string(g.personInView ? "whole person " : "person ") + length(c.personHeight) + " " + unit);
+  d.label("target " + length(c.targetHeight) + " " + unit, spots);
+  spots.clear();
+  const Point head{target.x, scale.groundY - tall};
+  for (const double gap : {width / 2 + 6, width / 2 + 22, width / 2 + 38}) {
+    for (const LabelSpot& spot : spotsAround(head.x, head.y, gap, labelSize)) spots.push_back(spot);
+  }
+  d.label(std::string(g.personInView ? "whole person " : "person ") + length(c.personHeight) + " " + unit,
+          spots);
 }
 
 // "22.6° down", "45.0° up", "level".
 std::string downOrUp(double degrees) {
   const std::string shown = angle(std::abs(degrees));
   if (shown == angle(0)) return "level";
-  return shown + (degrees > 0 ? "&#176; down" : "&#176; up");
+  return shown + (degrees > 0 ? "\u00b0 down" : "\u00b0 up");
 }
 
 std::string statusLine(const optics::MountingGeometry& g) {
@@ -282,59 +324,100 @@ std::string sideViewSvg(const SideViewPicture& picture) {
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   append(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", width, "\" height=\"", height,
-         "\" viewBox=\"0 0 ", width, ' ', height, "\" font-family=\"sans-serif\" fill=\"", inkColour,
-         "\">\n");
+         "\" viewBox=\"0 0 ", width, ' ', height, "\" font-family=\"DejaVu Sans, sans-serif\" fill=\"",
+         inkColour, "\">\n");
   append(svg, "<title>", escapedMarkup(picture.title), "</title>\n");
   append(svg, "<rect width=\"", width, "\" height=\"", height, "\" fill=\"", backgroundColour, "\"/>\n");
 
-  append(svg, "<polygon id=\"", ids, "view\" points=\"");
+  Drawing d;
+  append(d.svg, "<polygon id=\"", ids, "view\" points=\"");
   for (const Point p : viewPolygon(lens, upperDeg, lowerDeg, scale.groundY))
-    append(svg, coordinate(p.x), ',', coordinate(p.y), ' ');
-  append(svg, "\" fill=\"", viewColour, "\"/>\n");
-  const std::string edge = "stroke=\"" + std::string(edgeColour) + "\" stroke-width=\"1.5\"";
-  appendLine(svg, ids + "upper-edge", lens, rayEnd(lens, upperDeg, scale.groundY), edge);
-  appendLine(svg, ids + "lower-edge", lens, rayEnd(lens, lowerDeg, scale.groundY), edge);
-  appendLine(svg, ids + "axis", lens, rayEnd(lens, g.tiltDeg, scale.groundY),
-             edge + " stroke-dasharray=\"8 5\"");
+    append(d.svg, coordinate(p.x), ',', coordinate(p.y), ' ');
+  append(d.svg, "\" fill=\"", viewColour, "\"/>\n");
+  const std::string edge = "stroke=\"" + std::string(edgeColour) + "\"";
+  d.line(ids + "upper-edge", lens, rayEnd(lens, upperDeg, scale.groundY), edge, 1.5);
+  d.line(ids + "lower-edge", lens, rayEnd(lens, lowerDeg, scale.groundY), edge, 1.5);
+  d.line(ids + "axis", lens, rayEnd(lens, g.tiltDeg, scale.groundY), edge + " stroke-dasharray=\"8 5\"", 1.5);
 
-  appendGround(svg, ids, g, scale, unit);
-  appendPerson(svg, ids, g, scale, unit);
+  // The three lines of the heading, which no label may cover.
+  const std::string subtitle = "Height " + length(c.mountingHeight) + " " + unit + ", tilt " +
+                               downOrUp(g.tiltDeg) + ", vertical angle of view " + angle(c.verticalAngleDeg) +
+                               "\u00b0, target " + downOrUp(g.angleToTargetDeg);
+  const std::string status = statusLine(g);
+  // A long title is set smaller, so that it stays on the picture.
+  const double titleSize =
+      std::clamp(17 * (canvasWidth - 2 * boxLeft) / textWidth(picture.title, 17, true), 12.0, 17.0);
+  d.placer.addBox(textBox(boxLeft, 30, TextAnchor::Start, picture.title, titleSize, true));
+  d.placer.addBox(textBox(boxLeft, 50, TextAnchor::Start, subtitle, labelSize));
+  d.placer.addBox(textBox(boxLeft, 68, TextAnchor::Start, status, labelSize));
 
-  appendLine(svg, ids + "mast", {mastX, scale.groundY}, lens, "stroke=\"#5a5a5a\" stroke-width=\"5\"");
-  append(svg, "<rect id=\"", ids, "camera\" x=\"-7\" y=\"-6\" width=\"24\" height=\"12\" rx=\"2\" fill=\"",
+  appendPerson(d, ids, g, scale);
+  d.line(ids + "mast", {mastX, scale.groundY}, lens, "stroke=\"#5a5a5a\"", 5);
+  append(d.svg, "<rect id=\"", ids, "camera\" x=\"-7\" y=\"-6\" width=\"24\" height=\"12\" rx=\"2\" fill=\"",
          inkColour, "\" transform=\"translate(", coordinate(lens.x), ' ', coordinate(lens.y), ") rotate(",
          coordinate(g.tiltDeg), ")\"/>\n");
-  appendLine(svg, ids + "slant", lens, target,
-             "stroke=\"" + std::string(slantColour) + "\" stroke-width=\"2\"");
-  const Point middle{(lens.x + target.x) / 2, (lens.y + target.y) / 2};
-  appendText(svg, {middle.x + 6, middle.y - 8}, "start", "slant " + length(g.slantDistance) + " " + unit,
-             " fill=\"#2d5a8a\"");
-  // Above the upper edge, which may rise across it; where the box has no
-  // room for that the title's line says the tilt alone.
-  constexpr double tiltLabelEnd = 140;
-  const double rise = upperDeg < 0 ? tiltLabelEnd * std::tan(-upperDeg * std::numbers::pi / 180) : 0;
-  const double tiltLabelY = lens.y - 12 - rise;
-  if (tiltLabelY >= boxTop + 12)
-    appendText(svg, {lens.x + 22, tiltLabelY}, "start", "tilt " + downOrUp(g.tiltDeg));
+  d.placer.addBox({lens.x - 10, lens.y - 10, lens.x + 20, lens.y + 10});
+  d.line(ids + "slant", lens, target, "stroke=\"" + std::string(slantColour) + "\"", 2);
+  appendDimension(d, {mastX - 12, scale.groundY}, {mastX - 12, lens.y});
+  const bool distanceShown = c.groundDistance > 0;
+  if (distanceShown) appendDimension(d, {mastX, scale.groundY + 40}, {target.x, scale.groundY + 40});
+  appendGround(d, ids, g, scale, unit);
+  appendScaleBar(d, ids, scale, unit);
 
-  appendDimension(svg, {mastX - 12, scale.groundY}, {mastX - 12, lens.y});
-  // Two lines: the room left of the mast is narrow.
-  const double middleY = (scale.groundY + lens.y) / 2;
-  appendText(svg, {mastX - 18, middleY - 4}, "end", "height");
-  appendText(svg, {mastX - 18, middleY + 12}, "end", length(c.mountingHeight) + " " + unit);
-  if (c.groundDistance > 0) {
-    appendDimension(svg, {mastX, scale.groundY + 40}, {target.x, scale.groundY + 40});
-    appendText(svg, {(mastX + target.x) / 2, scale.groundY + 56}, "middle",
-               "distance " + length(c.groundDistance) + " " + unit);
+  appendPersonLabels(d, g, scale, unit);
+  d.label("slant " + length(g.slantDistance) + " " + unit, spotsAlong(lens, target), " fill=\"#2d5a8a\"");
+  {
+    // Near the lens, above the upper edge or below the lower one.
+    std::vector<LabelSpot> spots;
+    for (const double along : {40.0, 80.0, 120.0}) {
+      const Point up = rayEnd(lens, upperDeg, scale.groundY);
+      const double length = std::hypot(up.x - lens.x, up.y - lens.y);
+      if (length <= 0) continue;
+      const double t = std::min(1.0, along / length);
+      spots.push_back({lens.x + (up.x - lens.x) * t, lens.y + (up.y - lens.y) * t - 8, TextAnchor::Start});
+    }
+    for (const LabelSpot& spot : spotsAround(lens.x, lens.y, 24, labelSize)) spots.push_back(spot);
+    d.label("tilt " + downOrUp(g.tiltDeg), spots);
   }
-  appendScaleBar(svg, ids, scale, unit);
+  {
+    // Left of the mast: its height, on two lines where one does not fit.
+    const double middleY = (scale.groundY + lens.y) / 2;
+    const std::string heightText = length(c.mountingHeight) + " " + unit;
+    const std::array<LabelSpot, 3> spots = {{{mastX - 18, middleY + 12, TextAnchor::End},
+                                             {mastX - 18, scale.groundY - 8, TextAnchor::End},
+                                             {mastX - 18, lens.y + 16, TextAnchor::End}}};
+    if (const std::optional<LabelSpot> spot = d.placer.place(heightText, labelSize, spots)) {
+      d.text(*spot, heightText);
+      const std::array<LabelSpot, 1> above = {{{spot->x, spot->y - 16, TextAnchor::End}}};
+      if (d.placer.place("height", labelSize, above)) d.text(above[0], "height");
+    } else {
+      d.notes.push_back("height " + heightText);
+    }
+  }
+  if (distanceShown) {
+    const double middleX = (mastX + target.x) / 2;
+    const std::array<LabelSpot, 4> spots = {{{middleX, scale.groundY + 56, TextAnchor::Middle},
+                                             {target.x, scale.groundY + 56, TextAnchor::Start},
+                                             {target.x + 8, scale.groundY + 44, TextAnchor::Start},
+                                             {mastX, scale.groundY + 56, TextAnchor::Start}}};
+    d.label("distance " + length(c.groundDistance) + " " + unit, spots);
+  }
+  // What found no room, on the scale bar's row, right of it.
+  double noteX = boxLeft + 240;
+  for (const std::string& note : d.notes) {
+    const std::array<LabelSpot, 1> spot = {
+        {{noteX, scale.groundY + scaleBarBelowGround + 4.5, TextAnchor::Start}}};
+    d.text(spot[0], note);
+    noteX += textWidth(note, labelSize) + 18;
+  }
 
-  appendText(svg, {boxLeft, 30}, "start", escapedMarkup(picture.title), " font-weight=\"bold\"", "17");
-  appendText(svg, {boxLeft, 50}, "start",
-             "Height " + length(c.mountingHeight) + " " + unit + ", tilt " + downOrUp(g.tiltDeg) +
-                 ", vertical angle of view " + angle(c.verticalAngleDeg) + "&#176;, target " +
-                 downOrUp(g.angleToTargetDeg));
-  appendText(svg, {boxLeft, 68}, "start", statusLine(g));
+  svg += d.svg;
+  svg += d.labels;
+  d.labels.clear();
+  d.text({boxLeft, 30, TextAnchor::Start}, picture.title, " font-weight=\"bold\"", titleSize);
+  d.text({boxLeft, 50, TextAnchor::Start}, subtitle);
+  d.text({boxLeft, 68, TextAnchor::Start}, status);
+  svg += d.labels;
   svg += "</svg>\n";
   return svg;
 }

@@ -23,12 +23,13 @@ struct SideViewPicture {
 // to the ground, the axis dashed, the blind zone on the ground, the person
 // at the target's distance with the target point on it, the slant line from
 // the lens to the target, the distance and the height as dimension lines,
-// and a scale bar 104 below the ground. The scale fits the mast, the target,
+// and a scale bar 84 below the ground. The scale fits the mast, the target,
 // the person and the blind zone with room to spare, and the farthest ground
-// seen when it is not much farther; the ground lies at most at y = 470, and
+// seen when it is not much farther; the ground lies at most at y = 330, and
 // higher (down to y = 204) when the width sets the scale, so that a long low
-// scene does not leave the top of the picture empty: the picture ends 130
-// below the ground.
+// scene does not leave the top of the picture empty: the picture ends 100
+// below the ground. Every label is placed clear of every line and every
+// other label; one that finds no room is written on the scale bar's row.
 // Figures are shown to two decimals, the blind zone rounded up and the
 // farthest ground down, so that neither promises more than the camera gives.
 // Elements that a reader may want to measure carry ids (after idPrefix):

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "sys/file.hpp"
 #include "sys/system_failure.hpp"
@@ -152,6 +153,121 @@ void replaceFile(const std::string& path, std::string_view bytes) {
   }
   if (::rename(temporary.name().c_str(), target.c_str()) != 0) fail("replace", path, errno);
   temporary.renamed();
+}
+
+namespace {
+
+// Removes a temporary file of the directory unless it was handed on.
+class TemporaryName {
+ public:
+  TemporaryName(int directory, std::string name) : directory_(directory), name_(std::move(name)) {}
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+  ~TemporaryName() {
+    if (!name_.empty()) ::unlinkat(directory_, name_.c_str(), 0);
+  }
+  std::string release() { return std::exchange(name_, {}); }
+
+ private:
+  int directory_;
+  std::string name_;
+};
+
+}  // namespace
+
+DirectoryFiles::DirectoryFiles(const std::string& directory)
+    : directory_(directory), handle_(File::open(directory, O_RDONLY | O_DIRECTORY)) {}
+
+DirectoryFiles::~DirectoryFiles() {
+  for (const Pending& pending : pending_) ::unlinkat(handle_.fd(), pending.temporary.c_str(), 0);
+}
+
+void DirectoryFiles::put(const std::string& name, std::string_view bytes) {
+  const std::string shown = directory_ + "/" + name;
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    fail("replace", shown, EINVAL);
+  const int directory = handle_.fd();
+  struct stat old {};
+  const bool exists = ::fstatat(directory, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) fail("replace", shown, errno);
+  // A symbolic link is replaced by the file, whatever it points to.
+  const bool keepsMode = exists && S_ISREG(old.st_mode);
+  if (exists && !keepsMode && !S_ISLNK(old.st_mode))
+    fail("replace", shown, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+  if (keepsMode && ::faccessat(directory, name.c_str(), W_OK, AT_EACCESS) != 0) fail("write", shown, errno);
+
+  File file{FileDescriptor(), shown};
+  std::string temporary;
+  // Many wait at once: a short name is padded for room for the random letters.
+  constexpr std::size_t shortest = 16;
+  const std::string padded = name.size() >= shortest ? name : name + std::string(shortest - name.size(), '_');
+  for (int tries = 0; tries < mostNameTries && !file.isOpen(); ++tries) {
+    temporary = temporaryName(padded);
+    const int fd =
+        ::openat(directory, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 keepsMode ? S_IRUSR | S_IWUSR : 0666);
+    if (fd >= 0) {
+      file = File(FileDescriptor(fd), shown);
+    } else if (errno != EEXIST) {
+      fail("create", shown, errno);
+    }
+  }
+  if (!file.isOpen()) fail("create", shown, EEXIST);
+  TemporaryName made(directory, temporary);
+  if (keepsMode) {
+    if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) {
+      [[maybe_unused]] const int groupOnly = ::fchown(file.fd(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(file.fd(), old.st_mode & 07777) != 0) fail("set the mode of", shown, errno);
+  }
+  file.writeAll(bytes);
+  file.close();
+
+  const std::lock_guard lock(mutex_);
+  pending_.push_back({name, made.release()});
+  if (pending_.size() < groupSize) return;
+  std::vector<Pending> group = std::exchange(pending_, {});
+  std::vector<std::string> failures = commit(group);
+  failures_.insert(failures_.end(), failures.begin(), failures.end());
+}
+
+std::vector<std::string> DirectoryFiles::finish() {
+  const std::lock_guard lock(mutex_);
+  std::vector<Pending> group = std::exchange(pending_, {});
+  std::vector<std::string> failures = commit(group);
+  failures.insert(failures.begin(), failures_.begin(), failures_.end());
+  failures_.clear();
+  return failures;
+}
+
+std::vector<std::string> DirectoryFiles::commit(std::vector<Pending>& group) {
+  std::vector<std::string> failures;
+  if (group.empty()) return failures;
+  const int directory = handle_.fd();
+  const auto drop = [&](Pending& pending, const std::string& failure) {
+    failures.push_back(failure);
+    ::unlinkat(directory, pending.temporary.c_str(), 0);
+    pending.temporary.clear();
+  };
+  // One flush of the file system for the whole group: the files' own,
+  // one after another, wait on the disk for each.
+  if (::syncfs(directory) != 0) {
+    const int error = errno;
+    for (Pending& pending : group)
+      drop(pending, SystemFailure(error, "flush", directory_ + "/" + pending.name).what());
+  }
+
+  for (Pending& pending : group) {
+    if (pending.temporary.empty()) continue;
+    if (::renameat(directory, pending.temporary.c_str(), directory, pending.name.c_str()) != 0) {
+      drop(pending, SystemFailure(errno, "replace", directory_ + "/" + pending.name).what());
+    }
+  }
+  // The new names last as long as the files.
+  if (::fsync(directory) != 0) failures.push_back(SystemFailure(errno, "flush", directory_).what());
+  group.clear();
+  return failures;
 }
 
 }  // namespace sys

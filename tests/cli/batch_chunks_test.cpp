@@ -112,6 +112,8 @@ TEST(BatchChunks, CsvGivesTheBytesOfOneThread) {
           goodRows,
       // The limit falling just before, on and after a record's end.
       header + longNote(limit - 16) + longNote(limit - 15) + longNote(limit - 14) + goodRows,
+      // Semicolons and decimal commas, as a spreadsheet writes them.
+      "camera;format;distance;lens\n\"a;b\";1/2,7;12,5;8\nc;1/3;x,1;4\n\"x\ny\";1/3;5;2,8-12\n",
       // One over the limit as the last record, and one never closed.
       header + goodRows + "x," + std::string(limit + 5, 'y'),
       header + goodRows + "\"" + std::string(limit, 'z') + "\n1/2,1,1\n",

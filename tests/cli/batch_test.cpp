@@ -158,6 +158,65 @@ TEST(Batch, JsonLinesGoodAndBad) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 5);
 }
 
+TEST(Batch, ASpreadsheetsSemicolonsAndDecimalCommas) {
+  // The same cases as a comma CSV gives, on one core or several.
+  const std::string comma =
+      "camera,format,distance,lens\ngate,1/2.7,12.5,2.8\n\"a;b\",1/3,10,2.8-12\nbad,1/3,x,4\n";
+  const std::string semicolon =
+      "camera;format;distance;lens\r\ngate;1/2,7;12,5;2,8\r\n\"a;b\";1/3;10;2,8-12\r\nbad;1/3;x;4\r\n";
+  for (const char* output : {"--json", "--csv"}) {
+    const CalcRun expected = runCalc({"fov", "--batch", "-", output}, comma);
+    ASSERT_EQ(expected.status, 1) << expected.err;
+    for (const char* jobs : {"1", "3"}) {
+      SCOPED_TRACE(std::string(output) + " on " + jobs);
+      const CalcRun run = runCalc({"fov", "--batch", "-", output, "--jobs", jobs}, semicolon);
+      EXPECT_EQ(run.err, expected.err);
+      if (std::string(output) == "--json") {
+        EXPECT_EQ(run.out, expected.out);
+        continue;
+      }
+      // Each cell echoed as it was typed, in CSV of commas.
+      const std::vector<std::string> rows = lines(run.out);
+      ASSERT_EQ(rows.size(), 5u) << run.out;  // a row for each end of the varifocal
+      EXPECT_EQ(rows[0], lines(expected.out)[0]);
+      EXPECT_EQ(rows[1], "gate,\"1/2,7\",\"12,5\",\"2,8\"," + afterInputs(lines(expected.out)[1], 4));
+      EXPECT_EQ(rows[2], "a;b,1/3,10,\"2,8-12\"," + afterInputs(lines(expected.out)[2], 4));
+    }
+  }
+}
+
+TEST(Batch, JsonLinesAsCsvTellNamesTheFirstLineLacks) {
+  // The CSV columns come from the first line: a later line's other names
+  // have none, and a line that is not JSON echoes nothing of itself.
+  const std::string batch =
+      "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"camera\":\"gate\"}\n"
+      "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"site\":\"north\",\"camera\":\"yard\"}\n"
+      "{\"format\":\"1/2\",\"distance\":1x0,\"camera\":\"shed\"}\n"
+      "{\"format\":\"1/2\",\"distance\":10,\"lens\":8,\"colour\":\"red\",\"site\":\"south\"}\n";
+  const std::string row =
+      afterInputs(oneCaseRow({"fov", "--format", "1/2", "--distance", "10", "--lens", "8"}), 3);
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    const CalcRun run =
+        runCalc({"fov", "--batch", "-", "--batch-format", "jsonl", "--csv", "--jobs", jobs}, batch);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> rows = lines(run.out);
+    ASSERT_EQ(rows.size(), 5u) << run.out;
+    EXPECT_EQ(rows[1], "1/2,,,,,10,8,gate," + row);
+    EXPECT_EQ(rows[2], "1/2,,,,,10,8,yard," + row);
+    EXPECT_EQ(rows[3].substr(0, 35), ",,,,,,,,,,,,,not valid JSON: parse ");
+    EXPECT_EQ(rows[4], "1/2,,,,,10,8,," + row);
+    const std::vector<std::string> errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 2u) << run.err;
+    EXPECT_EQ(errors[1],
+              "teleopt-calc: the CSV output has columns for the names of the first line only; left out: "
+              "\"colour\", \"site\"");
+  }
+  // JSON keeps each line's own names: nothing is left out.
+  const CalcRun json = runCalc({"fov", "--batch", "-", "--batch-format", "jsonl", "--json"}, batch);
+  EXPECT_EQ(lines(json.err).size(), 1u) << json.err;
+}
+
 TEST(Batch, UsageErrorsStopBeforeAnyRow) {
   const struct {
     std::vector<std::string> args;

@@ -3,19 +3,12 @@
 # input, output and error lines on their own streams, the exit statuses, the
 # version, and a picture on standard output.
 # Usage: binary.sh PATH/TO/teleopt-calc VERSION
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 # Under AddressSanitizer, freed memory is held back from reuse (to catch a
 # use after free); without that hold the memory figures are the program's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 calc=${1:?teleopt-calc}
 version=${2:?version}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 printf 'format,distance,lens\n1/2,10,8\n1/2,x,8\n' | "$calc" fov --batch - --csv >"$work/out" 2>"$work/err"
 status=$?
@@ -57,7 +50,17 @@ status=$?
 [[ $status -eq 2 && ! -s $work/out ]] || fail "a CSV batch of /dev/zero exits $status, not 2"
 [[ $(head -n 1 "$work/err") == 'teleopt-calc: the header of the batch cannot be read: longer than 65536 bytes' ]] ||
   fail "a CSV batch of /dev/zero: $(head -n 1 "$work/err")"
-# Four workers whatever the machine: each holds buffers of its own.
+# Four workers whatever the machine: each holds buffers of its own. What the
+# same four hold over one short row is the base: a sanitizer's own memory
+# comes with the program and is no part of the line.
+{
+  echo '{"format":"1/3","distance":10,"lens":4}'
+  sleep 1
+} | "$calc" fov --batch - --batch-format jsonl --csv --jobs 4 >/dev/null 2>&1 &
+basePid=$!
+sleep 0.7
+baseKb=$(awk '/^VmHWM/ { print $2 }' "/proc/$basePid/status")
+wait "$basePid"
 "$calc" fov --batch /dev/zero --batch-format jsonl --csv --jobs 4 >"$work/out" 2>"$work/err" &
 zeroPid=$!
 for ((i = 0; i < 100; i++)); do
@@ -72,7 +75,7 @@ wait "$zeroPid" 2>/dev/null
   fail "a JSON Lines batch of /dev/zero: $(cat "$work/err")"
 [[ $(sed -n 2p "$work/out") == *,'longer than 65536 bytes' ]] ||
   fail "a JSON Lines batch of /dev/zero gave no error row: $(sed -n 2p "$work/out")"
-((peakKb < 32768)) || fail "reading past an endless line took $peakKb kB"
+((peakKb - baseKb < 8192)) || fail "reading past an endless line took $peakKb kB, against $baseKb kB for one short row"
 
 "$calc" fov --format 1/2 --distance 10 --lens 8 >"$work/out" 2>"$work/err"
 status=$?
@@ -87,12 +90,13 @@ grep -q 'Run with --help for more information.' "$work/err" || fail "no hint: $(
 
 [[ $("$calc" --version) == "teleopt-calc $version" ]] || fail "version: $("$calc" --version)"
 
-if command -v xmllint >/dev/null; then
+missing=$(missing_tools "xmllint libxml2-utils")
+if [[ -z $missing ]]; then
   "$calc" dori --format 1/2.8 --resolution 1920x1080 --lens 4 --svg - >"$work/picture.svg" ||
     fail "the picture exits $?"
   xmllint --noout "$work/picture.svg" || fail "the picture on standard output is not well-formed XML"
 else
-  echo "skipped the picture check: xmllint is missing (Debian libxml2-utils)"
+  echo "skipped the picture check: $missing"
 fi
 
 ((failures == 0)) && echo "ok"

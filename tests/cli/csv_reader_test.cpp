@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/batch/byte_io.hpp"
+#include "support/endless_source.hpp"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST(CsvReader, QuotedCellsHoldCommasQuotesAndLineEnds) {
   EXPECT_EQ(records("\"\"\nx\n"), (Records{"2: x"}));
 }
 
+TEST(CsvReader, ASemicolonHeaderSplitsAtSemicolons) {
+  const struct {
+    const char* input;
+    Records expected;
+  } cases[] = {
+      // As spreadsheets write CSV where the decimal mark is a comma.
+      {"format;distance\n1/2,7;12,5\n", {"1: format|distance", "2: 1/2,7|12,5"}},
+      {"\xEF\xBB\xBF\"a;b\";c\r\n\"x;y\";1,5\r\n", {"1: a;b|c", "2: x;y|1,5"}},
+      {"format;distance", {"1: format|distance"}},
+      // A comma in the header, or semicolons only inside quotes: commas.
+      {"a;b,c\n1;2,3\n", {"1: a;b|c", "2: 1;2|3"}},
+      {"\"a;b\"\n1;2\n", {"1: a;b", "2: 1;2"}},
+      {"a\n1;2\n", {"1: a", "2: 1;2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(records(c.input), c.expected);
+  }
+}
+
 TEST(CsvReader, ReportsBrokenRecordsAndGoesOn) {
   EXPECT_EQ(records("ok\n\"never closed,\n"), (Records{"1: ok", "2! a quoted cell is not closed"}));
   std::string manyCells(300, ',');
@@ -147,31 +168,11 @@ TEST(CsvReader, OneLimitWhereverTheRecordFalls) {
   }
 }
 
-// Lines of 'x' for ever, after a start; an endless stream would never end
-// the test, so it gives up after a while and says so.
-class EndlessSource : public cli::ByteSource {
- public:
-  explicit EndlessSource(std::string start) : start_(std::move(start)) {}
-  std::size_t read(std::span<char> into) override {
-    if (given_ > (std::size_t{64} << 20)) {
-      ADD_FAILURE() << "read on for 64 MiB without reporting";
-      return 0;
-    }
-    const std::size_t count = into.size();
-    for (std::size_t i = 0; i < count; ++i, ++given_) into[i] = given_ < start_.size() ? start_[given_] : 'x';
-    return count;
-  }
-
- private:
-  std::string start_;
-  std::size_t given_ = 0;
-};
-
 TEST(CsvReader, ReportsAnEndlessRecordAtTheLimit) {
   // The header, and a row after a good one: each is reported without
   // waiting for a line end that never comes.
   for (const std::string start : {"", "format,lens\n1/2,8\n"}) {
-    EndlessSource source(start);
+    testing_support::EndlessSource source(start, 'x');
     cli::CsvReader reader(source);
     cli::CsvRecord record;
     long records = 0;

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc_run.hpp"
+#include "support/temporary_directory.hpp"
 
 using nlohmann::json;
 
@@ -153,13 +155,13 @@ TEST(DetailLevels, CamerasAsTheirDatasheetsGiveThem) {
        7.875,
        1920 / 14.0,
        "full width, height cropped"},
-      // --aspect overrides the stream's: 1/2.8 at 4:3, 5.142857 mm wide.
+      // --aspect overrides the stream's: 1/2.8 at 4:3, 5.142857 mm wide, the 16:9 stream crops its height.
       {{"--format", "1/2.8", "--aspect", "4:3", "--resolution", "1920x1080", "--lens", "4", "--distance",
         "12"},
        12 * 18 / 2.8 * 0.8 / 4,
-       12 * 18 / 2.8 * 0.6 / 4,
+       12 * 18 / 2.8 * 0.8 * 9 / 16 / 4,
        1920 / (12 * 18 / 2.8 * 0.8 / 4),
-       "as named"},
+       "full width, height cropped"},
       // 2.0 um pixels, 1920x1080: 3.84 x 2.16 mm; at 10 m with 4 mm, 9.6 m wide.
       {{"--pixel-pitch", "2", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},
        9.6,
@@ -237,12 +239,20 @@ TEST(DetailLevels, LensForAnswersWhereNoLensOrAnyLensDoes) {
                                     "--distance", "2", "--ppm", "20", "--lenses", "2.8,4"});
   EXPECT_NE(text.find("Any lens of 1 mm or more reaches it"), std::string::npos) << text;
   EXPECT_NE(text.find("is    2.8 mm"), std::string::npos) << text;
+  // A varifocal lens is set as an installer sets it: 6.566 mm needed, set at 6.6.
+  const std::vector<std::string> varifocal = {"lens-for",  "--format",   "1/2.8", "--resolution",
+                                              "3840x2160", "--distance", "18",    "--level",
+                                              "identify",  "--standard", "2014",  "--varifocal"};
+  const json set = runJson(joined(varifocal, {"2.8-12"}));
+  EXPECT_EQ(set["varifocal_reaches"], true);
+  EXPECT_DOUBLE_EQ(set["varifocal_setting_mm"].get<double>(), 6.6);
+  const json shortLens = runJson(joined(varifocal, {"2.8-6"}));
+  EXPECT_EQ(shortLens["varifocal_reaches"], false);
+  EXPECT_TRUE(shortLens["varifocal_setting_mm"].is_null());
 }
 
 TEST(DetailLevels, AClientsOwnLadderFromAFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("teleopt-levels-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testing_support::TemporaryDirectory dir("teleopt-levels");
   const std::string file = (dir / "site-rules.csv").string();
   {
     std::ofstream out(file);
@@ -257,6 +267,38 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
   const json lens = runJson({"lens-for", "--format", "1/2", "--resolution", "1280x960", "--distance", "2",
                              "--level", "plate", "--levels", file});
   expectNear(lens["focal_length_mm"], 300 * 2 * 6.4 / 1280);
+  // plan: the face of a 300 px/m level is allowed 15 deg, as identify is,
+  // unless the file's third column says otherwise; 30 px/m judges a person.
+  {
+    std::ofstream out(file);
+    out << "name,px/m,max_angle\nplate,300\nwatch,30\nface,200,45\nlow,150,none\n";
+  }
+  for (const auto& [level, judged, limit] : {std::tuple{"plate", "face", 15.0},
+                                             {"watch", "person", NAN},
+                                             {"face", "face", 45.0},
+                                             {"low", "face", NAN}}) {
+    SCOPED_TRACE(level);
+    const json row = json::parse(
+        cli_test::runCalc({"plan", "--json", "--hfov", "60", "--vfov", "40", "--resolution", "1920x1080",
+                           "--height", "4", "--distance", "5", "--level", level, "--levels", file})
+            .out);
+    EXPECT_EQ(row["judged"], judged);
+    if (std::isnan(limit)) {
+      EXPECT_TRUE(row["angle_limit_deg"].is_null()) << row["angle_limit_deg"];
+    } else {
+      expectNear(row["angle_limit_deg"], limit);
+    }
+  }
+  {
+    std::ofstream out(file);
+    out << "plate,300,95\n";
+  }
+  EXPECT_EQ(cli_test::lines(cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960",
+                                               "--lens", "2.8", "--levels", file})
+                                .err)
+                .at(0),
+            "teleopt-calc: --levels: " + file +
+                ", line 1: max_angle must be above 0 and at most 90 degrees, or none: \"95\"");
   {
     std::ofstream out(file);
     out << "plate,300\nwatch,0\n";
@@ -265,8 +307,58 @@ TEST(DetailLevels, AClientsOwnLadderFromAFile) {
       {"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels", file});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(cli_test::lines(bad.err).at(0),
-            "teleopt-calc: --levels: " + file + ", line 2: px/m must be a number above 0: \"0\"");
-  std::filesystem::remove_all(dir);
+            "teleopt-calc: --levels: " + file + ", line 2: px/m must be above 0 and at most 1000000: \"0\"");
+}
+
+// What a levels file says, and how it is taken: a name in any case, a
+// header only in words, every refusal saying what is wrong.
+TEST(DetailLevels, LevelsFilesAsTheirWritersMeantThem) {
+  const testing_support::TemporaryDirectory dir("teleopt-levels-read");
+  const std::string file = (dir / "rules.csv").string();
+  const struct {
+    const char* text;
+    const char* level;  // asked for with lens-for
+    const char* error;  // after "--levels: FILE"; empty when it is read
+  } cases[] = {
+      {"Identify,250\nDetect,25\n", "identify", ""},
+      {"Level,PX/M\nIdentify,250\n", "IDENTIFY", ""},
+      {"detect,25O\nidentify,250\n", "identify", ", line 1: px/m must be a number: \"25O\""},
+      {"a,1e308\n", "a", ", line 1: px/m must be above 0 and at most 1000000: \"1e308\""},
+      {"a,inf\n", "a", ", line 1: px/m must be above 0 and at most 1000000: \"inf\""},
+      {"a,nan\n", "a", ", line 1: px/m must be a number: \"nan\""},
+      {"identify,250\nIDENTIFY,300\n", "identify",
+       ", line 2: a second level named \"IDENTIFY\" (a name is read in any case, -ize as -ise)"},
+      {"recognise,125\nrecognize,130\n", "recognise",
+       ", line 2: a second level named \"recognize\" (a name is read in any case, -ize as -ise)"},
+      {"a,25\nb,25\n", "a", ", line 2: a second level of \"25\" px/m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    {
+      std::ofstream out(file);
+      out << c.text;
+    }
+    const cli_test::CalcRun run =
+        cli_test::runCalc({"lens-for", "--format", "1/2", "--resolution", "1280x960", "--distance", "2",
+                           "--level", c.level, "--levels", file, "--json"});
+    if (*c.error != '\0') {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(cli_test::lines(run.err).at(0), "teleopt-calc: --levels: " + file + c.error);
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    const json lens = json::parse(run.out);
+    EXPECT_EQ(lens["level"], "identify");
+    expectNear(lens["focal_length_mm"], 250 * 2 * 6.4 / 1280);
+  }
+  // A file that cannot be read says why, as a batch's does.
+  const cli_test::CalcRun missing =
+      cli_test::runCalc({"dori", "--format", "1/2", "--resolution", "1280x960", "--lens", "2.8", "--levels",
+                         (dir / "nosuch.csv").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(
+      cli_test::lines(missing.err).at(0),
+      "teleopt-calc: --levels: cannot open " + (dir / "nosuch.csv").string() + ": No such file or directory");
 }
 
 TEST(DetailLevels, RefusalsNameTheOption) {
@@ -289,7 +381,7 @@ TEST(DetailLevels, RefusalsNameTheOption) {
       {{"dof", "--format", "1/3", "--distance", "10", "--lens", "4", "--fstop", "2", "--coc", "1e30"},
        "coc: a circle of confusion is 0.0005 to 0.1 mm: \"1e30\""},
       {{"density", "--hfov", "90", "--lens", "4", "--resolution", "1920x1080", "--distance", "10"},
-       "lens: an angle of view takes the place of format and lens"},
+       "lens: with --hfov a lens needs the sensor too (--format or --pixel-pitch), for the lens model"},
       {{"density", "--hfov", "180", "--resolution", "1920x1080", "--distance", "10"},
        "hfov: an angle of view is above 0 and below 180 degrees"},
       {{"density", "--pixel-pitch", "0.1", "--resolution", "1920x1080", "--lens", "4", "--distance", "10"},

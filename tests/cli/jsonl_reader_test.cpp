@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/batch/byte_io.hpp"
+#include "support/endless_source.hpp"
 
 namespace {
 
@@ -84,6 +85,23 @@ TEST(JsonlReader, RefusesWhatGivesNoCase) {
           "of input; expected '[', '{', or a literal"}));
 }
 
+TEST(JsonlReader, ALineThatIsNotJsonKeepsNothingOfIt) {
+  // The parser stops at the fault: whatever it read before must not pass
+  // for what the line says.
+  for (const char* line : {"{\"format\":\"1/3\",\"camera\":\"gate\",\"distance\":1x0}",
+                           "{\"lens\":4,\"camera\":\"gate\"}x", "{\"lens\":4,\"camera\":\"gate\","}) {
+    SCOPED_TRACE(line);
+    cli::StringSource source(line);
+    cli::JsonlReader reader(source);
+    cli::JsonRecord record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_TRUE(record.problem.starts_with("not valid JSON")) << record.problem;
+    EXPECT_EQ(std::count_if(record.values.begin(), record.values.end(), [](auto v) { return !v.empty(); }),
+              0);
+    EXPECT_TRUE(record.others.empty());
+  }
+}
+
 TEST(JsonlReader, RefusesANameGivenTwice) {
   // Which of the two is meant cannot be told, as with two columns of one name.
   EXPECT_EQ(records("{\"distance\":10,\"lens\":4,\"distance\":20}\n"
@@ -123,29 +141,9 @@ TEST(JsonlReader, OneLimitWhereverTheLineFalls) {
   }
 }
 
-// Blanks for ever, after a start; an endless stream would never end the
-// test, so it gives up after a while and says so.
-class EndlessSource : public cli::ByteSource {
- public:
-  explicit EndlessSource(std::string start) : start_(std::move(start)) {}
-  std::size_t read(std::span<char> into) override {
-    if (given_ > (std::size_t{64} << 20)) {
-      ADD_FAILURE() << "read on for 64 MiB without reporting";
-      return 0;
-    }
-    const std::size_t count = into.size();
-    for (std::size_t i = 0; i < count; ++i, ++given_) into[i] = given_ < start_.size() ? start_[given_] : ' ';
-    return count;
-  }
-
- private:
-  std::string start_;
-  std::size_t given_ = 0;
-};
-
 TEST(JsonlReader, ReportsAnEndlessLineAtTheLimit) {
   for (const std::string start : {"", "{\"lens\":4}\n"}) {
-    EndlessSource source(start);
+    testing_support::EndlessSource source(start, ' ');
     cli::JsonlReader reader(source);
     cli::JsonRecord record;
     long records = 0;

@@ -110,7 +110,7 @@ TEST(PassThrough, TextNamesEachCaseByItsFirstOtherColumnElseItsLine) {
   ASSERT_GE(out.size(), 5u) << run.out;
   EXPECT_EQ(out[0], "gate, north:");
   EXPECT_NE(run.out.find("\nyard: distance: must be above 0"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nline 4:\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nline-4:\n"), std::string::npos) << run.out;
 }
 
 TEST(PassThrough, AColumnNamedLikeAnOutputIsAUsageErrorNamingIt) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc_run.hpp"
+#include "support/temporary_directory.hpp"
 
 using cli_test::runCalc;
 
@@ -137,9 +138,8 @@ TEST(PictureGeometry, DensityMarksTheTargetDistanceAcrossTheField) {
 // One picture a good row, named by its first passed-through cell made safe
 // for a file name, else by its line; a name used before gets the line too.
 TEST(PictureGeometry, SvgDirWritesOnePictureARowUnderASafeName) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "svg-dir-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = std::filesystem::path(pattern) / "pictures";
+  const testing_support::TemporaryDirectory temporary("svg-dir");
+  const std::filesystem::path dir = temporary / "pictures";
   const auto run =
       runCalc({"dori", "--batch", "-", "--batch-format", "jsonl", "--svg-dir", dir.string(), "--csv"},
               "{\"camera\":\"../gate 1\",\"format\":\"1/3\",\"resolution\":\"1280x960\",\"lens\":4}\n"
@@ -156,7 +156,6 @@ TEST(PictureGeometry, SvgDirWritesOnePictureARowUnderASafeName) {
   std::ifstream file(dir / "_._gate_1-line-4.svg");
   const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(svg.find("16 mm lens"), std::string::npos);
-  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

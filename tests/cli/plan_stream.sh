@@ -1,21 +1,15 @@
 #!/usr/bin/env bash
 # plan streams: a site of 100,000 cameras in text, CSV and JSON takes no more
-# memory than one of 1,000, and every camera and the summary come out. The
+# memory than one of 20,000 (both enough to keep two workers busy), and
+# every camera and the summary come out. The
 # peak resident memory is read while the input is held open after its last
 # row, once every row is out.
 # Usage: plan_stream.sh PATH/TO/teleopt-calc
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 # Under AddressSanitizer, freed memory is held back from reuse (to catch a
 # use after free); without that hold the memory figures are the program's own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 calc=${1:?teleopt-calc}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 site() { # site COUNT: cameras that pass and fail, ids cam-N
   awk -v n="$1" 'BEGIN {
@@ -30,7 +24,10 @@ site() { # site COUNT: cameras that pass and fail, ids cam-N
 peak() {
   local count=$1 form=$2 lines=$3 pid kb
   rm -f "$work/in" && mkfifo "$work/in"
-  "$calc" plan --batch - --standard 2014 $form <"$work/in" >"$work/out" 2>"$work/err" &
+  # Emptied here: the program's own redirection may come after the first
+  # look at the lines, which would then count the previous run's.
+  : >"$work/out"
+  "$calc" plan --batch - --standard 2014 --jobs 2 $form <"$work/in" >"$work/out" 2>"$work/err" &
   pid=$!
   exec 3>"$work/in"
   cat "$work/site-$count.csv" >&3
@@ -44,7 +41,7 @@ peak() {
   echo "$kb"
 }
 
-site 1000
+site 20000
 site 100000
 for form in text csv json; do
   case $form in
@@ -52,7 +49,7 @@ for form in text csv json; do
     csv) flag=--csv extra=1 row='^cam-' ;;
     json) flag=--json extra=0 row='"verdict":"(pass|fail)"' ;;
   esac
-  small=$(peak 1000 "$flag" $((1000 + extra)))
+  small=$(peak 20000 "$flag" $((20000 + extra)))
   large=$(peak 100000 "$flag" $((100000 + extra)))
   rows=$(grep -Ec "$row" "$work/out")
   [[ $rows -eq 100000 ]] || fail "$form: $rows cameras out of 100000"
@@ -61,8 +58,8 @@ for form in text csv json; do
     [[ $summary =~ ^[0-9]+\ of\ 100000\ cameras\ meet\ their\ level\;\ [0-9]+\ fail:\ cam-[0-9]+(,\ cam-[0-9]+){19}\ and\ [0-9]+\ more$ ]] ||
       fail "text: the summary line is '$summary'"
   fi
-  echo "$form: peak $small kB for 1,000 cameras, $large kB for 100,000"
-  ((large < small + 1024)) || fail "$form: 100,000 cameras took $large kB, 1,000 took $small kB"
+  echo "$form: peak $small kB for 20,000 cameras, $large kB for 100,000"
+  ((large < small + 1024)) || fail "$form: 100,000 cameras took $large kB, 20,000 took $small kB"
 done
 
 [[ $failures -eq 0 ]] || exit 1

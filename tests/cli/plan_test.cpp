@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -59,11 +61,13 @@ const std::vector<WorkedCamera> workedCameras = {
       {"blind_zone_m", 0},         // the lower edge, θ + v/2, is straight down
       {"farthest_ground_m", NAN},  // the upper edge, θ − v/2, is level
       {"to_horizon", 1}}},
-    {"looking up: the target above the lens, no ground in view",
+    {"looking up: the target above the lens, no ground in view; 100 px/m judges a whole person, whose feet "
+     "are 26.6° down, out of a view from 90° up to level",
      {"--hfov", "90", "--resolution", "1000x1000", "--height", "1", "--target-height", "3", "--distance", "2",
       "--ppm", "100"},
-     "pass",
+     "fail",
      {{"angle_down_deg", -45},
+      {"person_in_view", 0},
       {"slant_distance_m", 2 * std::sqrt(2.0)},
       {"ppm", 1000 / (4 * std::sqrt(2.0))},
       {"ground_seen", 0},
@@ -127,6 +131,136 @@ TEST(Plan, HandWorkedCameras) {
   }
 }
 
+// The rules a verdict holds to, each on a camera worked by hand: the figures,
+// and the words that say why and how to mend it.
+struct RuledCamera {
+  const char* what;
+  std::vector<std::string> args;
+  const char* verdict;
+  std::vector<Expected> figures;
+  std::vector<std::pair<const char*, const char*>> texts;  // field, text; nullptr: null
+};
+
+const std::vector<RuledCamera> ruledCameras = {
+    {"a face 67° down fails recognise's 30°: stand at 1.9 / tan 30° = 3.291 m, or mount at 1.6 + 0.806 "
+     "tan 30° = 2.065 m",
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance",
+      "0.806", "--level", "recognise", "--standard", "2014"},
+     "fail",
+     {{"angle_down_deg", std::atan(1.9 / 0.806) * 180 / M_PI},
+      {"angle_limit_deg", 30},
+      {"within_max_angle", 0},
+      {"density_reached", 1}},
+     {{"judged", "face"},
+      {"reason", "the target is seen more steeply than the largest angle"},
+      {"fix", "seen 67.0 deg down, over 30 deg: stand at 3.30 m or more, or mount at 2.06 m or lower"}}},
+    {"--max-angle in place of the level's own: the same face within 70°",
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance",
+      "0.806", "--level", "recognise", "--standard", "2014", "--max-angle", "70"},
+     "pass",
+     {{"angle_limit_deg", 70}, {"max_angle_deg", 70}},
+     {{"fix", nullptr}}},
+    {"detect judges the whole person: at level tilt, 50° high, the feet 2 m away are 38.7° down, out; "
+     "halfway to the head (5.7° up) frames it",
+     {"--hfov", "90", "--vfov", "50", "--resolution", "1000x1000", "--height", "1.6", "--distance", "2",
+      "--tilt", "0", "--level", "detect", "--standard", "2014"},
+     "fail",
+     {{"target_in_view", 1}, {"person_in_view", 0}, {"angle_limit_deg", NAN}},
+     {{"judged", "person"},
+      {"fix",
+       "the whole person is out of view at 0.0 deg down tilt: a tilt of 16.5 deg down "
+       "frames it"}}},
+    {"identify on the same camera judges the face, in view: 1000 px over 4 m is 250 px/m",
+     {"--hfov", "90", "--vfov", "50", "--resolution", "1000x1000", "--height", "1.6", "--distance", "2",
+      "--tilt", "0", "--level", "identify", "--standard", "2014"},
+     "pass",
+     {{"ppm", 250}, {"margin_percent", 0}, {"angle_limit_deg", 15}},
+     {{"judged", "face"}, {"warnings", nullptr}}},
+    {"a 104° lens without --vfov: the vertical angle is a distortion-free guess, warned",
+     {"--hfov", "104", "--resolution", "1920x1080", "--height", "3", "--distance", "10", "--level", "detect",
+      "--standard", "2014"},
+     "pass",
+     {{"angle_v_deg", 2 * std::atan(std::tan(52 * M_PI / 180) * 1080 / 1920) * 180 / M_PI}},
+     {{"warnings",
+       "the vertical angle 71.5 deg is worked out for a lens without distortion; a lens this wide "
+       "sees less: give --vfov"}}},
+    {"the same with the datasheet's 54.4° high: no warning",
+     {"--hfov", "104", "--vfov", "54.4", "--resolution", "1920x1080", "--height", "3", "--distance", "10",
+      "--level", "detect", "--standard", "2014"},
+     "pass",
+     {{"angle_v_deg", 54.4}},
+     {{"warnings", nullptr}}},
+    {"margin 10 %: 210 px/m asked needs 231 at 20 m, 11.55 mm; set at 11.6 mm, 232 px/m, +10.48 %",
+     {"--format", "4.8x3.6", "--resolution", "1920x1440", "--lens", "2.8-12", "--height", "1.6", "--distance",
+      "20", "--ppm", "210", "--margin", "10"},
+     "pass",
+     {{"focal_length_needed_mm", 11.55},
+      {"focal_length_mm", 11.6},
+      {"ppm", 232},
+      {"margin_percent", (232.0 / 210 - 1) * 100},
+      {"margin", 10}},
+     {{"fix", nullptr}}},
+    {"margin 10 % on a fixed 8 mm: 275 px/m needs 9.821 mm, so 12 of the series",
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "8e-0", "--height", "4", "--distance", "12",
+      "--level", "identify", "--standard", "2014", "--lenses", "2.8,4,6,8,12", "--margin", "10"},
+     "fail",
+     {{"lens_mm", 8}, {"lens_proposed_mm", 12}},
+     {{"fix", "needs 9.83 mm: a 12 mm lens passes"}}},
+};
+
+TEST(Plan, EachRuleOnAHandWorkedCamera) {
+  for (const RuledCamera& camera : ruledCameras) {
+    SCOPED_TRACE(camera.what);
+    std::vector<std::string> args = {"plan", "--json"};
+    args.insert(args.end(), camera.args.begin(), camera.args.end());
+    const CalcRun run = runCalc(args);
+    ASSERT_EQ(run.err, "");
+    const nlohmann::json row = nlohmann::json::parse(run.out);
+    EXPECT_EQ(row["verdict"], camera.verdict);
+    for (const Expected& figure : camera.figures) {
+      SCOPED_TRACE(figure.field);
+      ASSERT_TRUE(row.contains(figure.field));
+      const nlohmann::json& value = row[figure.field];
+      if (std::isnan(figure.value)) {
+        EXPECT_TRUE(value.is_null()) << value;
+      } else if (value.is_boolean()) {
+        EXPECT_EQ(value.get<bool>(), figure.value != 0);
+      } else {
+        ASSERT_TRUE(value.is_number()) << value;
+        EXPECT_NEAR(value.get<double>(), figure.value, 1e-9 * std::max(1.0, std::abs(figure.value)));
+      }
+    }
+    for (const auto& [field, text] : camera.texts) {
+      SCOPED_TRACE(field);
+      ASSERT_TRUE(row.contains(field));
+      if (text == nullptr) {
+        EXPECT_TRUE(row[field].is_null()) << row[field];
+      } else {
+        EXPECT_EQ(row[field], text);
+      }
+    }
+  }
+}
+
+TEST(Plan, APassAtTheLimitPrintsNoNegativeMargin) {
+  // 500 px/m asked at 2.7 m on 1920 px over 4.8 mm needs 500 · 2.7 · 4.8 / 1920
+  // = 3.375 mm: the density worked out from it is 499.99999999999994.
+  const std::vector<std::string> args = {"plan",   "--format", "4.8x3.6",  "--resolution", "1920x1440",
+                                         "--lens", "3.375",    "--height", "1.6",          "--distance",
+                                         "2.7",    "--ppm",    "500"};
+  const CalcRun text = runCalc(args);
+  EXPECT_EQ(text.status, 0);
+  const std::vector<std::string> out = lines(text.out);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[1].rfind("PASS ", 0), 0u) << out[1];
+  EXPECT_NE(out[1].find(" 500.0 px/m    +0.0 %"), std::string::npos) << out[1];
+  std::vector<std::string> json = args;
+  json.emplace_back("--json");
+  const nlohmann::json row = nlohmann::json::parse(runCalc(json).out);
+  EXPECT_EQ(row["verdict"], "pass");
+  EXPECT_GE(row["margin_percent"].get<double>(), 0);
+}
+
 TEST(Plan, AFailingLensGetsTheFocalLengthNeededAndTheSeriesLensThatPasses) {
   // 1/2.8 inch read as 16:9 from the resolution: 6.4286 mm across the
   // diagonal, 5.60299 mm wide. 8 mm at s = sqrt(12² + 2.4²) = 12.2376 m gives
@@ -156,12 +290,32 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   const std::vector<std::string> out = lines(run.out);
   ASSERT_GE(out.size(), 6u);
   // Blind zones rounded up: 4 / tan(11.31° + 7.47°) and 4 / tan(11.31° + 11.14°).
-  EXPECT_EQ(out[1],
-            "gate-1: PASS identify     asked identify       336.0 px/m  slant  12.24 m  blind zone  11.76 m");
-  EXPECT_EQ(out[2],
-            "gate-2: FAIL recognise    asked identify       224.0 px/m  slant  12.24 m  blind zone   9.68 m");
-  EXPECT_EQ(out[4], "dock-3: height: not a number: \"6.5x\"");
-  EXPECT_EQ(out[5], "2 of 4 cameras meet their level; 2 fail (1 in error): gate-2, dock-3");
+  // Faces 11.31° down, within identify's 15°; the yard's 36.3° is over
+  // recognise's 30°: 4.4 / tan 30° = 7.621 m away, or 1.6 + 6 tan 30° = 5.06 m up.
+  EXPECT_EQ(
+      out[1],
+      "gate-1:         PASS identify     asked, identify     reached   336.0 px/m   +34.4 %  11.3 deg down "
+      "(max 15)  face in view      slant  12.24 m  blind zone  11.76 m");
+  EXPECT_EQ(
+      out[2],
+      "gate-2:         FAIL identify     asked, recognise    reached   224.0 px/m   -10.4 %  11.3 deg down "
+      "(max 15)  face in view      slant  12.24 m  blind zone   9.68 m; needs 8.93 mm");
+  EXPECT_EQ(
+      out[3],
+      "../yard:        FAIL recognise    asked, recognise    reached   184.2 px/m   +47.3 %  36.3 deg down "
+      "(max 30)  face in view      slant   7.44 m  blind zone   3.79 m; seen 36.3 deg down, over 30 deg: "
+      "stand at 7.63 m or more, or mount at 5.06 m or lower");
+  EXPECT_EQ(out[4], "dock-3:         height: not a number: \"6.5x\"");
+  EXPECT_EQ(out[5], "1 of 4 cameras meets its level; 3 fail (1 in error): gate-2, ../yard, dock-3");
+
+  // A name longer than its column has a line of its own; its figures stay in their columns.
+  const CalcRun longer = runCalc({"plan", "--batch", "-", "--standard", "2014"},
+                                 "id,format,resolution,lens,height,distance,level\n"
+                                 "north-car-park-entrance,1/2.8,1920x1080,12,4,12,identify\n");
+  const std::vector<std::string> named = lines(longer.out);
+  ASSERT_GE(named.size(), 3u);
+  EXPECT_EQ(named[1], "north-car-park-entrance:");
+  EXPECT_EQ(named[2], std::string(16, ' ') + out[1].substr(16));
 }
 
 TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {
@@ -171,9 +325,12 @@ TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {
               "id,hfov,resolution,height,distance,level\nf-1,90,1000x1000,5.25,10,recognise\n");
   const std::vector<std::string> out = lines(run.out);
   ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[1],
-            "f-1: PASS recognise    asked recognise      164.0 px/m (50.0 px/ft)  slant  10.00 ft  blind "
-            "zone   5.25 ft");
+  EXPECT_EQ(
+      out[1],
+      "f-1:            PASS recognise    asked, recognise    reached   164.0 px/m (50.0 px/ft)   +31.2 %   "
+      "0.0 deg down (max 30)  face in view      slant  10.00 ft  blind zone   5.25 ft; warning: the "
+      "vertical angle 90.0 deg is worked out for a lens without distortion; a lens this wide sees less: "
+      "give --vfov");
 }
 
 TEST(Plan, ExitStatusZeroOnlyWhenEveryCameraPasses) {
@@ -216,6 +373,45 @@ TEST(Plan, ViewsAreNamedByTheCameraAndStayInTheirDirectory) {
                                              "gate-1-top.svg", "gate-2-side.svg", "gate-2-top.svg"}));
   EXPECT_FALSE(fs::exists(dir / "yard-side.svg"));
   ASSERT_TRUE(fs::exists(dir / "site.html"));
+
+  // Without a column of names a camera is line-N: in its text, its summary and its files alike.
+  const fs::path unnamed = dir / "unnamed";
+  const CalcRun lines = runCalc({"plan", "--batch", "-", "--svg-dir", unnamed.string()},
+                                "hfov,resolution,height,distance,ppm\n90,1000x1000,1.6,10,60\n");
+  EXPECT_EQ(cli_test::lines(lines.out).at(1).rfind("line-2:", 0), 0u) << lines.out;
+  EXPECT_NE(lines.out.find("; 1 fail: line-2\n"), std::string::npos) << lines.out;
+  EXPECT_TRUE(fs::exists(unnamed / "line-2-side.svg"));
+  EXPECT_TRUE(fs::exists(unnamed / "line-2-top.svg"));
+  fs::remove_all(dir);
+}
+
+TEST(Plan, ManyCoresGiveTheBytesOfOne) {
+  // Enough rows for a few chunks, bad ones among them: the rows, the summary
+  // and the report (its pictures in it) come out as one thread writes them.
+  std::string batch = "id,format,resolution,lens,height,distance,level\n";
+  for (int i = 1; i <= 1500; ++i) {
+    batch += "cam-" + std::to_string(i) + ",1/2.8,1920x1080," + std::to_string(4 + i % 9) + "," +
+             (i % 97 == 0 ? "x" : std::to_string(3 + i % 4)) + "," + std::to_string(5 + i % 20) +
+             ",identify\n";
+  }
+  const fs::path dir = fs::path(testing::TempDir()) / ("plan-jobs-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  std::vector<std::string> outputs;
+  for (const char* jobs : {"1", "4"}) {
+    const fs::path into = dir / jobs;
+    fs::create_directories(into);
+    const CalcRun run = runCalc({"plan", "--batch", "-", "--standard", "2014", "--jobs", jobs, "--html",
+                                 (into / "site.html").string()},
+                                batch);
+    EXPECT_EQ(run.status, 1);
+    outputs.push_back(run.out + run.err);
+  }
+  ASSERT_EQ(outputs[0], outputs[1]);
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(read(dir / "1" / "site.html"), read(dir / "4" / "site.html"));
   fs::remove_all(dir);
 }
 

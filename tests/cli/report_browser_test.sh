@@ -7,25 +7,13 @@
 # Then the real thing: plan --html over a site of five cameras, each
 # camera's id and verdict on a page of its own.
 # Usage: report_browser_test.sh PATH/TO/report_sample PATH/TO/teleopt-calc SITE.csv
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 sample=${1:?report_sample}
 calc=${2:?teleopt-calc}
 site=${3:?site.csv}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
 
-for tool in chromium pdftotext pdfinfo xmllint; do
-  command -v "$tool" >/dev/null || skip "$tool is missing (Debian chromium, poppler-utils, libxml2-utils)"
-done
+missing=$(missing_tools "chromium chromium" "pdftotext poppler-utils" "pdfinfo poppler-utils" "xmllint libxml2-utils")
+[[ -z $missing ]] || skip "$missing"
 
 # Chromium's sandbox refuses to start as root; elsewhere it stays on.
 sandbox=()
@@ -112,7 +100,8 @@ split_pages "$work/site.pdf"
 sitePages=$(pdfinfo "$work/site.pdf" | awk '/^Pages:/ { print $2 }')
 [[ $sitePages -eq 6 ]] || fail "plan's report has $sitePages pages, not 6: the summary and one a camera"
 grep -q "$summary" "$work/page-1" || fail "plan's report has not the summary line '$summary'"
-expected=(gate-2=FAIL dock-3=FAIL gate-1=PASS till-4=PASS yard-1=PASS)
+# till-4 sees its face 19.3 deg down, over identify's 15.
+expected=(gate-2=FAIL till-4=FAIL dock-3=FAIL gate-1=PASS yard-1=PASS)
 for index in 0 1 2 3 4; do
   page=$work/page-$((index + 2))
   id=${expected[index]%=*}
@@ -123,7 +112,8 @@ for index in 0 1 2 3 4; do
   grep -q 'slant [0-9.]* m' "$page" || fail "plan's page $((index + 2)), $id's, has no side view"
   grep -q 'top view' "$page" || fail "plan's page $((index + 2)), $id's, has no top view"
 done
-grep -q 'outside the vertical view' "$work/page-3" || fail "dock-3's page does not say why it fails"
+grep -q 'outside the vertical view' "$work/page-4" || fail "dock-3's page does not say why it fails"
+grep -q 'stand at 5.23' "$work/page-3" || fail "till-4's page does not say how to mend it"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "the site report prints: $pages A4 pages; plan's: $sitePages"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 #include "console/utf8.hpp"
 
 namespace console {
@@ -34,7 +34,9 @@ class KeyDecoderTest : public ::testing::Test {
                        {"\033OP", KeyCode::extended(KeyCode::F1)},
                        {"\033[2~", KeyCode::extended(KeyCode::Insert)},
                        {"\033[20~", KeyCode::extended(KeyCode::F9)},
-                       {"\033Ow", KeyCode::character('7')}},
+                       {"\033[12~", KeyCode::extended(KeyCode::F2)},
+                       {"\033Ow", KeyCode::character('7')},
+                       {"\033Ok", KeyCode::character('+')}},
                       translateKey, delay);
   }
 
@@ -86,7 +88,7 @@ TEST_F(KeyDecoderTest, UnknownCompleteSequencesAreOneIgnoredKey) {
        "5",
        {key('5')}},
       {"Linux console F1", "\033[[A5", {key('5')}},
-      {"a control byte breaks a CSI off and stays a key", "\033[12\r", {key('\r')}},
+      {"a capital after CSI", "\033[Q5", {key('5')}},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
 }
@@ -105,6 +107,27 @@ TEST_F(KeyDecoderTest, EscIsEscWhenNothingThatMakesASequenceFollows) {
       {"before a letter that opens a terminal's string", "\033Pa\r", {esc, key('P'), key('a'), key('\r')}},
       {"before a string that never ends", "\033]7", {esc, key(']'), key('7')}},
       {"before a string broken by another Esc", "\033_a\033b", {esc, key('_'), key('a'), esc, key('b')}},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+}
+
+// Esc typed quickly before [ or O and a key: in one read, but no key's bytes.
+TEST_F(KeyDecoderTest, EscBracketOrOThatFormNoKeyAreEscAndTheKeysTyped) {
+  const KeyCode esc = key('\033');
+  const std::vector<DecodeCase> cases = {
+      {"CSI and a small letter", "\033[x", {esc, key('['), key('x')}},
+      {"SS3 and a digit", "\033O5", {esc, key('O'), key('5')}},
+      {"CSI and Enter", "\033[\r", {esc, key('['), key('\r')}},
+      {"a control byte breaks a CSI off", "\033[12\r", {esc, key('['), key('1'), key('2'), key('\r')}},
+      {"CSI and a tilde", "\033[~", {esc, key('['), key('~')}},
+      {"SS3 and a Space", "\033O ", {esc, key('O'), key(' ')}},
+      {"a Linux console F key that is none", "\033[[x", {esc, key('['), key('['), key('x')}},
+      {"CSI and SS3 that nothing completes", "\033[", {esc, key('[')}},
+      {"SS3 that nothing completes", "\033O", {esc, key('O')}},
+      {"then a known key", "\033[\033[A", {esc, key('['), KeyCode::extended(KeyCode::Up)}},
+      {"Up still", "\033[A", {KeyCode::extended(KeyCode::Up)}},
+      {"F2 still", "\033[12~", {KeyCode::extended(KeyCode::F2)}},
+      {"the keypad + in application mode", "\033Ok", {key('+')}},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
 }

@@ -13,13 +13,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "console/failure.hpp"
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
 
 namespace console {
 namespace {
@@ -214,6 +215,106 @@ TEST(NcursesOnPty, AFileSizeSignalEndsTheRunOnlyWhenAnotherProcessSendsIt) {
   struct sigaction after {};
   sigaction(SIGXFSZ, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// Bracketed paste is asked for where the terminal knows it, turned off while
+// a child has the terminal, and off again at the end.
+TEST(NcursesOnPty, BracketedPasteIsOnWhileTheProgramHasTheTerminal) {
+  constexpr std::string_view on = "\033[?2004h";
+  constexpr std::string_view off = "\033[?2004l";
+  struct Case {
+    const char* term;  // xterm-r6's description has no BE, but it is an xterm
+    bool knowsTheMode;
+  };
+  for (const Case& c : {Case{"xterm", true}, Case{"xterm-r6", true}, Case{"vt100", false}}) {
+    std::string atStart;
+    std::string forTheChild;
+    std::string back;
+    std::string atEnd;
+    {
+      OnPty pty;
+      pty.keep("TERM", c.term);
+      {
+        NcursesTerminal terminal;
+        const Screen page = pageSaying("Enter lens size (in mm)?");
+        terminal.present(page);
+        atStart = pty.output();
+        terminal.suspend(4);
+        forTheChild = pty.output();
+        terminal.resume(page);
+        back = pty.output();
+      }
+      atEnd = pty.output();
+    }
+    const auto last = [](const std::string& text, std::string_view mode) { return text.rfind(mode); };
+    if (c.knowsTheMode) {
+      EXPECT_NE(last(atStart, on), std::string::npos) << c.term;
+      EXPECT_NE(last(forTheChild, off), std::string::npos) << c.term;
+      EXPECT_NE(last(back, on), std::string::npos) << c.term;
+      EXPECT_NE(last(atEnd, off), std::string::npos) << c.term;
+    } else {
+      EXPECT_EQ((atStart + forTheChild + back + atEnd).find("2004"), std::string::npos) << c.term;
+    }
+  }
+}
+
+// A crash gives the terminal back as well: its restore turns the mode off.
+TEST(NcursesOnPty, ACrashTurnsBracketedPasteOff) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  grantpt(master);
+  unlockpt(master);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+  const std::string slave = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int terminal = open(slave.c_str(), O_RDWR);
+    dup2(terminal, STDIN_FILENO);
+    dup2(terminal, STDOUT_FILENO);
+    setenv("TERM", "xterm", 1);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    // Never back into the test program: its other tests are the parent's.
+    try {
+      NcursesTerminal program;
+      program.present(pageSaying("Enter your Selection"));
+    } catch (const std::exception& e) {
+      (void)!write(STDERR_FILENO, e.what(), std::strlen(e.what()));
+      _exit(3);
+    }
+    abort();
+  }
+  std::string shown;
+  int status = 0;
+  char bytes[4096];
+  // Read while it runs: a full terminal would hold the child up.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  pid_t ended = 0;
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 10) > 0 && (ready.revents & POLLIN) != 0) {
+      const ssize_t n = read(master, bytes, sizeof bytes);
+      if (n > 0) shown.append(bytes, static_cast<std::size_t>(n));
+    }
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  for (ssize_t n; (n = read(master, bytes, sizeof bytes)) > 0;)
+    shown.append(bytes, static_cast<std::size_t>(n));
+  close(master);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "ended with status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  const std::size_t on = shown.rfind("\033[?2004h");
+  const std::size_t off = shown.rfind("\033[?2004l");
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_NE(off, std::string::npos);
+  EXPECT_GT(off, on);
 }
 
 TEST(NcursesOnPty, KeysTypedAheadAreDiscardedAtTheEnd) {

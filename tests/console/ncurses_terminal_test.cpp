@@ -1,4 +1,4 @@
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 
 // For the KEY_ and COLOR_ numbers only; nothing here starts curses.
 #include <curses.h>

@@ -129,3 +129,59 @@ resized_while_in_the_shell() {
   e2e_restored
 }
 e2e_test "a resize while the shell runs is taken up after it" resized_while_in_the_shell
+
+e2e_paste() { # text: pasted as a terminal does, in markers when the program asked for them
+  tmux -L "$E2E_SOCKET" set-buffer -- "$1"
+  tmux -L "$E2E_SOCKET" paste-buffer -p -t e2e
+}
+
+# Two lines pasted at a question: the first line is typed there and waits for
+# Enter; the line break and the line after it answer nothing.
+two_lines_pasted_at_a_question() {
+  e2e_launch /m
+  e2e_expect "Enter your Selection" "main menu"
+  to_distance_question
+  e2e_paste $'12\n99\n'
+  sleep 0.3
+  e2e_expect "viewed in metres? 12$" "the first line, typed"
+  e2e_keys Enter
+  e2e_expect "Enter lens size (in mm)?$" "the lens question, empty"
+  sleep 0.2
+  e2e_screen | grep -q "Enter lens size (in mm)? .*9" && e2e_fail "the paste's second line answered the lens"
+  e2e_type 8
+  e2e_keys Enter
+  e2e_expect "Hit Spacebar to continue" "result"
+  e2e_expect_row 3 "           A   8.0 mm lens at    12.00 metres will see"
+  e2e_keys Space
+  e2e_expect "Enter your Selection" "menu"
+  e2e_type p
+  e2e_restored
+}
+e2e_test "two lines pasted at a question never answer the next one" two_lines_pasted_at_a_question
+
+# However the program ends, what reads the terminal next gets a paste without
+# markers: the mode went off with the program.
+paste_mode_off_on_every_way_out() {
+  e2e_type "ulimit -c 0"
+  e2e_keys Enter
+  local way
+  for way in key TERM SEGV; do
+    rm -f "$E2E_DIR/pasted"
+    e2e_type "$E2E_BINARY /m; cat > pasted"
+    e2e_keys Enter
+    e2e_expect "Enter your Selection" "main menu before the end by $way"
+    case $way in
+      key) e2e_type p ;;
+      *) kill -s "$way" "$(e2e_program_pid)" ;;
+    esac
+    local waited=0
+    while e2e_program_pid >/dev/null && ((waited++ < 100)); do sleep 0.05; done
+    sleep 0.2
+    e2e_paste "after"
+    e2e_keys Enter C-d
+    e2e_wait_for_file "$E2E_DIR/pasted" || { e2e_fail "nothing pasted after the end by $way"; return; }
+    grep -q $'\e\\[20[01]~' "$E2E_DIR/pasted" && e2e_fail "bracketed paste still on after the end by $way"
+    [[ $(tr -d '\r' <"$E2E_DIR/pasted") == after ]] || e2e_fail "after the end by $way: $(od -c "$E2E_DIR/pasted" | head -3)"
+  done
+}
+e2e_test "bracketed paste goes off with the program, however it ends" paste_mode_off_on_every_way_out

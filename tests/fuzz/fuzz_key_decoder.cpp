@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/key_decoder.hpp"
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 #include "console/utf8.hpp"
 
 namespace {

@@ -5,18 +5,11 @@
 # Usage: check-page.sh PAGE VERSION [--sections NAME...] [--terms TEXT...]
 #   a term is a line of its own in the rendered page, such as "/m, /M" or
 #   "Command fov:".
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 page=$1
 version=$2
 shift 2
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $page: $*" >&2
-  failures=$((failures + 1))
-}
+fail_context="$page: "
 
 # Plain text, as man writes it to a pipe.
 unset MAN_KEEP_FORMATTING

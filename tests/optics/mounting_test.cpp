@@ -213,3 +213,51 @@ TEST(FieldWidthAt, TwiceTheDistanceTimesTheHalfAngleTangent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SteepFix, TheNearestDistanceAndTheMountingThatMeetTheLimit) {
+  const double tan30 = std::tan(M_PI / 6);
+  const struct {
+    const char* what;
+    MountedCamera camera;
+    double limitDeg;
+    double nearest;
+    double mounting;
+    bool down;
+  } cases[] = {
+      {"1.9 m above the face, 0.806 m out", camera(3.5, 0.806, 1.6, 1.8, {}, 60, 40, 1920), 30, 1.9 / tan30,
+       1.6 + 0.806 * tan30, true},
+      {"looking up 2 m at 2 m: raise the camera to 3 - 2 tan 30", camera(1, 2, 3, 1.8, {}, 60, 40, 1920), 30,
+       2 / tan30, 3 - 2 * tan30, false},
+      {"a 15 deg limit", camera(6, 10, 1.6, 1.8, {}, 60, 40, 1920), 15, 4.4 / std::tan(M_PI / 12),
+       1.6 + 10 * std::tan(M_PI / 12), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const optics::SteepFix fix = optics::steepFix(c.camera, c.limitDeg);
+    EXPECT_NEAR(fix.nearestDistance, c.nearest, 1e-12);
+    EXPECT_EQ(fix.looksDown, c.down);
+    EXPECT_NEAR(fix.mountingHeight, c.mounting, 1e-12);
+    // Mounted there, or stood there, the target is seen at the limit exactly.
+    MountedCamera moved = c.camera;
+    moved.mountingHeight = fix.mountingHeight;
+    EXPECT_NEAR(std::abs(mountingGeometry(moved).angleToTargetDeg), c.limitDeg, 1e-9);
+    MountedCamera stood = c.camera;
+    stood.groundDistance = fix.nearestDistance;
+    EXPECT_NEAR(std::abs(mountingGeometry(stood).angleToTargetDeg), c.limitDeg, 1e-9);
+  }
+}
+
+TEST(TiltFramingPerson, HalfwayBetweenFeetAndHeadWhenThePersonFits) {
+  // The lens 1.6 m up, a 1.8 m person 2 m out: feet atan(0.8) = 38.66 deg down,
+  // head atan(0.1) = 5.71 deg up, 44.37 deg apart.
+  const double feet = std::atan(0.8) * 180 / M_PI;
+  const double head = -std::atan(0.1) * 180 / M_PI;
+  const std::optional<double> framed = optics::tiltFramingPerson(camera(1.6, 2, 1.6, 1.8, 0, 90, 50, 1000));
+  ASSERT_TRUE(framed.has_value());
+  EXPECT_NEAR(*framed, (feet + head) / 2, 1e-12);
+  EXPECT_FALSE(optics::tiltFramingPerson(camera(1.6, 2, 1.6, 1.8, 0, 90, 44, 1000)).has_value());
+}
+
+}  // namespace

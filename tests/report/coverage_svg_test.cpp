@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "support/installed_tools.hpp"
+#include "support/source_paths.hpp"
+#include "support/temporary_directory.hpp"
+
 using report::CoveragePicture;
 using report::writeCoverageSvg;
 namespace fs = std::filesystem;
@@ -79,13 +83,7 @@ std::optional<std::string> output(const std::string& command) {
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-fs::path colourScript() {
-#ifdef TELEOPT_SOURCE_DIR
-  return fs::path(TELEOPT_SOURCE_DIR) / "tests/cli/png_colour.py";
-#else
-  return fs::path(__FILE__).parent_path() / "png_colour.py";
-#endif
-}
+fs::path colourScript() { return testing_support::sourceDirectory() / "tests/cli/png_colour.py"; }
 
 // Debian's python3-pil serves the system interpreter, which a python3
 // earlier on PATH (pyenv, a virtual environment) may not be.
@@ -101,16 +99,12 @@ std::optional<std::string> pythonWithPil() {
 class CoveragePictureTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!succeeds("command -v xmllint")) GTEST_SKIP() << "xmllint is missing (Debian libxml2-utils)";
-    if (!succeeds("command -v rsvg-convert")) GTEST_SKIP() << "rsvg-convert is missing (Debian librsvg2-bin)";
+    for (const std::string& missing : {testing_support::missingXmllint(),
+                                       testing_support::missingProgram("rsvg-convert", "librsvg2-bin")}) {
+      if (!missing.empty()) GTEST_SKIP() << missing;
+    }
     python_ = pythonWithPil();
     if (!python_) GTEST_SKIP() << "python3 with PIL is missing (Debian python3-pil)";
-    std::string pattern = (fs::temp_directory_path() / "coverage-svg-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override {
-    if (!directory_.empty()) fs::remove_all(directory_);
   }
 
   // Renders the picture, and gives the PNG's size followed by the colour of
@@ -134,7 +128,7 @@ class CoveragePictureTest : public testing::Test {
   }
 
   std::optional<std::string> python_;
-  fs::path directory_;
+  const testing_support::TemporaryDirectory directory_{"coverage-svg"};
 };
 
 // Three bands, the farthest reaching past the range: each ring shows only

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "optics/mounting.hpp"
+#include "support/installed_tools.hpp"
 
 using optics::MountedCamera;
 using report::SideViewPicture;
@@ -22,7 +23,7 @@ namespace {
 
 // The layout the header promises.
 constexpr double mastX = 120;
-constexpr double lowestGroundY = 470;
+constexpr double lowestGroundY = 330;
 
 // The attributes of the element with this id, as numbers where they are.
 std::map<std::string, std::string> element(const std::string& svg, const std::string& id) {
@@ -64,7 +65,8 @@ struct Ruler {
 Ruler ruler(const std::string& svg, const std::string& unit, const std::string& prefix = {}) {
   const auto bar = element(svg, prefix + "scale-bar");
   std::smatch match;
-  const std::regex label("</g>\n<text [^>]*>([0-9.]+) " + unit + "</text>");
+  const std::regex label("<text [^>]*id=\"" + prefix + "scale-bar-label\"[^>]*>([0-9.]+) " + unit +
+                         "</text>");
   if (!std::regex_search(svg, match, label)) {
     ADD_FAILURE() << "no scale bar label";
     return {std::nan(""), 1};
@@ -111,7 +113,7 @@ TEST(SideViewSvg, DrawnToScale) {
     const MountedCamera& c = d.camera;
     const double tolerance = coordinateStep;
 
-    // The ground, and the picture ending 130 below it.
+    // The ground, and the picture ending 100 below it.
     const auto ground = element(svg, prefix + "ground");
     const double groundY = number(ground, "y1");
     EXPECT_EQ(number(ground, "y2"), groundY);
@@ -124,9 +126,9 @@ TEST(SideViewSvg, DrawnToScale) {
       return m;
     }();
     ASSERT_EQ(size.size(), 3u);
-    EXPECT_NEAR(std::stod(size[1]), groundY + 130, tolerance);
+    EXPECT_NEAR(std::stod(size[1]), groundY + 100, tolerance);
     EXPECT_EQ(size[1], size[2]);
-    EXPECT_NEAR(number(element(svg, prefix + "scale-bar"), "y1"), groundY + 104, tolerance);
+    EXPECT_NEAR(number(element(svg, prefix + "scale-bar"), "y1"), groundY + 84, tolerance);
 
     const auto mast = element(svg, prefix + "mast");
     EXPECT_NEAR(number(mast, "x1"), mastX, tolerance);
@@ -205,7 +207,7 @@ TEST(SideViewSvg, LabelsRoundTheSafeWay) {
   EXPECT_NE(edge.find(">blind zone 4.00 m<"), std::string::npos);
   const std::string up = drawn(camera(1, 1, 2, std::nullopt, 60), "u", "m");
   EXPECT_NE(up.find(">no ground seen<"), std::string::npos);
-  EXPECT_NE(up.find("tilt 45.0&#176; up"), std::string::npos);
+  EXPECT_NE(up.find("tilt 45.0\u00b0 up"), std::string::npos);
   const std::string below = drawn(camera(5, 0, 1, std::nullopt, 40), "b", "m");
   EXPECT_NE(below.find(">no blind zone<"), std::string::npos);
 }
@@ -217,14 +219,9 @@ TEST(SideViewSvg, TitleIsEscapedAndTheFileParses) {
   EXPECT_NE(svg.find("<title>gate-2 &lt;north&gt; &amp; &quot;till&quot; &#39;yard&#39;</title>"),
             std::string::npos);
   EXPECT_EQ(svg.find("<north>"), std::string::npos);
-  if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xmllint is missing (libxml2-utils)";
-  std::string pattern = (fs::temp_directory_path() / "side-view-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path file = fs::path(pattern) / "side.svg";
-  std::ofstream(file) << svg;
-  EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "'").c_str()), 0);
-  fs::remove_all(pattern);
+  if (const std::string missing = testing_support::missingXmllint(); !missing.empty())
+    GTEST_SKIP() << missing;
+  EXPECT_EQ(testing_support::xmlProblems(svg), "");
 }
 
 }  // namespace

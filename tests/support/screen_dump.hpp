@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "console/screen.hpp"
+#include "support/source_paths.hpp"
 
 namespace testing_support {
 
@@ -52,7 +54,7 @@ inline std::string dump(const console::Screen& screen) {
 // The golden dump of a page, kept under tests/golden/. With TELEOPT_UPDATE_GOLDEN
 // set in the environment the file is written from the screen instead.
 inline std::string golden(const std::string& name, const console::Screen& screen) {
-  const std::string path = std::string(TELEOPT_GOLDEN_DIR) + "/" + name + ".txt";
+  const std::filesystem::path path = goldenDirectory() / (name + ".txt");
   if (std::getenv("TELEOPT_UPDATE_GOLDEN") != nullptr) std::ofstream(path, std::ios::binary) << dump(screen);
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sys/signal_action.hpp"
+#include "sys/system_failure.hpp"
 #include "sys_fixture.hpp"
 
 using sys_testing::fileBytes;
@@ -215,6 +216,107 @@ TEST_F(ReplaceFileTest, AWriteBeyondTheSizeLimitFailsAndLeavesTheEarlierFile) {
   EXPECT_EQ(outcome, 1);
   EXPECT_EQ(fileBytes(file), "earlier");
   EXPECT_EQ(entriesIn(directory()), std::set<std::string>{"lenses.dat"});
+}
+
+}  // namespace
+
+namespace {
+
+struct DirectoryFilesTest : sys_testing::DirectoryTest {
+  DirectoryFilesTest() {
+    fs::create_directory(at("views"));
+    writeBytes(at("outside.txt"), "outside");
+  }
+};
+
+// Whatever is planted in the directory under a file's name, the new file
+// takes that name there, and nothing outside the directory changes.
+TEST_F(DirectoryFilesTest, AFileTakesItsNameInTheDirectoryAndNeverFollowsALink) {
+  struct Case {
+    const char* name;
+    const char* link;  // what a symbolic link planted as views/pic.svg holds, or null
+  };
+  const std::string absolute = at("outside.txt").string();
+  const Case cases[] = {
+      {"no file there", nullptr},
+      {"a link to a file outside", "../outside.txt"},
+      {"an absolute link outside", absolute.c_str()},
+      {"a link to nothing yet outside", "../made.txt"},
+      {"a link inside", "other.svg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(at("views"));
+    fs::create_directory(at("views"));
+    writeBytes(at("views/other.svg"), "other");
+    if (c.link != nullptr) fs::create_symlink(c.link, at("views/pic.svg"));
+    {
+      sys::DirectoryFiles files(at("views").string());
+      files.put("pic.svg", newBytes);
+      EXPECT_TRUE(files.finish().empty());
+    }
+    EXPECT_FALSE(fs::is_symlink(at("views/pic.svg")));
+    EXPECT_EQ(fileBytes(at("views/pic.svg")), newBytes);
+    EXPECT_EQ(fileBytes(at("views/other.svg")), "other");
+    EXPECT_EQ(fileBytes(at("outside.txt")), "outside");
+    EXPECT_FALSE(fs::exists(at("made.txt")));
+    EXPECT_EQ(entriesIn(at("views")), (std::set<std::string>{"other.svg", "pic.svg"}));
+  }
+}
+
+TEST_F(DirectoryFilesTest, NothingIsReplacedBeforeItsGroupIsFlushedAndAnUnfinishedRunLeavesTheOldFiles) {
+  writeBytes(at("views/pic.svg"), "old");
+  fs::permissions(at("views/pic.svg"), fs::perms(0640));
+  {
+    sys::DirectoryFiles files(at("views").string());
+    files.put("pic.svg", newBytes);
+    files.put("new.svg", newBytes);
+    EXPECT_EQ(fileBytes(at("views/pic.svg")), "old");
+    EXPECT_FALSE(fs::exists(at("views/new.svg")));
+  }
+  EXPECT_EQ(entriesIn(at("views")), std::set<std::string>{"pic.svg"});
+  EXPECT_EQ(fileBytes(at("views/pic.svg")), "old");
+
+  sys::DirectoryFiles files(at("views").string());
+  files.put("pic.svg", newBytes);
+  EXPECT_TRUE(files.finish().empty());
+  EXPECT_EQ(fileBytes(at("views/pic.svg")), newBytes);
+  EXPECT_EQ(fs::status(at("views/pic.svg")).permissions(), fs::perms(0640));
+}
+
+TEST_F(DirectoryFilesTest, AFullGroupTakesItsPlaceWithoutWaitingForTheEnd) {
+  sys::DirectoryFiles files(at("views").string());
+  for (std::size_t i = 0; i <= sys::DirectoryFiles::groupSize; ++i) files.put(std::to_string(i), "x");
+  EXPECT_EQ(fileBytes(at("views/0")), "x");
+  EXPECT_FALSE(fs::exists(at("views/" + std::to_string(sys::DirectoryFiles::groupSize))));
+  EXPECT_TRUE(files.finish().empty());
+  EXPECT_EQ(entriesIn(at("views")).size(), sys::DirectoryFiles::groupSize + 1);
+}
+
+TEST_F(DirectoryFilesTest, RefusesANameItMayNotTakeAndChangesNothing) {
+  fs::create_directory(at("views/dir.svg"));
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"dir.svg", "cannot replace views/dir.svg: Is a directory"},
+      {"../outside.txt", "cannot replace views/../outside.txt: Invalid argument"},
+      {"", "cannot replace views/: Invalid argument"},
+      {"..", "cannot replace views/..: Invalid argument"},
+  };
+  sys::DirectoryFiles files("views");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      files.put(c.name, newBytes);
+      ADD_FAILURE() << "no failure";
+    } catch (const sys::SystemFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+  }
+  EXPECT_TRUE(files.finish().empty());
+  EXPECT_EQ(entriesIn(at("views")), std::set<std::string>{"dir.svg"});
+  EXPECT_EQ(fileBytes(at("outside.txt")), "outside");
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ class BatchWorker : public ChunkWorker {
         runner_(runnerSetup, *command_, out_, errorsSink_),
         reader_(source_, std::size_t{1} << 17) {
     runner_.followOthers(alone_);
+    if (runnerSetup.observer != nullptr) runner_.collectNotes(notes_);
   }
 
   void run(const RecordChunk& chunk, ChunkOutput& result) override {
@@ -90,6 +91,7 @@ class BatchWorker : public ChunkWorker {
     std::swap(outSink_.text, result.out);
     std::swap(aloneSink_.text, result.alone);
     std::swap(errorsSink_.text, result.errors);
+    notes_.clear();
     outSink_.text.clear();
     aloneSink_.text.clear();
     errorsSink_.text.clear();
@@ -114,6 +116,7 @@ class BatchWorker : public ChunkWorker {
     std::swap(outSink_.text, result.out);
     std::swap(aloneSink_.text, result.alone);
     std::swap(errorsSink_.text, result.errors);
+    std::swap(notes_, result.notes);
   }
 
  protected:
@@ -131,12 +134,15 @@ class BatchWorker : public ChunkWorker {
   Reader reader_;
   Record record_;
   CaseValues values_{};
+  std::vector<std::unique_ptr<CaseNote>> notes_;
 };
 
 class CsvWorker : public BatchWorker<CsvReader, CsvRecord> {
  public:
   CsvWorker(const RunSetup& setup, const RunnerSetup& runnerSetup, const CsvColumns& columns)
-      : BatchWorker(setup, runnerSetup), columns_(columns) {}
+      : BatchWorker(setup, runnerSetup), columns_(columns) {
+    reader_.useSeparator(columns.separator);
+  }
 
  private:
   void runRecord(const CsvRecord& record) override {
@@ -166,6 +172,8 @@ int runChunked(const RunSetup& setup, Reader& reader, MakeWorker makeWorker, boo
   pipeline.jobs = setup.jobs;
   pipeline.take = [&reader, &setup](RecordChunk& chunk) { return reader.takeChunk(chunk, setup.chunkBytes); };
   pipeline.makeWorker = makeWorker;
+  if (setup.observer != nullptr)
+    pipeline.noted = [&setup](std::unique_ptr<CaseNote> note) { setup.observer->take(std::move(note)); };
   return runPipeline(pipeline, setup.out.sink(), setup.errors) ? someFailed : allSucceeded;
 }
 
@@ -178,6 +186,7 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
     throw UsageFailure("the header of the batch cannot be read: " + std::string(record.problem));
 
   CsvColumns columns;
+  columns.separator = reader.separator();
   std::array<bool, optionCount> hasColumn{};
   for (const std::string_view cell : record.cells) {
     columns.names.emplace_back(trimmed(cell));
@@ -216,6 +225,19 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
   return runner.failed() ? someFailed : allSucceeded;
 }
 
+// Once for the whole run, as a line that lacks a name is no fault of that line.
+void tellLeftOut(const LeftOutNames& leftOut, ByteSink& errors) {
+  const std::vector<std::string> names = leftOut.sorted();
+  if (names.empty()) return;
+  std::string message =
+      "teleopt-calc: the CSV output has columns for the names of the first line only; left out: ";
+  for (const std::string& name : names) {
+    if (&name != names.data()) message += ", ";
+    message += shownValue(name);
+  }
+  errors.write(message + "\n");
+}
+
 int runJsonLines(const RunSetup& setup, ByteSource& input) {
   const Command& command = setup.command;
   JsonlReader reader(input);
@@ -233,21 +255,25 @@ int runJsonLines(const RunSetup& setup, ByteSource& input) {
   }
   columns.insert(columns.end(), passedColumns.begin(), passedColumns.end());
   const RunWriting writing(setup, columns, passedColumns);
-  const RunnerSetup runnerSetup = writing.runner(setup);
+  RunnerSetup runnerSetup = writing.runner(setup);
+  LeftOutNames leftOut;
+  if (setup.output == OutputKind::Csv) runnerSetup.leftOut = &leftOut;
   CaseRunner runner(runnerSetup, setup.command, setup.out, setup.errors);
   runner.begin();
   std::vector<std::string_view> inputs(columns.size());
   CaseValues values{};
   runJsonRecord(command, setup.given, first, inputs, values, runner);
 
+  int status = allSucceeded;
   if (setup.jobs > 1) {
-    const int rest = runChunked(
+    status = runChunked(
         setup, reader, [&] { return std::make_unique<JsonWorker>(setup, runnerSetup); }, true);
-    return runner.failed() ? someFailed : rest;
+  } else {
+    JsonRecord record;
+    while (reader.next(record)) runJsonRecord(command, setup.given, record, inputs, values, runner);
   }
-  JsonRecord record;
-  while (reader.next(record)) runJsonRecord(command, setup.given, record, inputs, values, runner);
-  return runner.failed() ? someFailed : allSucceeded;
+  tellLeftOut(leftOut, setup.errors);
+  return runner.failed() ? someFailed : status;
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ struct RunSetup {
   // command that computed it, its line and its name; an IoFailure makes the
   // case an error row. Called from every worker at once.
   std::function<void(const Command&, long line, const std::string& name)> drawn = {};
-  // Told of every case as it is written, in input order, when given; the
-  // batch then runs on this thread alone.
+  // Told of every case, its notes taken in input order, when given.
   RunObserver* observer = nullptr;
 };
 

@@ -1,21 +1,36 @@
 #include "cli/batch/case_runner.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "cli/case/value_reading.hpp"
+#include "format/utf8_text.hpp"
 
 namespace cli {
 
 namespace {
 
-// The first passed-through cell, else line-N.
-std::string pictureName(long line, const InputRow& inputs) {
-  if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
-    return std::string(inputs.passed.front().second);
-  return "line-" + std::to_string(line);
+// Whether a figure can be written as what it is: finite, and a 32-bit figure
+// (or, for the text, any figure: it is shown through the 32-bit templates)
+// within the 32-bit range.
+bool writable(const FieldValue& value, bool asFloat) {
+  if (value.kind != FieldValue::Kind::Number) return true;
+  if (!std::isfinite(value.number)) return false;
+  const bool as32Bit = asFloat || !value.wide;
+  return !as32Bit || std::fabs(value.number) <= std::numeric_limits<float>::max();
 }
 
-}  // namespace
-
-namespace {
+// The first figure of a case that cannot be written, as the failure of its
+// column; "infinity is null" is a field's own choice, never an overflow's.
+void checkWritable(const Fields& fields, const FieldNames& names, bool asFloat) {
+  for (std::size_t i = 0; i < fields.size() && i < names.names.size(); ++i) {
+    if (writable(fields[i], asFloat)) continue;
+    throw CaseFailure(names.names[i],
+                      std::isnan(fields[i].number) ? "not a number" : "too large a figure to write");
+  }
+}
 
 // The values of a row over those of the command line. A row that gives one
 // option of a choice group leaves out the command line's others of it.
@@ -33,7 +48,29 @@ void overlay(const Command& command, const CaseValues& given, CaseValues& values
   }
 }
 
+// A cell of a semicolon batch as the options read it: where the decimal
+// mark is a comma, lists (a lens series) are split at semicolons. Kept in
+// room, whose capacity holds a whole record.
+std::string_view withDecimalPoints(std::string_view cell, std::string& room) {
+  if (cell.find_first_of(",;") == std::string_view::npos) return cell;
+  const std::size_t at = room.size();
+  for (const char c : cell) room += c == ',' ? '.' : c == ';' ? ',' : c;
+  return {room.data() + at, cell.size()};
+}
+
 }  // namespace
+
+void LeftOutNames::add(std::string_view name) {
+  const std::lock_guard lock(mutex_);
+  if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.emplace_back(name);
+}
+
+std::vector<std::string> LeftOutNames::sorted() const {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::string> names = names_;
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 CaseRunner::CaseRunner(const RunnerSetup& setup, Command& command, Output& out, ByteSink& errors)
     : setup_(setup),
@@ -71,8 +108,16 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   text_.clear();
   try {
     checkPresence(command_, values);
-    command_.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
-    if (setup_.drawn && line > 0) setup_.drawn(command_, line, pictureName(line, inputs));
+    try {
+      command_.compute(values, setup_.options, fields_, writer_->wantsText() ? &text_ : nullptr);
+    } catch (const std::invalid_argument&) {
+      // A figure of the text beyond what a template can write: the first
+      // such field names the column.
+      checkWritable(fields_, setup_.names, true);
+      throw CaseFailure({}, "a figure too large to write");
+    }
+    checkWritable(fields_, setup_.names, false);
+    if (setup_.drawn && line > 0) setup_.drawn(command_, line, caseName(line, inputs));
   } catch (const IoFailure& failure) {
     fail(line, inputs, CaseFailure({}, failure.what()));
     return;
@@ -85,25 +130,44 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
   }
   if (firstOpen_) firstWriter_->row(*alone_, line, inputs, fields_, text_);
   writer_->row(out_, line, inputs, fields_, text_);
-  if (setup_.observer != nullptr) setup_.observer->row(line, values, inputs);
+  if (setup_.observer != nullptr) keep(setup_.observer->note(line, command_, inputs));
   written();
+}
+
+void CaseRunner::keep(std::unique_ptr<CaseNote> note) {
+  if (notes_ != nullptr) {
+    notes_->push_back(std::move(note));
+  } else {
+    setup_.observer->take(std::move(note));
+  }
+}
+
+void CaseRunner::leftOut(std::string_view name) {
+  if (setup_.leftOut == nullptr || std::find(leftOut_.begin(), leftOut_.end(), name) != leftOut_.end())
+    return;
+  leftOut_.emplace_back(name);
+  setup_.leftOut->add(name);
 }
 
 void CaseRunner::fail(long line, const InputRow& inputs, const CaseFailure& failure) {
   failed_ = true;
   if (firstOpen_) firstWriter_->errorRow(*alone_, line, inputs, failure);
   writer_->errorRow(out_, line, inputs, failure);
-  if (setup_.observer != nullptr) setup_.observer->errorRow(line, inputs, failure);
+  if (setup_.observer != nullptr) keep(setup_.observer->noteError(line, inputs, failure));
   written();
   std::string message = "teleopt-calc: ";
   if (line > 0) {
     message += "line " + std::to_string(line);
     if (!failure.column().empty()) message += ", column " + failure.column();
   } else if (!failure.column().empty()) {
-    message += "--" + failure.column();
+    // An option by its flag; a figure of the output by its name.
+    if (findOption(failure.column())) message += "--";
+    message += failure.column();
   }
   message += ": ";
   message += failure.what();
+  // A terminal is shown the bytes of a name, never told to obey them.
+  message = format::terminalSafe(message);
   message += '\n';
   errors_.write(message);
 }
@@ -117,13 +181,21 @@ void runCsvRecord(const Command& command, const CaseValues& given, const CsvColu
     passed[i] = {columns.names[at],
                  at < record.cells.size() ? trimmed(record.cells[at]) : std::string_view{}};
   }
-  const InputRow inputs{record.cells, record.text, passed};
+  // A semicolon batch's line is no comma CSV line: its cells are written one
+  // by one.
+  const bool semicolons = columns.separator == ';';
+  const InputRow inputs{record.cells, semicolons ? std::string_view{} : record.text, passed};
   if (!record.problem.empty())
     return runner.fail(record.line, inputs, CaseFailure({}, std::string(record.problem)));
   if (record.cells.size() > columns.names.size()) {
     return runner.fail(record.line, inputs,
                        CaseFailure({}, std::to_string(record.cells.size()) + " cells, the header has " +
                                            std::to_string(columns.names.size())));
+  }
+  if (semicolons) {
+    // Cells are no longer than their record: views into the room stay put.
+    runner.cellRoom().clear();
+    runner.cellRoom().reserve(CsvReader::maxRecordBytes + 1);
   }
   std::array<bool, optionCount> fromRow{};
   std::size_t fromRowCount = 0;
@@ -132,7 +204,7 @@ void runCsvRecord(const Command& command, const CaseValues& given, const CsvColu
     if (!option) continue;
     const std::string_view cell = trimmed(record.cells[i]);
     if (cell.empty()) continue;
-    values[slot(*option)] = cell;
+    values[slot(*option)] = semicolons ? withDecimalPoints(cell, runner.cellRoom()) : cell;
     fromRow[slot(*option)] = true;
     ++fromRowCount;
   }
@@ -159,8 +231,11 @@ void runJsonRecord(const Command& command, const CaseValues& given, const JsonRe
   for (std::size_t i = 0; i < passedColumns.size(); ++i) inputs[optionCells + i] = {};
   for (const auto& [name, cell] : record.others) {
     if (clash.empty() && isOutputName(runner.setup().names, name)) clash = name;
-    for (std::size_t i = 0; i < passedColumns.size(); ++i) {
-      if (passedColumns[i] == name) inputs[optionCells + i] = cell;
+    const auto column = std::find(passedColumns.begin(), passedColumns.end(), name);
+    if (column != passedColumns.end()) {
+      inputs[optionCells + static_cast<std::size_t>(column - passedColumns.begin())] = cell;
+    } else if (!isOutputName(runner.setup().names, name)) {
+      runner.leftOut(name);
     }
   }
   const InputRow row{inputs, {}, record.others};

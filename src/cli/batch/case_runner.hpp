@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,19 @@
 
 namespace cli {
 
+// Names of JSON Lines that the CSV output has no column for, as the first
+// line lacks them: gathered from every worker, told once at the end.
+class LeftOutNames {
+ public:
+  void add(std::string_view name);
+  // In alphabetical order, so that every run tells them alike.
+  std::vector<std::string> sorted() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> names_;
+};
+
 // What a run of cases writes with and to.
 struct RunnerSetup {
   const RunOptions& options;
@@ -28,6 +42,7 @@ struct RunnerSetup {
   const std::vector<std::string>& passedColumns;
   const std::function<void(const Command&, long, const std::string&)>& drawn;
   RunObserver* observer = nullptr;  // told of every case written, on one thread only
+  LeftOutNames* leftOut = nullptr;  // for JSON Lines written as CSV
 };
 
 // Runs cases one at a time with a command of its own and writes each as a
@@ -46,6 +61,9 @@ class CaseRunner {
   // alone as the run's first, for the case that none came before them.
   void followOthers(Output& alone);
   void startChunk();
+  // The notes of an observed run go here, for the writer to hand on in
+  // order, instead of to the observer at once.
+  void collectNotes(std::vector<std::unique_ptr<CaseNote>>& notes) { notes_ = &notes; }
   // The first record's rows are written.
   void firstDone() { firstOpen_ = false; }
 
@@ -57,11 +75,16 @@ class CaseRunner {
   const RunnerSetup& setup() const { return setup_; }
   // Room for a record's passed-through cells, reused.
   std::vector<PassedCell>& passedRoom() { return passed_; }
+  // Room for a record's cells rewritten, as long as a record can be; reused.
+  std::string& cellRoom() { return cellRoom_; }
+  // A name of a record that no column of the output holds.
+  void leftOut(std::string_view name);
   // Cases written since the chunk started.
   std::size_t cases() const { return cases_; }
 
  private:
   void runOne(long line, const CaseValues& values, const InputRow& inputs);
+  void keep(std::unique_ptr<CaseNote> note);
   void written() {
     ++cases_;
     out_.rowDone();
@@ -82,6 +105,9 @@ class CaseRunner {
   bool failed_ = false;
   std::size_t cases_ = 0;
   std::vector<PassedCell> passed_;
+  std::vector<std::unique_ptr<CaseNote>>* notes_ = nullptr;
+  std::vector<std::string> leftOut_;  // told to the setup's already
+  std::string cellRoom_;
 };
 
 // Which column of a CSV batch gives which option of the command.
@@ -89,6 +115,7 @@ struct CsvColumns {
   std::vector<std::string> names;
   std::vector<std::optional<Option>> options;
   std::vector<std::size_t> passedAt;  // the columns no option reads
+  char separator = ',';               // ';': decimal commas in the option cells
 };
 
 // One record of a batch as a case. values is the room for the case's values,

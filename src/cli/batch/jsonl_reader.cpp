@@ -1,5 +1,7 @@
 #include "cli/batch/jsonl_reader.hpp"
 
+#include <string.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -23,7 +25,8 @@ class FlatObjectHandler {
  public:
   using json = nlohmann::json;
 
-  FlatObjectHandler(JsonlReader& reader, JsonRecord& record) : reader_(reader), record_(record) {}
+  FlatObjectHandler(std::string& scratch, std::vector<std::string>& names, JsonRecord& record)
+      : scratch_(scratch), names_(names), record_(record) {}
 
   bool null() {
     if (atTop()) *value_ = {};
@@ -98,6 +101,9 @@ class FlatObjectHandler {
     // The parser counts lines within the one line it was given.
     if (const std::size_t at = text.find("at line 1, column "); at != std::string::npos)
       text.erase(at + 3, 8);
+    // What was read before the fault is not what the line says.
+    record_.values = {};
+    record_.others.clear();
     record_.problemColumn.clear();
     record_.problem = "not valid JSON: " + text;
     return false;
@@ -110,7 +116,7 @@ class FlatObjectHandler {
 
   // Names that are no option, kept in the reader so that their room is reused.
   bool seenBefore(const std::string& name) {
-    std::vector<std::string>& names = reader_.names;
+    std::vector<std::string>& names = names_;
     for (std::size_t i = 0; i < namesSeen_; ++i) {
       if (names[i] == name) return true;
     }
@@ -146,14 +152,15 @@ class FlatObjectHandler {
   // Names and values decode to no more bytes than the line holds, so they
   // fit; views into scratch stay valid only while it keeps its first buffer.
   std::string_view copy(std::string_view text) {
-    std::string& scratch = reader_.scratch;
+    std::string& scratch = scratch_;
     if (scratch.size() + text.size() > scratch.capacity()) return {};
     const std::size_t at = scratch.size();
     scratch += text;
     return {scratch.data() + at, text.size()};
   }
 
-  JsonlReader& reader_;
+  std::string& scratch_;
+  std::vector<std::string>& names_;
   JsonRecord& record_;
   int depth_ = 0;
   bool object_ = false;
@@ -186,37 +193,40 @@ std::string optionKey(std::string_view name) {
   return key;
 }
 
+bool JsonlScanner::scan(const char*& from, const char* end) {
+  const void* const lineEnd = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+  if (lineEnd == nullptr) {
+    from = end;
+    return false;
+  }
+  from = static_cast<const char*>(lineEnd) + 1;
+  lineEnds_ = 1;
+  return true;
+}
+
+std::size_t JsonlScanner::wholeRecords(const char* begin, const char* end, long& lines) const {
+  const void* const last = ::memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
+  if (last == nullptr) return 0;
+  end = static_cast<const char*>(last) + 1;
+  lines = static_cast<long>(std::count(begin, end, '\n'));
+  return static_cast<std::size_t>(end - begin);
+}
+
 JsonlReader::JsonlReader(ByteSource& source, std::size_t bufferBytes) : buffer_(source, bufferBytes) {
-  scratch.reserve(maxLineBytes + 64);
+  scratch_.reserve(maxLineBytes + 64);
 }
 
 void JsonlReader::parse(std::string_view line, JsonRecord& record) {
-  scratch.clear();
-  FlatObjectHandler handler(*this, record);
+  scratch_.clear();
+  FlatObjectHandler handler(scratch_, names_, record);
   const bool parsed = nlohmann::json::sax_parse(line.begin(), line.end(), &handler);
   if (parsed && !handler.isObject() && record.problem.empty()) record.problem = "not a JSON object";
 }
 
-void JsonlReader::skipRest() {
-  buffer_.source().idle();
-  for (;;) {
-    const void* end = std::memchr(buffer_.begin(), '\n', buffer_.size());
-    if (end != nullptr) {
-      buffer_.consume(static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.begin()) + 1);
-      break;
-    }
-    buffer_.consume(buffer_.size());
-    if (!buffer_.refill()) break;
-  }
-  skipping_ = false;
-}
-
 bool JsonlReader::next(JsonRecord& record) {
-  // A line end is looked for no further than one line end past the
-  // longest line: its LF, and the CR before it.
-  constexpr std::size_t window = maxLineBytes + 2;
+  constexpr std::size_t window = JsonlScanner::window;
   for (;;) {
-    if (skipping_) skipRest();
+    if (at_.skipping) skipRecordRest(buffer_, scanner_, at_);
     std::size_t searched = 0;
     const char* lineEnd = nullptr;
     for (;;) {
@@ -238,16 +248,18 @@ bool JsonlReader::next(JsonRecord& record) {
     record.others.clear();
     record.problemColumn.clear();
     record.problem.clear();
-    record.line = ++line_;
+    record.line = at_.line;
     if (line.size() > maxLineBytes) {
       // Reported now, at the limit; the rest is read past on the next call.
       buffer_.consume(length);
-      skipping_ = true;
+      scanner_.startRecord();
+      at_.skipping = true;
       record.problem = "longer than 65536 bytes";
       return true;
     }
     buffer_.consume(lineEnd != nullptr ? length + 1 : length);
-    if (line_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    ++at_.line;
+    if (record.line == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (trimmed(line).empty()) continue;
     parse(line, record);
     return true;
@@ -256,61 +268,7 @@ bool JsonlReader::next(JsonRecord& record) {
 
 void JsonlReader::restart(const RecordChunk& chunk) {
   buffer_.reset();
-  line_ = chunk.firstLine - 1;
-  skipping_ = false;
-}
-
-bool JsonlReader::takeChunk(RecordChunk& chunk, std::size_t target) {
-  // As next() looks for a line end: no further than one past the longest line.
-  constexpr std::size_t window = maxLineBytes + 2;
-  chunk.bytes.clear();
-  chunk.afterCr = false;
-  if (skipping_) skipRest();
-  chunk.firstLine = line_ + 1;
-  std::size_t done = 0;  // whole lines at the front of the buffer, not yet in the chunk
-  const auto take = [&] {
-    chunk.bytes.append(buffer_.begin(), done);
-    buffer_.consume(done);
-    done = 0;
-  };
-  for (;;) {
-    if (chunk.bytes.size() + done >= target) break;
-    if (done == buffer_.size()) {
-      take();
-      if (!chunk.bytes.empty() && buffer_.source().wouldWait()) break;
-      if (buffer_.size() == 0 && !buffer_.refill()) break;
-    }
-    std::size_t searched = done;
-    const char* lineEnd = nullptr;
-    for (;;) {
-      const std::size_t upTo = std::min(buffer_.size(), done + window);
-      lineEnd = static_cast<const char*>(std::memchr(buffer_.begin() + searched, '\n', upTo - searched));
-      searched = upTo;
-      if (lineEnd != nullptr || searched - done == window) break;
-      searched -= done;
-      take();
-      if (!chunk.bytes.empty() && buffer_.source().wouldWait()) return true;
-      if (!buffer_.refill()) {
-        // The last line, without a line end.
-        done = searched;
-        take();
-        ++line_;
-        return true;
-      }
-    }
-    if (lineEnd == nullptr) {
-      if (chunk.bytes.size() + done > 0) break;  // it comes alone, next
-      done = searched;
-      take();
-      ++line_;
-      skipping_ = true;
-      return true;
-    }
-    done = static_cast<std::size_t>(lineEnd - buffer_.begin()) + 1;
-    ++line_;
-  }
-  take();
-  return !chunk.bytes.empty();
+  at_ = {chunk.firstLine, false, false};
 }
 
 }  // namespace cli

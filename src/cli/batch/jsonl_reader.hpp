@@ -23,6 +23,25 @@ struct JsonRecord {
   std::string problem;  // why it gives no case; empty when it does
 };
 
+// Where the lines of JSON Lines end: at an LF, as a JSON text holds none
+// of its own.
+class JsonlScanner {
+ public:
+  static constexpr std::size_t maxLineBytes = std::size_t{1} << 16;
+  // A line end is looked for no further than one line end past the longest
+  // line: its LF, and the CR before it.
+  static constexpr std::size_t window = maxLineBytes + 2;
+
+  void startRecord() { lineEnds_ = 0; }
+  bool scan(const char*& from, const char* end);
+  std::size_t wholeRecords(const char* begin, const char* end, long& lines) const;
+  long lineEnds() const { return lineEnds_; }
+  bool endedInCr() const { return false; }  // CR LF is one line end, a CR alone none
+
+ private:
+  long lineEnds_ = 0;
+};
+
 // Reads JSON Lines: one flat object a line whose names are options
 // ("distance" or "field_height" style), values numbers or texts; null is
 // no value. Other names (a camera's name, say) are kept in others, a name
@@ -31,7 +50,7 @@ struct JsonRecord {
 // wherever it falls, then skipped to its end.
 class JsonlReader {
  public:
-  static constexpr std::size_t maxLineBytes = std::size_t{1} << 16;
+  static constexpr std::size_t maxLineBytes = JsonlScanner::maxLineBytes;
 
   explicit JsonlReader(ByteSource& source, std::size_t bufferBytes = std::size_t{1} << 20);
 
@@ -39,26 +58,22 @@ class JsonlReader {
   // call.
   bool next(JsonRecord& record);
 
-  // Whole lines, unread, until chunk holds about target bytes or the source
-  // would keep us waiting; false at the end. A line over the limit comes
-  // alone, cut just past the limit, and is then read past here.
-  bool takeChunk(RecordChunk& chunk, std::size_t target);
+  // Whole lines, unread, for another reader.
+  bool takeChunk(RecordChunk& chunk, std::size_t target) {
+    return takeRecords(buffer_, scanner_, at_, chunk, target);
+  }
   // Reads a chunk taken by another reader, from a source that now holds it.
   void restart(const RecordChunk& chunk);
 
-  // The values are copied here, and the names of a line seen so far; public
-  // for the parser's handler.
-  std::string scratch;
-  std::vector<std::string> names;
-
  private:
   void parse(std::string_view line, JsonRecord& record);
-  // Reads past the rest of a line reported as too long.
-  void skipRest();
 
   ChunkBuffer buffer_;
-  long line_ = 0;
-  bool skipping_ = false;
+  JsonlScanner scanner_;
+  RecordPosition at_;
+  // The values are copied here, and the names of a line seen so far.
+  std::string scratch_;
+  std::vector<std::string> names_;
 };
 
 // A column or field name as an option's name: "Field_Height" and

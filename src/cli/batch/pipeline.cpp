@@ -2,9 +2,14 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,15 +30,54 @@ class Run {
       : pipeline_(pipeline), out_(out), errors_(errors), slots_(std::size_t{pipeline.jobs} + 2) {}
 
   bool run() {
-    // Made before any thread starts, so that a failure to make one leaves
-    // nothing waiting.
+    // Each worker made and started in turn. A system short of memory or of
+    // threads runs the batch with the workers it could make and start, the
+    // same output; with none it cannot be run.
     std::vector<std::unique_ptr<ChunkWorker>> workers;
-    for (unsigned i = 0; i < pipeline_.jobs; ++i) workers.push_back(pipeline_.makeWorker());
+    workers.reserve(pipeline_.jobs);
     std::vector<std::jthread> threads;
-    threads.reserve(pipeline_.jobs + 1);
-    threads.emplace_back([this] { guard([this] { write(); }); });
-    for (const std::unique_ptr<ChunkWorker>& worker : workers)
-      threads.emplace_back([this, &worker] { guard([&] { compute(*worker); }); });
+    threads.reserve(std::size_t{pipeline_.jobs} + 1);
+    std::string shortOf;
+    try {
+      threads.emplace_back([this] { guard([this] { write(); }); });
+      while (workers.size() < pipeline_.jobs) {
+        workers.push_back(pipeline_.makeWorker());
+        ChunkWorker* const worker = workers.back().get();
+        const std::size_t index = threads.size() - 1;
+        threads.emplace_back([this, worker, index] { guard([&] { compute(*worker, index); }); });
+      }
+    } catch (const std::bad_alloc&) {
+      shortOf = "out of memory";
+    } catch (const std::system_error& failure) {
+      shortOf = failure.what();
+    } catch (...) {
+      // Nothing is left waiting on what cannot come.
+      stop();
+      threads.clear();  // joined
+      throw;
+    }
+    if (threads.size() < 2 && !shortOf.empty()) {
+      // Not one worker beside the writer: the chunks one after another here.
+      stop();
+      threads.clear();  // joined
+      try {
+        if (workers.empty()) workers.push_back(pipeline_.makeWorker());
+      } catch (const std::bad_alloc&) {
+        throw WorkerFailure("cannot make a worker for the batch: out of memory");
+      }
+      return runHere(*workers.front());
+    }
+    if (!shortOf.empty()) {
+      // What is left is too little for the chunks of every worker started:
+      // half of them end again and give their memory back.
+      const std::size_t started = threads.size() - 1;
+      {
+        const std::lock_guard lock(mutex_);
+        working_ = std::max<std::size_t>(1, started / 2);
+      }
+      wakeAll();
+      for (std::size_t i = working_ + 1; i < threads.size(); ++i) threads[i].join();
+    }
     try {
       read();
     } catch (...) {
@@ -71,13 +115,14 @@ class Run {
     }
   }
 
-  void compute(ChunkWorker& worker) {
+  void compute(ChunkWorker& worker, std::size_t index) {
     for (;;) {
       std::size_t sequence = 0;
       {
         std::unique_lock lock(mutex_);
-        computable_.wait(lock, [&] { return computed_ < filled_ || ended_ || stopped_; });
-        if (stopped_ || computed_ == filled_) return;
+        computable_.wait(lock,
+                         [&] { return computed_ < filled_ || ended_ || stopped_ || index >= working_; });
+        if (stopped_ || index >= working_ || computed_ == filled_) return;
         sequence = computed_++;
       }
       Slot& chunk = slot(sequence);
@@ -99,21 +144,41 @@ class Run {
         });
         if (stopped_ || next.state != Slot::State::Done) return;
       }
-      ChunkOutput& result = next.result;
-      if (anyCase || result.cases == 0) {
-        out_.write(result.out);
-      } else {
-        out_.write(result.alone);
-        out_.write(std::string_view(result.out).substr(result.firstEnd));
-      }
-      anyCase = anyCase || result.cases > 0;
-      if (!result.errors.empty()) errors_.write(result.errors);
+      put(next.result, anyCase);
+      for (std::unique_ptr<CaseNote>& note : next.result.notes) pipeline_.noted(std::move(note));
+      next.result.notes.clear();
       const std::lock_guard lock(mutex_);
-      failed_ = failed_ || result.failed;
+      failed_ = failed_ || next.result.failed;
       next.state = Slot::State::Free;
       ++written_;
       readable_.notify_one();
     }
+  }
+
+  // What a chunk's cases wrote, where they go; anyCase: whether cases were
+  // written before.
+  void put(const ChunkOutput& result, bool& anyCase) {
+    if (anyCase || result.cases == 0) {
+      out_.write(result.out);
+    } else {
+      out_.write(result.alone);
+      out_.write(std::string_view(result.out).substr(result.firstEnd));
+    }
+    anyCase = anyCase || result.cases > 0;
+    if (!result.errors.empty()) errors_.write(result.errors);
+  }
+
+  // Every chunk on this thread, one after another: the same bytes.
+  bool runHere(ChunkWorker& worker) {
+    bool anyCase = pipeline_.casesBefore;
+    bool failed = false;
+    Slot& only = slots_.front();
+    while (pipeline_.take(only.chunk)) {
+      worker.run(only.chunk, only.result);
+      put(only.result, anyCase);
+      failed = failed || only.result.failed;
+    }
+    return failed;
   }
 
   // The first failure of a worker or the writer ends the run.
@@ -129,6 +194,14 @@ class Run {
       }
       wakeAll();
     }
+  }
+
+  void stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    wakeAll();
   }
 
   void wakeAll() {
@@ -149,6 +222,7 @@ class Run {
   std::size_t filled_ = 0;
   std::size_t computed_ = 0;
   std::size_t written_ = 0;
+  std::size_t working_ = SIZE_MAX;  // the workers that take chunks, by their index
   bool ended_ = false;
   bool stopped_ = false;
   bool failed_ = false;

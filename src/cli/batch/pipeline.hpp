@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/batch/byte_io.hpp"
 #include "cli/batch/chunk_buffer.hpp"
+#include "cli/batch/run_observer.hpp"
 
 namespace cli {
 
@@ -21,6 +24,8 @@ struct ChunkOutput {
   std::size_t cases = 0;
   std::string errors;
   bool failed = false;
+  // For a run observed: a note a case, in order.
+  std::vector<std::unique_ptr<CaseNote>> notes;
 };
 
 // Reads the records of chunks, one chunk after another, as the stream would
@@ -40,12 +45,23 @@ struct Pipeline {
   // Whether cases were written before the first chunk (a JSON Lines batch's
   // first line, run to learn its names).
   bool casesBefore = false;
+  // Given: takes the notes of the cases, in input order, once their chunk is
+  // written.
+  std::function<void(std::unique_ptr<CaseNote>)> noted;
+};
+
+// A batch that cannot be run on workers: not one could be made or started.
+class WorkerFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Chunks taken on this thread, run by jobs workers side by side, written to
 // out and errors in input order, a bounded number of them held at once.
 // Whether a case failed. A failure to read, compute or write is raised once
-// the chunks before it are written (a failed write: at once).
+// the chunks before it are written (a failed write: at once). Runs with
+// fewer workers than jobs when no more can be made or started; WorkerFailure
+// when none can.
 bool runPipeline(const Pipeline& pipeline, ByteSink& out, ByteSink& errors);
 
 // The cores this process may run on.

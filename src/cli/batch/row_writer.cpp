@@ -1,6 +1,7 @@
 #include "cli/batch/row_writer.hpp"
 
 #include "cli/batch/jsonl_reader.hpp"
+#include "format/utf8_text.hpp"
 
 namespace cli {
 
@@ -68,8 +69,10 @@ class CsvWriter : public RowWriter {
 
  private:
   void putInputs(Output& out, const InputRow& inputs) const {
-    // A whole CSV line is valid CSV as it stands: the cheap way for a batch.
-    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size()) {
+    // A whole CSV line of UTF-8 is valid CSV as it stands: the cheap way for
+    // a batch.
+    if (!inputs.text.empty() && inputs.cells.size() == inputColumns_.size() &&
+        format::isValidUtf8(inputs.text)) {
       out.put(inputs.text);
       out.put(',');
       return;
@@ -152,10 +155,16 @@ class TextWriter : public RowWriter {
   void row(Output& out, long line, const InputRow& inputs, const Fields&, std::string_view text) override {
     separate(out, line);
     // Under its name: on a line of its own, or, one line a case under a
-    // heading, at the start of that line, as an error row is.
+    // heading, in a column of its own at the start of that line, as an
+    // error row is.
     if (line > 0) {
-      out.put(caseName(line, inputs));
-      out.put(heading_.empty() ? ":\n" : ": ");
+      const std::string name = format::terminalSafe(caseName(line, inputs));
+      if (heading_.empty()) {
+        out.put(name);
+        out.put(":\n");
+      } else {
+        putNameColumn(out, name);
+      }
     }
     out.put(text);
   }
@@ -164,15 +173,35 @@ class TextWriter : public RowWriter {
     // A single case says what failed on standard error only.
     if (line == 0) return;
     separate(out, line);
-    out.put(caseName(line, inputs));
-    out.put(": ");
-    out.put(failureText(failure));
+    const std::string name = format::terminalSafe(caseName(line, inputs));
+    if (heading_.empty()) {
+      out.put(name);
+      out.put(": ");
+    } else {
+      putNameColumn(out, name);
+    }
+    out.put(format::terminalSafe(failureText(failure)));
     out.put('\n');
   }
 
  private:
   // Cases of a batch apart by a blank line, as results stand apart on screen;
   // a listing of one line a case keeps them together.
+  // The names of one line a case take a column this wide, so that the lines
+  // stay aligned whatever the names' lengths: a longer name has a line of
+  // its own and its case starts in the column below.
+  static constexpr std::size_t nameColumn = 16;
+  static void putNameColumn(Output& out, const std::string& name) {
+    std::string label = name + ": ";
+    if (label.size() > nameColumn) {
+      out.put(name);
+      out.put(":\n");
+      label.clear();
+    }
+    label.resize(nameColumn, ' ');
+    out.put(label);
+  }
+
   void separate(Output& out, long line) {
     if (line > 0 && written_ && heading_.empty()) out.put('\n');
     written_ = true;
@@ -194,7 +223,9 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& name
   return std::make_unique<TextWriter>(std::move(textHeading));
 }
 
+// Bytes that are not UTF-8 become U+FFFD, as in every writer.
 void putCsvCell(Output& out, std::string_view cell) {
+  if (!format::isValidUtf8(cell)) return putCsvCell(out, format::withReplacements(cell));
   bool plain = true;
   for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
   if (plain) return out.put(cell);
@@ -205,39 +236,6 @@ void putCsvCell(Output& out, std::string_view cell) {
   }
   out.put('"');
 }
-
-namespace {
-
-// The length of the whole, valid UTF-8 character at the start of text (not
-// ASCII), or 0 where there is none: an overlong form, a surrogate, a value
-// past U+10FFFF or a broken sequence.
-std::size_t utf8Length(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // what the second byte may be at least and at most
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-}  // namespace
 
 // JSON text must be UTF-8: a byte that is not part of a valid character (a
 // cell from a file in another encoding) is written as U+FFFD.
@@ -257,7 +255,7 @@ void putJsonString(Output& out, std::string_view text) {
       out.put(hex[byte & 15]);
     } else if (byte < 0x80) {
       out.put(c);
-    } else if ((taken = utf8Length(text)) > 0) {
+    } else if ((taken = format::utf8CharacterLength(text)) > 0) {
       out.put(text.substr(0, taken));
     } else {
       out.put("\\ufffd");
@@ -277,10 +275,10 @@ bool isOutputName(const FieldNames& names, std::string_view column) {
   return false;
 }
 
-std::string caseName(long line, const InputRow& inputs) {
+std::string caseName(long line, const InputRow& inputs, std::string_view alone) {
   if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
     return std::string(inputs.passed.front().second);
-  return "line " + std::to_string(line);
+  return line > 0 ? "line-" + std::to_string(line) : std::string(alone);
 }
 
 std::string failureText(const CaseFailure& failure) {

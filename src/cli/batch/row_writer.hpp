@@ -57,8 +57,10 @@ void putJsonString(Output& out, std::string_view text);
 // fields, "error", and "line" and "column" of JSON.
 bool isOutputName(const FieldNames& names, std::string_view column);
 
-// What a batch's case is called: its first passed-through cell, else "line N".
-std::string caseName(long line, const InputRow& inputs);
+// What a case is called, in its text heading, its pictures' files and a
+// summary: its first passed-through cell, else "line-N", else (the case of
+// the command line) `alone`.
+std::string caseName(long line, const InputRow& inputs, std::string_view alone = "the case");
 
 // "distance: must be above 0" or, without a column, the reason alone.
 std::string failureText(const CaseFailure& failure);

@@ -12,34 +12,52 @@
 
 namespace cli {
 
-// Sees every case of a run once it is written, in input order: what a
-// command says of a whole run (plan's summary line, its report) is made
-// from it. The values and inputs are valid during the call only.
+class Command;
+
+// What a run's summary keeps of one case: made from the case's one result on
+// the thread that computed it, owning all it holds, and handed on in input
+// order.
+class CaseNote {
+ public:
+  virtual ~CaseNote() = default;
+};
+
+// Sees every case of a run: what a command says of a whole run (plan's
+// summary line, its pictures, its report) is made from it, never from a
+// second computation. The inputs are valid during the call only.
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
 
   // Once, before the first case: the input columns the rows' cells are in.
   virtual void begin(std::span<const std::string> inputColumns) = 0;
-  virtual void row(long line, const CaseValues& values, const InputRow& inputs) = 0;
-  virtual void errorRow(long line, const InputRow& inputs, const CaseFailure& failure) = 0;
+  // As soon as a case is computed, on its worker's thread, beside other
+  // workers: the note of the command's result.
+  virtual std::unique_ptr<CaseNote> note(long line, const Command& command, const InputRow& inputs) const = 0;
+  virtual std::unique_ptr<CaseNote> noteError(long line, const InputRow& inputs,
+                                              const CaseFailure& failure) const = 0;
+  // Every note, in input order, on one thread.
+  virtual void take(std::unique_ptr<CaseNote> note) = 0;
 };
 
 // Where a run's report goes besides its rows; empty: not asked for.
 struct ReportPaths {
   std::string svgDir;
   std::string html;
-  std::string source;  // the batch, for the report's heading; empty: the command line
+  std::string source;          // the batch, for the report's heading; empty: the command line
+  ByteSink* errors = nullptr;  // told of a picture that cannot be written
 };
 
 // What --svg-dir and --html do for a command that sums up its run.
 inline constexpr std::string_view reportSvgDirHelp =
-    "Also draw each camera into DIR (made if missing): NAME-side.svg, a side view to scale, and "
+    "Also draw each camera into DIR (made if missing; a picture goes in DIR only, replacing even a link "
+    "there): NAME-side.svg, a side view to scale, and "
     "NAME-top.svg, "
     "the top view with the target marked; NAME is its first column that no option reads, else line-N, made "
     "safe for a file name. Example: --svg-dir views";
 inline constexpr std::string_view reportHtmlHelp =
-    "Also write the site report to FILE, replaced whole or not at all: one self-contained page, the summary "
+    "Also write the site report to FILE, replaced whole or not at all (- for standard output: then only the "
+    "report is written there; never a file the run reads): one self-contained page, the summary "
     "and a table of every camera first, those that fail first, then a page a camera with its figures and "
     "both views; it prints to A4. Example: --html site-report.html";
 

@@ -10,8 +10,12 @@
 namespace cli {
 
 // A client's own ladder of detail levels, or the figures of a standard's
-// text: a CSV of name and pixels per metre, one level a line, an optional
-// header line. The levels are kept ascending; the set is named after the
+// text: a CSV of name, pixels per metre and optionally max_angle (the
+// steepest view of the target in degrees, or none), one level a line, an
+// optional header line (words, no figure). Without max_angle a level judges
+// and allows what the level of the default set its figure reaches does. A
+// name is asked for in any case, and named in lower case. The levels are kept
+// ascending; the set is named after the
 // file ("site-rules" for site-rules.csv).
 class LevelSet {
  public:
@@ -19,7 +23,9 @@ class LevelSet {
   LevelSet(const LevelSet&) = delete;
   LevelSet& operator=(const LevelSet&) = delete;
 
-  // Raises LevelsFileError naming the file and the line.
+  // Raises LevelsFileError naming the file, and the line where one is
+  // at fault.
+  void readFile(const std::string& path);
   void read(std::string_view text, std::string_view fileName);
   const optics::DetailStandard& standard() const { return standard_; }
 

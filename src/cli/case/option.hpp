@@ -35,9 +35,10 @@ enum class Option {
   PersonHeight,
   Tilt,
   MaxAngle,
+  Margin,
 };
 // The last of Option: a new option goes before it, or becomes it.
-inline constexpr Option lastOption = Option::MaxAngle;
+inline constexpr Option lastOption = Option::Margin;
 
 struct OptionInfo {
   Option option;
@@ -72,6 +73,7 @@ inline constexpr std::array optionInfos{
     OptionInfo{Option::PersonHeight, "person-height", "H"},
     OptionInfo{Option::Tilt, "tilt", "DEG"},
     OptionInfo{Option::MaxAngle, "max-angle", "DEG"},
+    OptionInfo{Option::Margin, "margin", "PCT"},
 };
 
 inline constexpr std::size_t optionCount = optionInfos.size();

@@ -92,13 +92,7 @@ float readPositive(std::string_view text, Option option) {
   return value;
 }
 
-double exactly(float x) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, x);
-  double value = 0;
-  std::from_chars(text, written.ptr, value);
-  return value;
-}
+double exactly(float x) { return optics::typedDecimal(x); }
 
 float readLensMm(std::string_view text, Option option) {
   const float value = readNumber(text, option);
@@ -140,8 +134,26 @@ SizePair readAspect(std::string_view text, Option option) {
   return {readPositive(width, option), readPositive(height, option)};
 }
 
+std::size_t rangeDash(std::string_view text) {
+  text = trimmed(text);
+  // Not a sign, not in an exponent.
+  std::size_t dash = text.find('-', 1);
+  while (dash != std::string_view::npos && (text[dash - 1] == 'e' || text[dash - 1] == 'E'))
+    dash = text.find('-', dash + 1);
+  return dash;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> lensRangeParts(std::string_view text) {
+  const std::string_view lens = trimmed(text);
+  const std::size_t dash = rangeDash(lens);
+  if (dash == std::string_view::npos) return std::nullopt;
+  return std::pair{trimmed(lens.substr(0, dash)), trimmed(lens.substr(dash + 1))};
+}
+
 LensRange readVarifocal(std::string_view text, Option option) {
-  const auto [shortest, longest] = pairParts(text, option, "-", "not a lens range MIN-MAX such as 2.8-12");
+  const auto parts = lensRangeParts(text);
+  if (!parts) fail(option, "not a lens range MIN-MAX such as 2.8-12: " + shownValue(trimmed(text)));
+  const auto [shortest, longest] = *parts;
   const LensRange range{readLensMm(shortest, option), readLensMm(longest, option)};
   if (range.shortestMm > range.longestMm)
     fail(option, "the shorter lens comes first: " + shownValue(trimmed(text)));

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/case/option.hpp"
 #include "optics/monitor.hpp"
@@ -79,6 +81,12 @@ struct LensRange {
 };
 // "2.8-12": two lenses, the shorter first.
 LensRange readVarifocal(std::string_view text, Option option);
+// Where a range MIN-MAX (a varifocal lens, its angles) has its dash: not a
+// sign, not in an exponent; npos for none.
+std::size_t rangeDash(std::string_view text);
+// The two lenses of a range "MIN-MAX" as typed, split at its dash (not a
+// sign, not in an exponent: "8e-1" is one lens); nothing for one lens.
+std::optional<std::pair<std::string_view, std::string_view>> lensRangeParts(std::string_view text);
 
 // "2.8,4,6": lenses of 1 to 3000 mm, put in ascending order without repeats.
 inline constexpr std::size_t maxLensSeries = 64;

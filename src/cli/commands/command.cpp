@@ -27,6 +27,7 @@ namespace {
 
 void checkPresence(const Command& command, const CaseValues& values) {
   std::array<int, 4> chosen{};
+  std::array<int, 4> joining{};
   std::array<bool, 4> hasGroup{};
   for (const OptionUse& use : command.options()) {
     const bool given = isGiven(values, use.option);
@@ -35,26 +36,39 @@ void checkPresence(const Command& command, const CaseValues& values) {
       throw CaseFailure(optionName(use.option), "missing value");
     const auto group = static_cast<std::size_t>(use.need);
     hasGroup[group] = true;
-    if (given) ++chosen[group];
+    if (given) ++(use.joinsChoice ? joining[group] : chosen[group]);
   }
   for (const Need group : {Need::ChoiceA, Need::ChoiceB}) {
     const auto i = static_cast<std::size_t>(group);
-    if (hasGroup[i] && chosen[i] != 1) raiseChoiceFailure(command, values, group);
+    if (hasGroup[i] && !(chosen[i] == 1 || (chosen[i] == 0 && joining[i] == 1)))
+      raiseChoiceFailure(command, values, group);
   }
+}
+
+bool isRange(std::string_view text) {
+  text = trimmed(text);
+  const std::size_t dash = rangeDash(text);
+  return dash != std::string_view::npos && !trimmed(text.substr(dash + 1)).empty();
 }
 
 bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const {
   if (!info_.takesVarifocalLens) return false;
-  const std::string_view lens = trimmed(values[slot(Option::Lens)]);
-  // The range's dash: not a sign, not in an exponent.
-  std::size_t dash = lens.find('-', 1);
-  while (dash != std::string_view::npos && (lens[dash - 1] == 'e' || lens[dash - 1] == 'E'))
-    dash = lens.find('-', dash + 1);
+  const std::size_t dash = rangeDash(values[slot(Option::Lens)]);
   if (dash == std::string_view::npos) return false;
+  // A datasheet's angles of a varifocal lens are a pair too; one that is
+  // not is refused whole, with its reason, when the case is read.
+  for (const Option option : {Option::Hfov, Option::Vfov}) {
+    if (isGiven(values, option) && !isRange(values[slot(option)])) return false;
+  }
   wide = values;
   tele = values;
-  wide[slot(Option::Lens)] = trimmed(lens.substr(0, dash));
-  tele[slot(Option::Lens)] = trimmed(lens.substr(dash + 1));
+  for (const Option option : {Option::Lens, Option::Hfov, Option::Vfov}) {
+    if (!isGiven(values, option)) continue;
+    const std::string_view text = trimmed(values[slot(option)]);
+    const std::size_t at = option == Option::Lens ? dash : rangeDash(text);
+    wide[slot(option)] = trimmed(text.substr(0, at));
+    tele[slot(option)] = trimmed(text.substr(at + 1));
+  }
   return true;
 }
 

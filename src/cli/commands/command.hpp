@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "cli/batch/run_observer.hpp"
@@ -30,6 +31,9 @@ struct OptionUse {
   // A required option that this one, given, takes the place of (a lens
   // with an angle of view).
   std::optional<Option> unless{};
+  // A choice that may also be given beside another of its group (an angle
+  // of view beside the sensor, for the lens model).
+  bool joinsChoice = false;
 };
 
 // What the help and the parser know of a command: constants, one table each.
@@ -90,7 +94,16 @@ class Command {
   // report), or nullptr.
   virtual std::unique_ptr<RunSummary> summary(const RunOptions&, const ReportPaths&) const { return nullptr; }
 
+  // The result of the case just computed, for a summary that knows the
+  // command's kind; nullptr for a result of another type.
+  template <typename Result>
+  const Result* lastResult() const {
+    return static_cast<const Result*>(resultOf(typeid(Result)));
+  }
+
  private:
+  virtual const void* resultOf(const std::type_info&) const { return nullptr; }
+
   const CommandInfo& info_;
 };
 
@@ -168,6 +181,10 @@ class TabledCommand final : public Command {
     }
   }
 
+  const void* resultOf(const std::type_info& type) const override {
+    return type == typeid(Result) ? &result_ : nullptr;
+  }
+
   Solver solver_;
   Result result_{};
 };
@@ -177,6 +194,9 @@ class TabledCommand final : public Command {
 void checkPresence(const Command& command, const CaseValues& values);
 
 inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
+
+// A range with both its ends (rangeDash, of the value readers, finds its dash).
+bool isRange(std::string_view text);
 
 [[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);
 

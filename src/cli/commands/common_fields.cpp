@@ -1,5 +1,7 @@
 #include "cli/commands/common_fields.hpp"
 
+#include <cstdio>
+
 #include "cli/case/shortest_number.hpp"
 #include "cli/commands/command.hpp"
 #include "optics/failure.hpp"
@@ -72,6 +74,26 @@ void CameraEcho::writeReadingNote(std::string& note) const {
   }
 }
 
+void CameraEcho::writeLensModelNote(std::string& note) const {
+  note.clear();
+  if (!view.lensModel) return;
+  char text[256];
+  if (view.projection.rectilinear()) {
+    (void)std::snprintf(text, sizeof text,
+                        "The datasheet's %s deg is the %.1f deg the lens gives without distortion",
+                        shortestNumberText(static_cast<float>(view.horizontalDeg)).c_str(),
+                        view.distortionFreeHorizontalDeg());
+  } else {
+    (void)std::snprintf(
+        text, sizeof text,
+        "The datasheet's %s deg against %.1f deg without distortion is barrel distortion:\n"
+        "           the lens is read as r = f tan(k a)/k, k = %.3f (1 rectilinear, 0 equidistant)",
+        shortestNumberText(static_cast<float>(view.horizontalDeg)).c_str(),
+        view.distortionFreeHorizontalDeg(), view.projection.k);
+  }
+  note = text;
+}
+
 std::string CameraEcho::label() const {
   if (byAngle()) return shortestNumberText(static_cast<float>(view.horizontalDeg)) + " deg wide camera";
   if (pixelPitchUm > 0) return shortestNumberText(static_cast<float>(pixelPitchUm)) + " um pixels";
@@ -82,20 +104,34 @@ std::string CameraEcho::label() const {
 }
 
 void checkCameraOptions(const CaseValues& values, bool lensTaken) {
-  int given = 0;
-  for (const Option option : {Option::Format, Option::PixelPitch, Option::Hfov})
-    given += isGiven(values, option);
-  if (given == 0) throw CaseFailure("format", "missing value: give format, pixel-pitch or hfov");
-  if (given > 1) {
-    const Option second = isGiven(values, Option::Hfov) ? Option::Hfov : Option::PixelPitch;
-    throw CaseFailure(optionName(second), "give one of format, pixel-pitch or hfov");
-  }
-  if (isGiven(values, Option::Vfov) && !isGiven(values, Option::Hfov))
+  const bool format = isGiven(values, Option::Format);
+  const bool pitch = isGiven(values, Option::PixelPitch);
+  const bool angle = isGiven(values, Option::Hfov);
+  const bool lens = isGiven(values, Option::Lens);
+  if (!format && !pitch && !angle)
+    throw CaseFailure("format", "missing value: give format, pixel-pitch or hfov");
+  if (format && pitch) throw CaseFailure(optionName(Option::PixelPitch), "give one of format or pixel-pitch");
+  if (isGiven(values, Option::Vfov) && !angle)
     throw CaseFailure(optionName(Option::Vfov), "a vertical angle goes with --hfov");
-  if (isGiven(values, Option::Hfov) && isGiven(values, Option::Lens))
-    throw CaseFailure(optionName(Option::Lens), "an angle of view takes the place of format and lens");
-  if (lensTaken && !isGiven(values, Option::Hfov) && !isGiven(values, Option::Lens))
-    throw CaseFailure(optionName(Option::Lens), "missing value");
+  if (angle && lens && !format && !pitch)
+    throw CaseFailure(
+        optionName(Option::Lens),
+        "with --hfov a lens needs the sensor too (--format or --pixel-pitch), for the lens model");
+  if (angle && (format || pitch) && !lens)
+    throw CaseFailure(optionName(Option::Lens),
+                      "missing value: with a sensor, --hfov goes with the lens, for the lens model");
+  if (lensTaken && !angle && !lens) throw CaseFailure(optionName(Option::Lens), "missing value");
+  // A varifocal lens is read a row for each end, each with its own angle.
+  const bool lensRange = rangeDash(values[slot(Option::Lens)]) != std::string_view::npos;
+  for (const Option option : {Option::Hfov, Option::Vfov}) {
+    if (!isGiven(values, option)) continue;
+    const bool angleRange = isRange(values[slot(option)]);
+    if (angleRange && !lensRange)
+      throw CaseFailure(optionName(option), "an angle for each end goes with a varifocal lens");
+    if (lensRange && !angleRange)
+      throw CaseFailure(optionName(option),
+                        "a varifocal lens takes the datasheet's angle at each end, such as 105-30");
+  }
 }
 
 void CameraReader::read(const CaseValues& values, double lensMm, CameraEcho& into) {
@@ -138,6 +174,7 @@ void CameraReader::read(const CaseValues& values, double lensMm, CameraEcho& int
   description.horizontalPixels = into.resolution.horizontalPixels;
   description.verticalPixels = into.resolution.verticalPixels;
   description.lensMm = lensMm;
+  into.description = description;
   into.view = computed(blamed, [&] { return optics::cameraView(description); });
 }
 

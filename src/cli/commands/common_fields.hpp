@@ -46,9 +46,18 @@ struct CameraEcho {
   double pixelPitchUm = 0;
   double horizontalDeg = 0;  // as given, 0 when not
   double verticalDeg = 0;
+  optics::CameraDescription description;  // as read, for the view with another lens
   optics::CameraView view;
 
   bool byAngle() const { return view.reading == optics::SensorReading::ByAngle; }
+  // Density at the picture's edge is known with a lens: the focal length's
+  // rectilinear view, or the lens model.
+  bool knowsEdge() const { return view.lensMm > 0; }
+  // The lens model found barrel distortion: centre and edges differ.
+  bool distorted() const { return view.lensModel && !view.projection.rectilinear(); }
+  // "The datasheet's 105 deg, against 90.0 deg without distortion, ..."
+  // into note, or note left empty without the lens model.
+  void writeLensModelNote(std::string& note) const;
   // "The sensor is read as 16:9, the aspect of the 3840x2160 stream, ..."
   // into note, or note left empty when the sensor is as named. The note's
   // room is kept from row to row: a batch row allocates nothing.
@@ -69,8 +78,9 @@ class CameraReader {
   ResolutionReader resolutions_;
 };
 
-// The camera options: one of format, pixel-pitch or hfov; with hfov no
-// lens, else a lens.
+// The camera options: format or pixel-pitch, or hfov, or both with a lens
+// (the lens model); a lens unless by angle alone; a varifocal lens's
+// angles a pair.
 void checkCameraOptions(const CaseValues& values, bool lensTaken);
 
 // The rows of a Result with a FormatEcho `format`: echoed, as typed and as

@@ -21,7 +21,7 @@ constexpr std::array<OptionUse, 8> densityOptions{{
     {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
-    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Hfov, Need::ChoiceB, help::hfov, std::nullopt, true},
     {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
     {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
@@ -33,11 +33,14 @@ constexpr CommandInfo densityInfo{
     .summary = "Pixel density and detail level at a distance",
     .description =
         "The pixel density across the field of a camera at a distance, and the highest detail "
-        "level it reaches in the 2014 and the 2025 set",
+        "level it reaches in the 2014 and the 2025 set. With a lens the density is the one on the "
+        "axis; with the datasheet's angle of view as well, the lens model gives it at the picture's "
+        "edges too",
     .examples =
         "Examples:\n"
         "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
-        "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet",
+        "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet\n"
+        "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 2.8 --hfov 105 --distance 3",
     .options = densityOptions,
     .takesVarifocalLens = true,
 };
@@ -54,9 +57,11 @@ struct DensityResult : CameraEcho {
   double distance;
   double fieldWidth;
   double fieldHeight;
-  double ppm;
-  double ppf;  // with feet only
+  double ppm;      // on the axis, the picture's centre
+  double edgePpm;  // at its left and right edges, at the same distance
+  double ppf;      // with feet only
   std::string note;
+  std::string modelNote;
 };
 
 using DensityRow = FieldRow<DensityResult>;
@@ -70,7 +75,7 @@ constexpr std::array<DensityRow, 2> densityEchoRows{{
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.distance); }},
 }};
 
-constexpr std::array<DensityRow, 6> densityOwnRows{{
+constexpr std::array<DensityRow, 7> densityOwnRows{{
     // The lens of this row: one end of a varifocal one.
     {Role::Result, "focal_length", Unit::Millimetre,
      [](const DensityResult& r, std::size_t) {
@@ -82,6 +87,10 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.fieldHeight); }},
     {Role::Result, "ppm", Unit::None,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppm); }},
+    {Role::Result, "ppm_edge", Unit::None,
+     [](const DensityResult& r, std::size_t) {
+       return r.knowsEdge() ? FieldValue::of(r.edgePpm) : FieldValue::none();
+     }},
     {Role::Result, "ppf", Unit::None,
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppf); }, Repeat::Imperial},
     {Role::Result, "level", Unit::None,
@@ -93,11 +102,16 @@ constexpr std::array<DensityRow, 6> densityOwnRows{{
      Repeat::PerStandard},
 }};
 
-constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
+constexpr std::array<TextLine<DensityResult>, 10> densityLines{{
     {"           &",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
        return !r.note.empty();
+     }},
+    {"           &",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.modelNote});
+       return !r.modelNote.empty();
      }},
     {format::lensAtDistanceLine,
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t) {
@@ -123,7 +137,14 @@ constexpr std::array<TextLine<DensityResult>, 8> densityLines{{
     {"           The density is #######.# pixels per metre",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({static_cast<float>(optics::roundedDown(r.ppm, 1))});
-       return true;
+       return !r.distorted();
+     }},
+    // With barrel distortion the centre of the picture and its edges differ.
+    {"           The density is #######.# pixels per metre on the axis, #######.# at the edges",
+     [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(optics::roundedDown(r.ppm, 1)),
+                 static_cast<float>(optics::roundedDown(r.edgePpm, 1))});
+       return r.distorted();
      }},
     {"           or #######.# pixels per foot",
      [](const DensityResult& r, const RunOptions&, LineValues& line, std::size_t) {
@@ -149,8 +170,10 @@ struct Density {
     r.fieldWidth = r.view.widthAt(r.distance);
     r.fieldHeight = r.view.heightAt(r.distance);
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
+    r.edgePpm = optics::edgeDensityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
     r.writeReadingNote(r.note);
+    r.writeLensModelNote(r.modelNote);
   }
 
   // The levels' bands as dori draws them, out past the distance asked

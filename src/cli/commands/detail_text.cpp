@@ -6,6 +6,7 @@
 #include "cli/case/option.hpp"
 #include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
+#include "optics/safe_figures.hpp"
 
 namespace cli {
 
@@ -37,8 +38,8 @@ std::string levelText(const optics::DetailLevel& level, optics::UnitsMode units)
   text += " px/m";
   if (units == optics::UnitsMode::Imperial) {
     // Rounded down, as every figure a level is promised by.
-    const double perFoot =
-        std::floor(level.pixelsPerMetre * optics::millimetresPerFoot / optics::millimetresPerMetre * 10) / 10;
+    const double perFoot = optics::roundedDown(
+        level.pixelsPerMetre * optics::millimetresPerFoot / optics::millimetresPerMetre, 1);
     text += ", ";
     appendShortestNumber(text, static_cast<float>(perFoot));
     text += " px/ft";

@@ -20,7 +20,7 @@ constexpr std::array<OptionUse, 7> doriOptions{{
     {Option::Format, Need::ChoiceB, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
-    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Hfov, Need::ChoiceB, help::hfov, std::nullopt, true},
     {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Required, help::resolution},
     {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
@@ -30,12 +30,15 @@ constexpr CommandInfo doriInfo{
     .name = "dori",
     .summary = "The farthest distance of each detail level",
     .description =
-        "For each detail level of the chosen set, the farthest distance at which a camera still reaches it",
+        "For each detail level of the chosen set, the farthest distance at which a camera still reaches it "
+        "on the axis, as DORI tables give it; with the datasheet's angle of view beside the sensor and "
+        "lens, the lens model gives the distances at the picture's edges too",
     .examples =
         "Examples:\n"
         "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014\n"
         "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 4 --units feet --csv\n"
-        "  teleopt-calc dori --hfov 87 --resolution 2688x1520 --standard 2015",
+        "  teleopt-calc dori --hfov 87 --resolution 2688x1520 --standard 2015\n"
+        "  teleopt-calc dori --format 1/2.8 --resolution 1920x1080 --lens 2.8-12 --hfov 105-26.5",
     .options = doriOptions,
     .usesStandard = true,
     .takesVarifocalLens = true,
@@ -48,8 +51,10 @@ struct DoriResult : CameraEcho {
   std::string_view lensText;  // as typed
   double lensMm;              // 0 by angle
   std::string_view standardYear;
-  std::vector<double> distances;  // one a level of the run's set
+  std::vector<double> distances;  // one a level of the run's set, on the axis
+  double edgeRatio;               // the density at the picture's edge over the centre's
   std::string note;
+  std::string modelNote;
 };
 
 using DoriRow = FieldRow<DoriResult>;
@@ -63,7 +68,7 @@ constexpr std::array<DoriRow, 2> doriEchoRows{{
      [](const DoriResult& r, std::size_t) { return FieldValue::of(r.standardYear); }},
 }};
 
-constexpr std::array<DoriRow, 3> doriOwnRows{{
+constexpr std::array<DoriRow, 4> doriOwnRows{{
     // The lens of this row: one end of a varifocal one.
     {Role::Result, "focal_length", Unit::Millimetre,
      [](const DoriResult& r, std::size_t) {
@@ -74,9 +79,15 @@ constexpr std::array<DoriRow, 3> doriOwnRows{{
     {Role::Result, "", Unit::Length,
      [](const DoriResult& r, std::size_t level) { return FieldValue::of(r.distances.at(level)); },
      Repeat::PerLevel},
+    // The same at the left and right edges of the picture.
+    {Role::Result, "edge_", Unit::Length,
+     [](const DoriResult& r, std::size_t level) {
+       return r.knowsEdge() ? FieldValue::of(r.distances.at(level) * r.edgeRatio) : FieldValue::none();
+     },
+     Repeat::PerLevel},
 }};
 
-constexpr std::array<TextLine<DoriResult>, 6> doriLines{{
+constexpr std::array<TextLine<DoriResult>, 9> doriLines{{
     {"           A ###.# mm lens on & with & pixels across, & levels:",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({static_cast<float>(r.lensMm), line.keep(r.label()),
@@ -99,6 +110,16 @@ constexpr std::array<TextLine<DoriResult>, 6> doriLines{{
      [](const DoriResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
        return !r.note.empty();
+     }},
+    {"           &",
+     [](const DoriResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.modelNote});
+       return !r.modelNote.empty();
+     }},
+    {"           On the axis, the picture's centre:",
+     [](const DoriResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({});
+       return r.distorted();
      }},
     {"           & ######.# px/m up to #####.## &",
      [](const DoriResult& r, const RunOptions& run, LineValues& line, std::size_t level) {
@@ -123,6 +144,12 @@ constexpr std::array<TextLine<DoriResult>, 6> doriLines{{
        return run.units == optics::UnitsMode::Imperial;
      },
      Repeat::PerLevel},
+    {"           At the picture's edges the density is ###.# % of the centre's: each distance ###.# % as far",
+     [](const DoriResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({static_cast<float>(optics::roundedDown(r.edgeRatio * 100, 1)),
+                 static_cast<float>(optics::roundedDown(r.edgeRatio * 100, 1))});
+       return r.distorted();
+     }},
 }};
 
 struct Dori {
@@ -133,6 +160,8 @@ struct Dori {
     cameras.read(values, r.lensMm, r);
     r.standardYear = run.standard->year;
     r.writeReadingNote(r.note);
+    r.writeLensModelNote(r.modelNote);
+    r.edgeRatio = optics::edgeDensityAt(r.view, 1, run.units) / optics::densityAt(r.view, 1, run.units);
     r.distances.clear();
     for (const optics::DetailLevel& level : run.standard->levels)
       r.distances.push_back(optics::farthestDistance(r.view, level.pixelsPerMetre, run.units));

@@ -20,11 +20,12 @@ namespace {
 constexpr std::array<OptionUse, 7> fovOptions{{
     {Option::Format, Need::ChoiceB, help::format},
     {Option::Aspect, Need::Optional, help::aspect},
-    {Option::Hfov, Need::ChoiceB, help::hfov},
+    {Option::Hfov, Need::ChoiceB, help::hfov, std::nullopt, true},
     {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Optional,
-     "With --hfov and no --vfov: the resolution whose aspect gives the height. Example: --resolution "
-     "1920x1080"},
+     "The camera's stream: its aspect gives the sensor area it uses (or, with --hfov alone and no --vfov, "
+     "the height), so that the field is the one every other command sees; without it a format is taken "
+     "as named, exactly as the interactive program does. Example: --resolution 1920x1080"},
     {Option::Distance, Need::Required, help::distance},
     {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
 }};
@@ -37,6 +38,7 @@ constexpr CommandInfo fovInfo{
         "Examples:\n"
         "  teleopt-calc fov --format 1/2 --distance 10 --lens 8\n"
         "  teleopt-calc fov --format 1/2.8 --aspect 16:9 --distance 25 --lens 4 --csv\n"
+        "  teleopt-calc fov --format 1/2.8 --resolution 1920x1080 --distance 12 --lens 4\n"
         "  teleopt-calc fov --hfov 102 --vfov 54 --distance 10\n"
         "  teleopt-calc fov --batch cameras.csv --csv > fields.csv",
     .options = fovOptions,
@@ -52,45 +54,60 @@ struct FovResult {
   float lensMm;
   optics::FieldOfView field;
   optics::AnglesOfView angles;
-  // A camera given by its datasheet's angles: the field worked out in double.
+  // A camera read as every other command reads it (by its angles, with its
+  // stream, or with the lens model): the field worked out in double.
+  bool viaCamera;
   CameraEcho camera;
   double width;
   double height;
+  std::string note;
+  std::string modelNote;
   bool byAngle() const { return camera.byAngle(); }
 };
 
 constexpr std::array<FieldRow<FovResult>, 7> fovOwnRows{{
     {Role::Echo, "hfov", Unit::Degree,
      [](const FovResult& r, std::size_t) {
-       return r.byAngle() ? FieldValue::of(r.camera.horizontalDeg) : FieldValue::none();
+       return r.viaCamera && r.camera.horizontalDeg > 0 ? FieldValue::of(r.camera.horizontalDeg)
+                                                        : FieldValue::none();
      }},
     {Role::Echo, "vfov", Unit::Degree,
      [](const FovResult& r, std::size_t) {
-       return r.byAngle() && r.camera.verticalDeg > 0 ? FieldValue::of(r.camera.verticalDeg)
+       return r.viaCamera && r.camera.verticalDeg > 0 ? FieldValue::of(r.camera.verticalDeg)
                                                       : FieldValue::none();
      }},
     {Role::Echo, "resolution", Unit::None,
      [](const FovResult& r, std::size_t) {
-       return r.byAngle() && !r.camera.resolutionText.empty() ? FieldValue::of(r.camera.resolutionText)
+       return r.viaCamera && !r.camera.resolutionText.empty() ? FieldValue::of(r.camera.resolutionText)
                                                               : FieldValue::none();
      }},
     {Role::Echo, "distance", Unit::Length,
      [](const FovResult& r, std::size_t) { return FieldValue::of(r.distance); }},
     {Role::Echo, "lens", Unit::Millimetre,
      [](const FovResult& r, std::size_t) {
-       return r.byAngle() ? FieldValue::none() : FieldValue::of(r.lensMm);
+       return r.lensMm > 0 ? FieldValue::of(r.lensMm) : FieldValue::none();
      }},
     {Role::Result, "field_width", Unit::Length,
      [](const FovResult& r, std::size_t) {
-       return r.byAngle() ? FieldValue::of(r.width) : FieldValue::of(r.field.width);
+       return r.viaCamera ? FieldValue::of(r.width) : FieldValue::of(r.field.width);
      }},
     {Role::Result, "field_height", Unit::Length,
      [](const FovResult& r, std::size_t) {
-       return r.byAngle() ? FieldValue::of(r.height) : FieldValue::of(r.field.height);
+       return r.viaCamera ? FieldValue::of(r.height) : FieldValue::of(r.field.height);
      }},
 }};
 
-constexpr std::array<TextLine<FovResult>, 4> fovOwnLines{{
+constexpr std::array<TextLine<FovResult>, 6> fovOwnLines{{
+    {"           &",
+     [](const FovResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.note});
+       return !r.note.empty();
+     }},
+    {"           &",
+     [](const FovResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.modelNote});
+       return !r.modelNote.empty();
+     }},
     {format::lensAtDistanceLine,
      [](const FovResult& r, const RunOptions& run, LineValues& line, std::size_t) {
        line.set({r.lensMm, r.distance, run.unitWord()});
@@ -117,14 +134,17 @@ constexpr std::array<TextLine<FovResult>, 4> fovOwnLines{{
 struct Fov {
   void solve(const CaseValues& values, const RunOptions& run, FovResult& r) {
     r.distanceText = values[slot(Option::Distance)];
-    if (!isGiven(values, Option::Format)) {
-      solveByAngle(values, run, r);
+    r.camera.view = {};
+    r.note.clear();
+    r.modelNote.clear();
+    checkCameraOptions(values, true);
+    // A format and a lens alone: the interactive program's own figures, 32-bit.
+    r.viaCamera = !isGiven(values, Option::Format) || isGiven(values, Option::Hfov) ||
+                  isGiven(values, Option::Resolution);
+    if (r.viaCamera) {
+      solveCamera(values, run, r);
       return;
     }
-    r.camera.view = {};
-    checkCameraOptions(values, true);
-    if (isGiven(values, Option::Resolution))
-      throw CaseFailure(optionName(Option::Resolution), "on fov the resolution goes with --hfov");
     r.format = readFormatEcho(formats, values);
     r.distance = readPositive(r.distanceText, Option::Distance);
     r.lensText = values[slot(Option::Lens)];
@@ -139,22 +159,29 @@ struct Fov {
     r.angles = view.angles;
   }
 
-  // The width seen at d is 2 d tan(h/2), the height 2 d tan(v/2).
-  void solveByAngle(const CaseValues& values, const RunOptions&, FovResult& r) {
-    checkCameraOptions(values, true);
-    cameras.read(values, 0, r.camera);
-    r.format = {};
-    r.lensMm = 0;
-    r.lensText = {};
+  // The camera as density, dori and plan read it: the width seen at d is
+  // the one they see.
+  void solveCamera(const CaseValues& values, const RunOptions&, FovResult& r) {
+    r.lensText = isGiven(values, Option::Lens) ? values[slot(Option::Lens)] : std::string_view{};
+    const double lensMm = r.lensText.empty() ? 0 : readExactLensMm(r.lensText, Option::Lens);
+    cameras.read(values, lensMm, r.camera);
+    r.format = r.camera.format;
+    if (!r.format.text.empty()) {
+      // The sizes echoed are those of the area the stream uses.
+      r.format.choice.sensor.widthMm = static_cast<float>(r.camera.view.sensorWidthMm);
+      r.format.choice.sensor.heightMm = static_cast<float>(r.camera.view.sensorHeightMm);
+    }
+    r.lensMm = static_cast<float>(lensMm);
     const double distance = readExactPositive(r.distanceText, Option::Distance);
     r.distance = static_cast<float>(distance);
     r.width = r.camera.view.widthAt(distance);
     r.height = r.camera.view.heightAt(distance);
     r.field = {0, 0, static_cast<float>(r.width), static_cast<float>(r.height)};
-    const double degreesPerRadian = 180 / std::numbers::pi;
-    const double diagonal = 2 * std::atan(std::hypot(r.width, r.height) / (2 * distance)) * degreesPerRadian;
     r.angles = {static_cast<float>(r.camera.view.horizontalDeg),
-                static_cast<float>(r.camera.view.verticalDeg), static_cast<float>(diagonal)};
+                static_cast<float>(r.camera.view.verticalDeg),
+                static_cast<float>(r.camera.view.diagonalDeg())};
+    r.camera.writeReadingNote(r.note);
+    r.camera.writeLensModelNote(r.modelNote);
   }
 
   static report::CoveragePicture picture(const FovResult& r, const RunOptions& run) {
@@ -162,8 +189,8 @@ struct Fov {
     report::CoveragePicture picture;
     picture.title = r.byAngle() ? r.camera.label() + ", "
                                 : r.format.label() + ", " + shortestNumberText(r.lensMm) + " mm lens, ";
-    const double width = r.byAngle() ? r.width : r.field.width;
-    const double height = r.byAngle() ? r.height : r.field.height;
+    const double width = r.viaCamera ? r.width : r.field.width;
+    const double height = r.viaCamera ? r.height : r.field.height;
     picture.title += report::fixedNumber(width, 2) + " x " + report::fixedNumber(height, 2) + " " + unit +
                      " at " + shortestNumberText(r.distance) + " " + unit;
     picture.horizontalAngleDeg = r.angles.horizontalDeg;

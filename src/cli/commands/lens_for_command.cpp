@@ -12,6 +12,7 @@
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/focal_length.hpp"
+#include "optics/lens_for_density.hpp"
 
 namespace cli {
 
@@ -143,9 +144,9 @@ constexpr std::array<TextLine<LensForResult>, 8> lensForLines{{
        line.set({});
        return r.withSeries && r.lensMm == nullptr;
      }},
-    {"           The varifocal lens reaches it at ####.## mm",
+    {"           The varifocal lens reaches it set at ####.# mm",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
-       line.set({up2(r.settingMm)});
+       line.set({static_cast<float>(r.settingMm)});
        return r.withVarifocal && r.varifocalReaches;
      }},
     {"           The varifocal lens does not reach it: at ####.# mm it gives #######.# pixels per metre",
@@ -161,13 +162,14 @@ struct LensFor {
     cameras.read(values, 0, r);
     r.writeReadingNote(r.note);
     r.distance = readExactPositive(values[slot(Option::Distance)], Option::Distance);
-    r.level = nullptr;
-    if (isGiven(values, Option::Level)) {
-      r.level = &readLevel(values[slot(Option::Level)], *run.standard);
-      r.ppm = r.level->pixelsPerMetre;
-    } else {
-      r.ppm = readExactPositive(values[slot(Option::Ppm)], Option::Ppm);
-    }
+    const optics::DetailLevel* level =
+        isGiven(values, Option::Level) ? &readLevel(values[slot(Option::Level)], *run.standard) : nullptr;
+    const optics::DetailAsked asked = optics::detailAsked(
+        level,
+        level != nullptr ? level->pixelsPerMetre : readExactPositive(values[slot(Option::Ppm)], Option::Ppm),
+        std::nullopt, 0);
+    r.level = asked.level;
+    r.ppm = asked.required();
     std::span<const float> series;
     if (isGiven(values, Option::Lenses)) {
       series = readLensSeries(values[slot(Option::Lenses)], Option::Lenses, lenses);
@@ -186,24 +188,17 @@ struct LensFor {
       return optics::densityAt(with, r.distance, run.units);
     };
     r.withSeries = !series.empty();
-    r.lensMm = nullptr;
-    r.lensPpm = 0;
-    for (const float& lens : series) {
-      if (optics::reachesFigure(densityWith(exactly(lens)), r.ppm)) {
-        r.lensMm = &lens;
-        r.lensPpm = densityWith(exactly(lens));
-        break;
-      }
-    }
+    r.lensMm = optics::shortestLensReaching(series, r.view, r.ppm, r.distance, run.units);
+    r.lensPpm = r.lensMm != nullptr ? densityWith(exactly(*r.lensMm)) : 0;
     r.varifocalReaches = false;
     r.settingMm = 0;
     r.longestPpm = 0;
     if (r.withVarifocal) {
       r.longestPpm = densityWith(exactly(r.varifocal.longestMm));
-      r.varifocalReaches = optics::reachesFigure(r.longestPpm, r.ppm);
-      if (r.varifocalReaches)
-        r.settingMm = std::min<double>(std::max(r.neededMm, exactly(r.varifocal.shortestMm)),
-                                       exactly(r.varifocal.longestMm));
+      const optics::VarifocalSetting setting = optics::varifocalSetting(
+          exactly(r.varifocal.shortestMm), exactly(r.varifocal.longestMm), r.neededMm);
+      r.varifocalReaches = setting.reaches;
+      if (r.varifocalReaches) r.settingMm = setting.settingMm;
     }
   }
 

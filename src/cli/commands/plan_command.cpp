@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
@@ -13,13 +15,14 @@ namespace cli {
 
 namespace {
 
-constexpr std::array<OptionUse, 16> planOptions{{
+constexpr std::array<OptionUse, 17> planOptions{{
     {Option::Format, Need::Optional, help::cameraFormat},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::PixelPitch, Need::Optional, help::pixelPitch},
     {Option::Lens, Need::Required,
      "Focal length of the lens in mm, 1 to 3000, or a varifocal lens MIN-MAX: its shortest setting that "
-     "reaches the level is the one planned, else its longest; not with --hfov. Example: --lens 2.8-12",
+     "reaches the level is the one planned, else its longest; with --hfov a fixed lens beside --format or "
+     "--pixel-pitch (the lens model). Example: --lens 2.8-12",
      Option::Hfov},
     {Option::Hfov, Need::Optional, help::hfov},
     {Option::Vfov, Need::Optional, help::vfov},
@@ -35,10 +38,15 @@ constexpr std::array<OptionUse, 16> planOptions{{
      "A whole person at the target, for the whole-person check; default 1.8 m (5.9 ft). Example: "
      "--person-height 1.7"},
     {Option::Level, Need::ChoiceA,
-     "The detail level asked for at the target, a name of the --standard set; or give --ppm. Example: "
-     "--level identify"},
+     "The detail level asked for at the target, a name of the --standard set; or give --ppm. From "
+     "recognise (2014) or perceive (2025) up a level judges the face: the target must be in view, seen "
+     "no more steeply than 30 degrees up or down for recognise and perceive, 15 for the levels above; "
+     "the levels below judge a whole person, who must be in view, at any angle. Example: --level "
+     "identify"},
     {Option::Ppm, Need::ChoiceA,
-     "The pixel density asked for at the target, in pixels per metre; or give --level. Example: --ppm 250"},
+     "The pixel density asked for at the target, in pixels per metre; or give --level. It is judged as "
+     "the level of the 2025 set it reaches: 250 as characterise, on the face within 15 degrees. Example: "
+     "--ppm 250"},
     {Option::Tilt, Need::Optional,
      "Degrees below the horizontal, -90 to 90 (negative looks up); default: aimed at the target. "
      "Example: --tilt 15"},
@@ -46,8 +54,12 @@ constexpr std::array<OptionUse, 16> planOptions{{
      "The standard lenses a failing camera is proposed one from, in mm; the classic formats have their "
      "own series. Example: --lenses 2.8,4,6,8,12,16,25"},
     {Option::MaxAngle, Need::Optional,
-     "Fail a camera that looks up or down at the target more steeply than this, in degrees. Example: "
-     "--max-angle 30"},
+     "Fail a camera that looks up or down at the target more steeply than this, above 0 to 90 degrees, "
+     "in place of the level's own limit (guidance ranges from 13 to 30). Example: --max-angle 20"},
+    {Option::Margin, Need::Optional,
+     "A design margin in percent, default 0: a camera passes only with this much more density than "
+     "asked, and the focal length needed, the lens proposed, the varifocal setting and the widest angle "
+     "include it. Example: --margin 10"},
 }};
 
 constexpr CommandInfo planInfo{
@@ -57,12 +69,18 @@ constexpr CommandInfo planInfo{
         "For each camera of a site, mounted at a height and aimed at a target at a ground distance: the "
         "slant distance, the angle down, the density at the target and the level it reaches, against the "
         "level asked; the blind zone under the camera and the farthest ground seen; whether the target "
-        "and a whole person are in view. A camera passes when its density reaches the level asked, the "
-        "target is inside its vertical view, and (with --max-angle) it is seen no more steeply than "
-        "that. A failing camera gets the focal length it needs and the shortest standard lens that "
-        "reaches the level, or the widest angle of view when given by angle. The text output is one "
-        "line a camera and a summary line; exit status 1 when any camera fails. A plan runs on one core "
-        "(--jobs has no effect): its summary and report follow the cameras in order.",
+        "and a whole person are in view. A camera passes when its density reaches the level asked (with "
+        "--margin on top), what the level judges is inside its vertical view (the face, the target, from "
+        "recognise or perceive up; a whole person below), and the face is seen no more steeply than the "
+        "level's limit (30 degrees for recognise and perceive, 15 above; --max-angle in its place). A "
+        "failing camera gets why and the fix: the focal length it needs and the shortest standard lens "
+        "that reaches the level, or the widest angle of view when given by angle; for a view too steep "
+        "the nearest distance and the mounting height that meet the limit; the tilt that brings into "
+        "view what must be in it. A varifocal setting is rounded up to 0.1 mm, as an installer sets it. "
+        "A camera given by an --hfov over 60 degrees without --vfov is warned of: its vertical angle is "
+        "worked out for a lens without distortion. The text output is one line a camera and a summary "
+        "line; exit status 1 when any camera fails. A batch runs on every core; the rows, the summary "
+        "and the report follow the cameras in order.",
     .examples =
         "Examples:\n"
         "  teleopt-calc plan --format 1/2.8 --resolution 1920x1080 --lens 8 --height 4 --distance 12 "
@@ -72,7 +90,7 @@ constexpr CommandInfo planInfo{
     .usesStandard = true,
 };
 
-using PlanRow = FieldRow<PlanResult>;
+using PlanRow = FieldRow<PlanOutcome>;
 
 FieldValue number(double x) { return FieldValue::of(x); }
 FieldValue numberIf(bool has, double x) { return has ? number(x) : FieldValue::none(); }
@@ -80,163 +98,222 @@ FieldValue levelName(const optics::DetailLevel* level) {
   return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
 }
 
-constexpr std::array<PlanRow, 10> planEchoRows{{
+constexpr std::array<PlanRow, 11> planEchoRows{{
     {Role::Echo, "lens", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) {
+     [](const PlanOutcome& r, std::size_t) {
        return numberIf(r.shortestMm > 0 && !r.varifocal, r.shortestMm);
      }},
     {Role::Echo, "varifocal_wide", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.shortestMm); }},
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.varifocal, r.shortestMm); }},
     {Role::Echo, "varifocal_tele", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.varifocal, r.longestMm); }},
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.varifocal, r.longestMm); }},
     {Role::Echo, "height", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.mountingHeight); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.mountingHeight); }},
     {Role::Echo, "distance", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.groundDistance); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.groundDistance); }},
     {Role::Echo, "target_height", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.targetHeight); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.targetHeight); }},
     {Role::Echo, "person_height", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.personHeight); }},
-    {Role::Echo, "level", Unit::None, [](const PlanResult& r, std::size_t) { return levelName(r.level); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.personHeight); }},
+    {Role::Echo, "level", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return levelName(r.asked.level); }},
     {Role::Echo, "ppm_needed", Unit::None,
-     [](const PlanResult& r, std::size_t) { return number(r.ppmAsked); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.asked.pixelsPerMetre); }},
     {Role::Echo, "max_angle", Unit::Degree,
-     [](const PlanResult& r, std::size_t) {
-       const std::optional<double>& limit = r.geometry.camera.maxAngleDeg;
-       return numberIf(limit.has_value(), limit.value_or(0));
+     [](const PlanOutcome& r, std::size_t) {
+       return numberIf(r.maxAngleGiven.has_value(), r.maxAngleGiven.value_or(0));
      }},
+    {Role::Echo, "margin", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return number(r.asked.marginPercent); }},
 }};
 
-constexpr std::array<PlanRow, 26> planResultRows{{
+constexpr std::array<PlanRow, 32> planResultRows{{
     {Role::Result, "angle_h", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.horizontalAngleDeg); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.horizontalAngleDeg); }},
     {Role::Result, "angle_v", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.camera.verticalAngleDeg); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.camera.verticalAngleDeg); }},
     {Role::Result, "focal_length", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.focalMm > 0, r.focalMm); }},
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.focalMm > 0, r.focalMm); }},
     {Role::Result, "tilt", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.tiltDeg); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.tiltDeg); }},
     {Role::Result, "angle_down", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.angleToTargetDeg); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.angleToTargetDeg); }},
     {Role::Result, "slant_distance", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.slantDistance); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.slantDistance); }},
     {Role::Result, "axial_distance", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.geometry.axialDistance); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.geometry.axialDistance); }},
     {Role::Result, "field_width", Unit::Length,
-     [](const PlanResult& r, std::size_t) { return number(r.fieldWidth); }},
-    {Role::Result, "ppm", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppm); }},
-    {Role::Result, "ppf", Unit::None, [](const PlanResult& r, std::size_t) { return number(r.ppf); },
+     [](const PlanOutcome& r, std::size_t) { return number(r.fieldWidth); }},
+    {Role::Result, "ppm", Unit::None, [](const PlanOutcome& r, std::size_t) { return number(r.ppm); }},
+    {Role::Result, "ppm_centre", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.centrePpm > 0, r.centrePpm); }},
+    {Role::Result, "ppm_edge", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.edgePpm > 0, r.edgePpm); }},
+    {Role::Result, "ppf", Unit::None, [](const PlanOutcome& r, std::size_t) { return number(r.ppf); },
      Repeat::Imperial},
     {Role::Result, "level_reached", Unit::None,
-     [](const PlanResult& r, std::size_t) { return levelName(r.reached); }},
+     [](const PlanOutcome& r, std::size_t) { return levelName(r.reached); }},
     {Role::Result, "verdict", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::of(verdictWord(r)); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::of(verdictWord(r)); }},
     {Role::Result, "reason", Unit::None,
-     [](const PlanResult& r, std::size_t) {
-       return r.shortfall == PlanShortfall::None ? FieldValue::none()
-                                                 : FieldValue::of(shortfallText(r.shortfall));
+     [](const PlanOutcome& r, std::size_t) {
+       return r.passes() ? FieldValue::none() : FieldValue::of(shortfallText(r.shortfall));
      }},
     {Role::Result, "margin_percent", Unit::None,
-     [](const PlanResult& r, std::size_t) { return number(r.marginPercent); }},
+     [](const PlanOutcome& r, std::size_t) { return number(r.density.marginPercent); }},
+    {Role::Result, "fix", Unit::None,
+     [](const PlanOutcome& r, std::size_t) {
+       return r.fix.empty() ? FieldValue::none() : FieldValue::of(std::string_view(r.fix));
+     }},
+    {Role::Result, "warnings", Unit::None,
+     [](const PlanOutcome& r, std::size_t) {
+       return r.warnings.empty() ? FieldValue::none() : FieldValue::of(std::string_view(r.warnings));
+     }},
+    {Role::Result, "judged", Unit::None,
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::of(judgedWord(r)); }},
+    {Role::Result, "angle_limit", Unit::Degree,
+     [](const PlanOutcome& r, std::size_t) {
+       const std::optional<double>& limit = r.asked.maxViewAngleDeg;
+       return numberIf(limit.has_value(), limit.value_or(0));
+     }},
     {Role::Result, "density_reached", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.densityOk); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::flagOf(r.density.reaches); }},
     {Role::Result, "target_in_view", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.targetInView); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::flagOf(r.geometry.targetInView); }},
     {Role::Result, "person_in_view", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.personInView); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::flagOf(r.geometry.personInView); }},
     {Role::Result, "within_max_angle", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.withinMaxAngle); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::flagOf(r.geometry.withinMaxAngle); }},
     {Role::Result, "focal_length_needed", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.neededMm > 0, r.neededMm); }},
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.neededMm > 0, r.neededMm); }},
     {Role::Result, "lens_proposed", Unit::Millimetre,
-     [](const PlanResult& r, std::size_t) { return FieldValue::of(r.proposedMm); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::of(r.proposedMm); }},
     {Role::Result, "widest_hfov", Unit::Degree,
-     [](const PlanResult& r, std::size_t) { return numberIf(r.widestHfovDeg > 0, r.widestHfovDeg); }},
+     [](const PlanOutcome& r, std::size_t) { return numberIf(r.widestHfovDeg > 0, r.widestHfovDeg); }},
     {Role::Result, "varifocal_reaches", Unit::None,
-     [](const PlanResult& r, std::size_t) {
+     [](const PlanOutcome& r, std::size_t) {
        return r.varifocal ? FieldValue::flagOf(r.varifocalReaches) : FieldValue::none();
      }},
     {Role::Result, "ground_seen", Unit::None,
-     [](const PlanResult& r, std::size_t) { return FieldValue::flagOf(r.geometry.ground.has_value()); }},
+     [](const PlanOutcome& r, std::size_t) { return FieldValue::flagOf(r.geometry.ground.has_value()); }},
     {Role::Result, "blind_zone", Unit::Length,
-     [](const PlanResult& r, std::size_t) {
+     [](const PlanOutcome& r, std::size_t) {
        return numberIf(r.geometry.ground.has_value(), r.geometry.ground ? r.geometry.ground->nearest : 0);
      }},
     {Role::Result, "farthest_ground", Unit::Length,
-     [](const PlanResult& r, std::size_t) {
+     [](const PlanOutcome& r, std::size_t) {
        const bool far = r.geometry.ground && r.geometry.ground->farthest;
        return numberIf(far, far ? *r.geometry.ground->farthest : 0);
      }},
     {Role::Result, "to_horizon", Unit::None,
-     [](const PlanResult& r, std::size_t) {
+     [](const PlanOutcome& r, std::size_t) {
        return FieldValue::flagOf(r.geometry.ground && !r.geometry.ground->farthest);
      }},
 }};
 
-// Printed figures never promise more than the camera gives: a density down,
-// a blind zone up, at the printed precision.
-float roundedDown(double x, int decimals) { return static_cast<float>(optics::roundedDown(x, decimals)); }
-float roundedUp(double x, int decimals) { return static_cast<float>(optics::roundedUp(x, decimals)); }
+// Level names padded to the longest of the run's set (at least "characterise"),
+// so that the figures after them line up from camera to camera.
+constexpr std::size_t shortestLevelWidth = 12;
 
-// Level names padded to the longest of both sets, so that the figures
-// after them line up from camera to camera.
-constexpr std::size_t levelWidth = 12;
+std::size_t levelWidth(const RunOptions& run) {
+  std::size_t width = shortestLevelWidth;
+  for (const optics::DetailLevel& level : run.standard->levels) width = std::max(width, level.name.size());
+  return width;
+}
 
-std::string padded(std::string text) {
-  text.resize(std::max(levelWidth, text.size()), ' ');
+std::string padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
   return text;
 }
 
-// One line a camera: verdict, level reached and asked, px/m, slant distance,
-// blind zone.
-void planLine(const PlanResult& r, const RunOptions& run, LineValues& line) {
-  const std::string reached(r.reached != nullptr ? r.reached->name : "none");
-  const std::string asked =
-      r.level != nullptr ? std::string(r.level->name) : std::to_string(std::lround(r.ppmAsked)) + " px/m";
-  // With feet, px/ft beside px/m.
-  const std::string perFoot = run.units == optics::UnitsMode::Imperial
-                                  ? " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)"
-                                  : std::string();
-  line.set({r.shortfall == PlanShortfall::None ? "PASS" : "FAIL",
-            line.keep(padded(reached) + " asked " + padded(asked)), roundedDown(r.ppm, 1), line.keep(perFoot),
-            static_cast<float>(r.geometry.slantDistance), run.unitSymbol()});
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-constexpr std::array<TextLine<PlanResult>, 2> planLines{{
-    {"& & #####.# px/m&  slant ###.## &  blind zone ###.## &",
-     [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
-       if (!r.geometry.ground) return false;
-       planLine(r, run, line);
-       line.values.emplace_back(roundedUp(r.geometry.ground->nearest, 2));
-       line.values.emplace_back(run.unitSymbol());
-       return true;
-     }},
-    {"& & #####.# px/m&  slant ###.## &  no ground in view",
-     [](const PlanResult& r, const RunOptions& run, LineValues& line, std::size_t) {
-       if (r.geometry.ground) return false;
-       planLine(r, run, line);
+std::string lengthText(double x, const RunOptions& run, report::Rounding rounding) {
+  return rightAligned(report::figureText(x, 2, rounding), 6) + " " + std::string(run.unitSymbol());
+}
+
+// The camera's line: verdict, level asked and reached, density and margin,
+// the angle the target is seen at and its limit, what must be in view, the
+// slant distance, the blind zone; then why it fails and the fix, and what
+// the figures rest on that the row did not give: the figures here.
+std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
+  // The text shows its figures as every template does, within the 32-bit
+  // range; beyond it the case is an error row naming the field.
+  for (const double figure : {r.ppm, r.ppf, r.density.marginPercent, r.geometry.slantDistance,
+                              r.geometry.ground ? r.geometry.ground->nearest : 0.0}) {
+    if (!(std::abs(figure) <= std::numeric_limits<float>::max()))
+      throw std::invalid_argument("a figure beyond what the text writes");
+  }
+  const std::size_t width = levelWidth(run);
+  std::string line = r.passes() ? "PASS " : "FAIL ";
+  line += padded(r.asked.level != nullptr ? std::string(r.asked.level->name)
+                                          : report::fixedNumber(r.asked.pixelsPerMetre, 3) + " px/m",
+                 width);
+  line += " asked, ";
+  line += padded(r.reached != nullptr ? std::string(r.reached->name) : "none", width);
+  line += " reached " + rightAligned(report::figureText(r.ppm, 1, report::Rounding::Down), 7) + " px/m";
+  if (run.units == optics::UnitsMode::Imperial)
+    line += " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)";
+  const double margin = r.density.marginPercent;
+  line += " " +
+          rightAligned((margin >= 0 ? "+" : "") + report::figureText(margin, 1, report::Rounding::Down), 7) +
+          " %";
+  const double down = r.geometry.angleToTargetDeg;
+  line += "  " + rightAligned(report::figureText(std::abs(down), 1, report::Rounding::Nearest), 4) +
+          (down < 0 ? " deg up  " : " deg down");
+  const std::optional<double>& limit = r.asked.maxViewAngleDeg;
+  line += limit ? " (max " + rightAligned(report::fixedNumber(*limit, 1), 2) + ")" : " (no max)";
+  line += "  " + padded(std::string(judgedWord(r)) + (r.inView ? " in view" : " out of view"), 18);
+  line += "slant " + lengthText(r.geometry.slantDistance, run, report::Rounding::Nearest);
+  line += r.geometry.ground
+              ? "  blind zone " + lengthText(r.geometry.ground->nearest, run, report::Rounding::Up)
+              : "  no ground in view";
+  // Where an installer sets a varifocal lens.
+  if (r.varifocal) line += "; set at " + report::figureText(r.focalMm, 1, report::Rounding::Up) + " mm";
+  return line;
+}
+
+// The figures, then the fix and the warnings as the outcome words them.
+constexpr std::array<TextLine<PlanOutcome>, 1> planLines{{
+    {"&&&&&",
+     [](const PlanOutcome& r, const RunOptions& run, LineValues& line, std::size_t) {
+       line.set({line.keep(planLineText(r, run)), r.fix.empty() ? "" : "; ", r.fix,
+                 r.warnings.empty() ? "" : "; warning: ", r.warnings});
        return true;
      }},
 }};
 
 struct Plan {
-  void solve(const CaseValues& values, const RunOptions& run, PlanResult& r) { solver.solve(values, run, r); }
+  // Read once, solved once; the words of the outcome made once for every sink.
+  void solve(const CaseValues& values, const RunOptions& run, PlanOutcome& r) {
+    reader.read(values, run, camera);
+    static_cast<PlanResult&>(r) =
+        computed(Option::Distance, [&] { return solvePlan(camera, *run.standard, run.units); });
+    r.fix = planFixText(r, run);
+    r.warnings = planWarningText(r);
+  }
 
   static void heading(const RunOptions& run, std::string& text) {
-    text += "Each camera: its verdict, the level it reaches and the level asked (";
+    text += "Each camera: its verdict, the level asked and the level reached (";
     text += run.standard->year;
-    text += " set), the density at the target, the slant distance, the blind zone\n";
+    text +=
+        " set), the density and margin at the target, the angle it is seen at and the largest allowed, "
+        "what must be in view (the face or a whole person), the slant distance, the blind zone; then why "
+        "it fails and the fix\n";
   }
 
   static std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) {
     return makePlanSummary(run, paths);
   }
 
-  PlanSolver solver;
+  PlanReader reader;
+  PlanCamera camera;
 };
 
 constexpr auto planTable = commandTable(
-    planInfo, joinedRows(cameraRows<PlanResult>, planEchoRows, sensorRows<PlanResult>, planResultRows),
+    planInfo, joinedRows(cameraRows<PlanOutcome>, planEchoRows, sensorRows<PlanOutcome>, planResultRows),
     planLines);
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "cli/commands/detail_text.hpp"
 #include "optics/camera.hpp"
-#include "report/coverage_svg.hpp"
+#include "report/ground_view_svg.hpp"
 #include "report/markup_text.hpp"
 #include "report/side_view_svg.hpp"
 
@@ -24,12 +24,12 @@ std::string degreesText(double x, report::Rounding rounding = report::Rounding::
 std::string yesNo(bool yes) { return yes ? "yes" : "no"; }
 
 // With feet, px/ft beside px/m.
-std::string askedText(const PlanResult& r, const RunOptions& run) {
-  if (r.level != nullptr) return levelText(*r.level, run.units);
-  return report::fixedNumber(r.ppmAsked, 3) + " px/m";
+std::string askedText(const PlanOutcome& r, const RunOptions& run) {
+  if (r.asked.level != nullptr) return levelText(*r.asked.level, run.units);
+  return report::fixedNumber(r.asked.pixelsPerMetre, 3) + " px/m";
 }
 
-std::string reachedText(const PlanResult& r, const RunOptions& run) {
+std::string reachedText(const PlanOutcome& r, const RunOptions& run) {
   return r.reached != nullptr ? levelText(*r.reached, run.units) : "none";
 }
 
@@ -38,29 +38,17 @@ std::string tiltText(double tiltDeg) {
   return degreesText(tiltDeg) + " down";
 }
 
-// Why a camera fails, in the words of its figures.
-std::string reasonText(const PlanResult& r, const RunOptions& run) {
-  switch (r.shortfall) {
-    case PlanShortfall::None: return {};
-    case PlanShortfall::Density: {
-      std::string reason = reachedText(r, run) + " reached where " + askedText(r, run) + " is asked";
-      if (r.proposedMm != nullptr) {
-        reason += "; a " + report::fixedNumber(*r.proposedMm, 2) + " mm lens reaches it";
-      } else if (r.neededMm > 0) {
-        reason += "; it needs " + report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm";
-      } else if (r.widestHfovDeg > 0) {
-        reason +=
-            "; it needs " + degreesText(r.widestHfovDeg, report::Rounding::Down) + " across or narrower";
-      }
-      return reason;
-    }
-    case PlanShortfall::TargetOutOfView:
-    case PlanShortfall::TooSteep: break;
-  }
-  return std::string(shortfallText(r.shortfall));
+// Why a camera fails, in the words of its figures, and the fix.
+std::string reasonText(const PlanOutcome& r, const RunOptions& run) {
+  if (r.passes()) return {};
+  std::string reason = r.shortfall == PlanShortfall::Density
+                           ? reachedText(r, run) + " reached where " + askedText(r, run) + " is asked"
+                           : std::string(shortfallText(r.shortfall));
+  if (!r.fix.empty()) reason += "; " + r.fix;
+  return reason;
 }
 
-std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions& run) {
+std::vector<report::ReportItem> figuresOf(const PlanOutcome& r, const RunOptions& run) {
   const optics::MountingGeometry& g = r.geometry;
   std::vector<report::ReportItem> figures;
   const auto add = [&](std::string name, std::string value) {
@@ -75,11 +63,27 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
   add("Angles of view", report::figureText(g.camera.horizontalAngleDeg, 1, report::Rounding::Nearest) +
                             " x " + degreesText(g.camera.verticalAngleDeg));
   add("Tilt, and the target", tiltText(g.tiltDeg) + ", " + tiltText(g.angleToTargetDeg));
+  add("Judged on", r.asked.judged == optics::Judged::Face ? "the face" : "a whole person");
+  add("Steepest view", !r.asked.maxViewAngleDeg
+                           ? "no limit"
+                           : report::fixedNumber(*r.asked.maxViewAngleDeg, 1) +
+                                 (g.withinMaxAngle ? " deg, within it" : " deg, seen more steeply"));
+  if (r.asked.marginPercent > 0)
+    add("Design margin asked", report::fixedNumber(r.asked.marginPercent, 3) + " %");
   add("Distance along the axis", length(g.axialDistance, run));
   add("Field width at the target", length(r.fieldWidth, run));
+  if (r.distorted()) {
+    add("Lens model",
+        "barrel distortion, r = f tan(k a)/k with k = " + report::fixedNumber(r.view.projection.k, 3) + " (" +
+            degreesText(r.view.horizontalDeg) + " on the datasheet, " +
+            degreesText(r.view.distortionFreeHorizontalDeg()) + " undistorted)");
+    add("Density on the axis, at the edges",
+        report::figureText(r.centrePpm, 1, report::Rounding::Down) + ", " +
+            report::figureText(r.edgePpm, 1, report::Rounding::Down) + " px/m");
+  }
   if (run.units == optics::UnitsMode::Imperial)
     add("Density in px/ft", report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft");
-  if (r.shortfall == PlanShortfall::Density && r.neededMm > 0)
+  if (!r.density.reaches && r.neededMm > 0)
     add("Focal length needed", report::figureText(r.neededMm, 2, report::Rounding::Up) + " mm");
   if (r.proposedMm != nullptr)
     add("Standard lens that passes", report::fixedNumber(*r.proposedMm, 2) + " mm");
@@ -91,49 +95,48 @@ std::vector<report::ReportItem> figuresOf(const PlanResult& r, const RunOptions&
                                                    : "the horizon");
   add("In view", std::string(g.targetInView ? "the target" : "not the target") +
                      (g.personInView ? ", the whole person" : ", not the whole person"));
-  if (g.camera.maxAngleDeg) add("Within the largest angle", yesNo(g.withinMaxAngle));
+  if (!r.warnings.empty()) add("Warning", r.warnings);
   return figures;
 }
 
 }  // namespace
 
-std::string planSideView(const PlanResult& r, const RunOptions& run, const std::string& name,
+std::string planSideView(const PlanOutcome& r, const RunOptions& run, const std::string& name,
                          const std::string& idPrefix) {
-  std::string title = name + ": " + std::string(verdictWord(r)) + ", " + reachedText(r, run) + " where " +
-                      askedText(r, run) + " is asked";
+  // The levels by name: their figures are in the legend and the figures.
+  const std::string reached(r.reached != nullptr ? r.reached->name : "no level");
+  const std::string asked = r.asked.level != nullptr ? std::string(r.asked.level->name) : askedText(r, run);
+  std::string title =
+      name + ": " + std::string(verdictWord(r)) + ", " + reached + " where " + asked + " is asked";
   return report::sideViewSvg({r.geometry, std::move(title), std::string(run.unitSymbol()), idPrefix});
 }
 
-std::string planTopView(const PlanResult& r, const RunOptions& run, const std::string& name) {
-  report::CoveragePicture top;
-  top.title = name + ": top view, " + reachedText(r, run) + " at the target";
-  top.horizontalAngleDeg = r.geometry.camera.horizontalAngleDeg;
-  top.range = r.geometry.axialDistance * 1.25;
-  top.unitName = run.unitSymbol();
+std::string planTopView(const PlanOutcome& r, const RunOptions& run, const std::string& name) {
+  report::GroundViewPicture top{r.geometry,
+                                name + ": top view, " +
+                                    (r.reached != nullptr ? std::string(r.reached->name) : "no level") +
+                                    " at the target",
+                                std::string(run.unitSymbol()),
+                                {}};
   // Where the density falls to each level, along the axis.
   for (const optics::DetailLevel& level : run.standard->levels) {
-    top.bands.push_back({std::string(level.name),
-                         optics::farthestDistance(r.view, level.pixelsPerMetre, run.units),
-                         level.pixelsPerMetre});
+    top.bands.push_back({std::string(level.name), level.pixelsPerMetre,
+                         optics::farthestDistance(r.view, level.pixelsPerMetre, run.units)});
   }
-  top.target = r.geometry.axialDistance;
-  top.targetLabel = "target, " + length(r.geometry.axialDistance, run) + " along the axis";
-  std::ostringstream out;
-  report::writeCoverageSvg(out, top);
-  return out.str();
+  return report::groundViewSvg(top);
 }
 
-report::ReportCamera planReportCamera(const PlanResult& r, const RunOptions& run, const std::string& name,
+report::ReportCamera planReportCamera(const PlanOutcome& r, const RunOptions& run, const std::string& name,
                                       std::vector<report::ReportItem> inputs, const std::string& idPrefix) {
   report::ReportCamera camera;
   camera.id = name;
-  camera.verdict = r.shortfall == PlanShortfall::None ? report::Verdict::Pass : report::Verdict::Fail;
+  camera.verdict = r.passes() ? report::Verdict::Pass : report::Verdict::Fail;
   camera.reason = reasonText(r, run);
   camera.levelReached = reachedText(r, run);
   camera.levelAsked = askedText(r, run);
   camera.density = report::figureText(r.ppm, 1, report::Rounding::Down) + " px/m";
-  camera.margin = (r.marginPercent >= 0 ? "+" : "") +
-                  report::figureText(r.marginPercent, 1, report::Rounding::Down) + " %";
+  camera.margin = (r.density.marginPercent >= 0 ? "+" : "") +
+                  report::figureText(r.density.marginPercent, 1, report::Rounding::Down) + " %";
   camera.slantDistance = length(r.geometry.slantDistance, run);
   camera.blindZone =
       r.geometry.ground ? length(r.geometry.ground->nearest, run, report::Rounding::Up) : "no ground in view";

@@ -1,6 +1,7 @@
 #include "cli/commands/plan_summary.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
 #include "cli/picture_files.hpp"
+#include "format/utf8_text.hpp"
 #include "report/site_report_html.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/system_failure.hpp"
@@ -21,69 +23,105 @@ namespace {
 // The summary line names this many cameras that do not pass, then says how
 // many more: a batch of thousands still gives one readable line.
 constexpr std::size_t namesListed = 20;
+
+// What the summary keeps of a camera: its name, its verdict, and what the
+// run asked to be drawn and reported of it, made once from its result.
+struct PlanNote final : CaseNote {
+  std::string name;
+  long line = 0;
+  bool passes = false;
+  bool error = false;
+  std::unique_ptr<report::ReportCamera> camera;  // with --html
+  std::string sideSvg;                           // with --svg-dir
+  std::string topSvg;
+};
+
 class PlanSummary final : public RunSummary {
  public:
   PlanSummary(const RunOptions& run, const ReportPaths& paths) : run_(run), paths_(paths) {
     if (!paths_.html.empty()) report_.emplace();
-    if (!paths_.svgDir.empty()) makePictureDirectory(paths_.svgDir);
+    if (!paths_.svgDir.empty()) pictures_.emplace(paths_.svgDir);
   }
 
   void begin(std::span<const std::string> inputColumns) override {
     columns_.assign(inputColumns.begin(), inputColumns.end());
   }
 
-  void row(long line, const CaseValues& values, const InputRow& inputs) override {
-    const std::string name = nameOf(line, inputs);
-    try {
-      solver_.solve(values, run_, result_);
-    } catch (const CaseFailure& failure) {
-      return errorRow(line, inputs, failure);
+  std::unique_ptr<CaseNote> note(long line, const Command& command, const InputRow& inputs) const override {
+    auto note = std::make_unique<PlanNote>();
+    note->name = nameOf(line, inputs);
+    note->line = line;
+    const PlanOutcome* result = command.lastResult<PlanOutcome>();
+    if (result == nullptr) return note;
+    note->passes = result->passes();
+    if (!paths_.svgDir.empty()) {
+      note->sideSvg = planSideView(*result, run_, note->name, {});
+      note->topSvg = planTopView(*result, run_, note->name);
     }
-    ++cameras_;
-    const bool passes = result_.shortfall == PlanShortfall::None;
-    if (passes) {
-      ++passing_;
-    } else {
-      listNotPassing(name);
-    }
-    if (!paths_.svgDir.empty()) drawViews(name, line);
     if (report_) {
-      const std::string prefix = "camera-" + std::to_string(cameras_) + "-";
-      report_->add(planReportCamera(result_, run_, name, inputItems(inputs), prefix));
+      const std::string prefix = "case-" + std::to_string(line) + "-";
+      note->camera = std::make_unique<report::ReportCamera>(
+          planReportCamera(*result, run_, note->name, inputItems(inputs), prefix));
     }
+    return note;
   }
 
-  void errorRow(long line, const InputRow& inputs, const CaseFailure& failure) override {
-    ++cameras_;
-    ++errors_;
-    const std::string name = nameOf(line, inputs);
-    listNotPassing(name);
+  std::unique_ptr<CaseNote> noteError(long line, const InputRow& inputs,
+                                      const CaseFailure& failure) const override {
+    auto note = std::make_unique<PlanNote>();
+    note->name = nameOf(line, inputs);
+    note->line = line;
+    note->error = true;
     if (report_) {
-      report::ReportCamera camera;
-      camera.id = name;
+      note->camera = std::make_unique<report::ReportCamera>();
+      report::ReportCamera& camera = *note->camera;
+      camera.id = note->name;
       camera.verdict = report::Verdict::Error;
       camera.reason = (line > 0 ? "line " + std::to_string(line) + ", " : std::string()) +
                       (failure.column().empty() ? "" : "column " + failure.column() + ": ") + failure.what();
       camera.inputs = inputItems(inputs);
-      report_->add(camera);
     }
+    return note;
+  }
+
+  void take(std::unique_ptr<CaseNote> taken) override {
+    auto& note = static_cast<PlanNote&>(*taken);
+    ++cameras_;
+    errors_ += note.error ? 1 : 0;
+    if (note.passes) {
+      ++passing_;
+    } else if (notPassingNames_.size() < namesListed) {
+      notPassingNames_.push_back(note.name);
+    }
+    if (!note.error && pictures_) {
+      std::string file = pictureFileName(note.name, note.line, files_);
+      const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
+      picture(note.line, stem + "-side.svg", note.sideSvg);
+      picture(note.line, stem + "-top.svg", note.topSvg);
+    }
+    if (note.camera) report_->add(*note.camera);
   }
 
   int end(Output& out, OutputKind kind, int status) override {
     const std::string line = summaryLine();
     // One camera of the command line says it all on its own line.
-    if (kind == OutputKind::Text && !paths_.source.empty()) {
-      out.put(line);
+    if (kind == OutputKind::Text && !paths_.source.empty() && !namesStandardOutput(paths_.html)) {
+      out.put(format::terminalSafe(line));
       out.put('\n');
     }
-    if (report_) writeReport(line);
-    return passing_ == cameras_ ? status : std::max(status, 1);
+    if (report_) writeReport(line, out);
+    if (pictures_) {
+      DiscardSink untold;
+      if (!pictures_->finish(paths_.errors != nullptr ? *paths_.errors : untold)) picturesFailed_ = true;
+    }
+    return passing_ == cameras_ && !picturesFailed_ ? status : std::max(status, 1);
   }
 
  private:
-  // Its first column that no option reads, else its line.
+  // The one name of a camera: its first column that no option reads, else
+  // its line.
   static std::string nameOf(long line, const InputRow& inputs) {
-    return line > 0 || !inputs.passed.empty() ? caseName(line, inputs) : "the camera";
+    return caseName(line, inputs, "the camera");
   }
 
   // The row as given: its cells, and the passed-through ones not among
@@ -102,15 +140,16 @@ class PlanSummary final : public RunSummary {
     return items;
   }
 
-  void listNotPassing(const std::string& name) {
-    if (notPassingNames_.size() < namesListed) notPassingNames_.push_back(name);
-  }
-
-  void drawViews(const std::string& name, long line) {
-    std::string file = pictureFileName(name, line, files_);
-    const std::string stem = file.substr(0, file.size() - std::string_view(".svg").size());
-    writePicture(paths_.svgDir + "/" + stem + "-side.svg", planSideView(result_, run_, name, {}));
-    writePicture(paths_.svgDir + "/" + stem + "-top.svg", planTopView(result_, run_, name));
+  // A picture that cannot be written fails alone: the run goes on.
+  void picture(long line, const std::string& file, const std::string& svg) {
+    try {
+      pictures_->write(file, svg);
+    } catch (const IoFailure& failure) {
+      picturesFailed_ = true;
+      if (paths_.errors == nullptr) return;
+      const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+      paths_.errors->write(format::terminalSafe("teleopt-calc: " + where + failure.what()) + "\n");
+    }
   }
 
   std::string summaryLine() const {
@@ -129,7 +168,7 @@ class PlanSummary final : public RunSummary {
     return line;
   }
 
-  void writeReport(const std::string& summary) const {
+  void writeReport(const std::string& summary, Output& out) const {
     report::SiteReportHeading heading;
     heading.title = paths_.source.empty() ? "Camera plan" : "Camera plan: " + paths_.source;
     heading.summary = summary;
@@ -137,17 +176,11 @@ class PlanSummary final : public RunSummary {
                        {"Units", std::string(run_.unitWord())}};
     std::ostringstream page;
     report_->write(page, heading);
-    try {
-      sys::replaceFile(paths_.html, page.str());
-    } catch (const sys::SystemFailure& failure) {
-      throw IoFailure(failure.what());
-    }
+    writeOutputFile(paths_.html, page.str(), out);
   }
 
   RunOptions run_;
   ReportPaths paths_;
-  PlanSolver solver_;
-  PlanResult result_{};
   std::vector<std::string> columns_;
   std::size_t cameras_ = 0;
   std::size_t passing_ = 0;
@@ -155,6 +188,8 @@ class PlanSummary final : public RunSummary {
   std::vector<std::string> notPassingNames_;
   std::optional<report::SiteReportWriter> report_;
   std::set<std::string> files_;  // with --svg-dir only
+  std::optional<PictureDirectory> pictures_;
+  bool picturesFailed_ = false;
 };
 
 }  // namespace

@@ -17,6 +17,11 @@ bool hasCapability(const char* name);
 // Whether a terminfo entry for the terminal type is installed, usable or not.
 bool terminfoEntryInstalled(const char* type);
 
+// Bracketed paste on and off: the terminal's own strings (BE, BD), or
+// xterm's where its description has none but the type is xterm's kind.
+// Empty for a terminal that does not know the mode.
+std::string pasteModeText(bool on);
+
 std::string scrollRegionText(int top, int bottom);
 std::string cursorText(int row, int column);
 // Attributes for a run of text in one of the program's colours.

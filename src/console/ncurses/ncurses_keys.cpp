@@ -1,11 +1,11 @@
-#include "console/ncurses_keys.hpp"
+#include "console/ncurses/ncurses_keys.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 
 // Last: curses defines many short macros.
 #include <curses.h>

@@ -1,4 +1,4 @@
-#include "console/terminal_signals.hpp"
+#include "console/ncurses/terminal_signals.hpp"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_backend.hpp"
-#include "console/terminfo_text.hpp"
+#include "console/ncurses/ncurses_backend.hpp"
+#include "console/ncurses/terminfo_text.hpp"
 
 namespace console {
 
@@ -32,11 +32,11 @@ void NcursesTerminal::Impl::setUpColours() {
 }
 
 // What a crash writes before it dies: plain attributes, the whole screen as
-// scroll region, a visible cursor, the keypad in normal mode, the normal
-// screen.
+// scroll region, a visible cursor, the keypad in normal mode, bracketed
+// paste off, the normal screen.
 void NcursesTerminal::Impl::armCrashRestore() {
   signals_.armCrashRestore(capabilityText("sgr0") + scrollRegionText(0, LINES - 1) + capabilityText("cnorm") +
-                           capabilityText("rmkx") + capabilityText("rmcup"));
+                           capabilityText("rmkx") + pasteOff_ + capabilityText("rmcup"));
 }
 
 // Follows a size change that a signal reported; true when there was one.

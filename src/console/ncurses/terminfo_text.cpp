@@ -1,4 +1,4 @@
-#include "console/terminfo_text.hpp"
+#include "console/ncurses/terminfo_text.hpp"
 
 #include <unistd.h>
 
@@ -6,9 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 #include "sys/file.hpp"
 #include "sys/system_failure.hpp"
 
@@ -76,6 +78,20 @@ bool terminfoEntryInstalled(const char* type) {
   if (setupterm(type, STDOUT_FILENO, &status) != OK) return status == 1;
   del_curterm(cur_term);
   return true;
+}
+
+std::string pasteModeText(bool on) {
+  if (const char* own = capability(on ? "BE" : "BD")) return terminalText(own);
+  // Older descriptions of these lack the strings, though the terminals
+  // (and the multiplexers that stand in for one) know the mode.
+  constexpr std::array<std::string_view, 10> xtermKinds = {"xterm", "screen",  "tmux",      "rxvt",  "vte",
+                                                           "gnome", "konsole", "alacritty", "kitty", "foot"};
+  const char* type = std::getenv("TERM");
+  const std::string_view named = type == nullptr ? std::string_view{} : std::string_view(type);
+  for (const std::string_view kind : xtermKinds) {
+    if (named.starts_with(kind)) return on ? "\033[?2004h" : "\033[?2004l";
+  }
+  return {};
 }
 
 std::string scrollRegionText(int top, int bottom) {

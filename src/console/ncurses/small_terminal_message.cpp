@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "console/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
 #include "console/screen.hpp"
 
 namespace console {

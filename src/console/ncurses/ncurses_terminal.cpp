@@ -1,4 +1,4 @@
-#include "console/ncurses_terminal.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "console/failure.hpp"
-#include "console/ncurses_backend.hpp"
-#include "console/ncurses_keys.hpp"
-#include "console/terminfo_text.hpp"
+#include "console/ncurses/ncurses_backend.hpp"
+#include "console/ncurses/ncurses_keys.hpp"
+#include "console/ncurses/terminfo_text.hpp"
 #include "sys/end_signal.hpp"
 
 namespace console {
@@ -118,6 +118,9 @@ void NcursesTerminal::Impl::setUpCurses() {
   scrollok(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   setUpColours();
+  pasteOn_ = pasteModeText(true);
+  pasteOff_ = pasteModeText(false);
+  writeAll(pasteOn_);
 }
 
 void NcursesTerminal::Impl::shutdown() noexcept {
@@ -126,6 +129,7 @@ void NcursesTerminal::Impl::shutdown() noexcept {
   try {
     if (curses_ != nullptr) {
       if (suspended_) writeAll(scrollRegionText(0, LINES - 1));
+      writeAll(pasteOff_);
       endwin();
       (void)std::fflush(stdout);
       // The page goes onto the normal screen as the program left it.
@@ -231,7 +235,7 @@ void NcursesTerminal::Impl::suspend(int keptRows) {
   reset_shell_mode();  // the modes from before the program, keypad off
   const int kept = std::clamp(keptRows, 0, LINES - 1);
   // Setting the region homes the cursor on many terminals: move after it.
-  writeAll(capabilityText("sgr0") + scrollRegionText(kept, LINES - 1) + cursorText(kept, 0) +
+  writeAll(pasteOff_ + capabilityText("sgr0") + scrollRegionText(kept, LINES - 1) + cursorText(kept, 0) +
            capabilityText("cnorm"));
   signals_.childStarts();
   suspended_ = true;
@@ -246,6 +250,7 @@ void NcursesTerminal::Impl::resume(const Screen& screen) {
     writeAll(scrollRegionText(0, LINES - 1));
     reset_prog_mode();
     keypad(stdscr, TRUE);
+    writeAll(pasteOn_);
     signals_.childEnded();
     suspended_ = false;
     clearok(curscr, TRUE);  // the child drew over our rows

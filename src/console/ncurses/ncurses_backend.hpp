@@ -5,11 +5,12 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "console/key_decoder.hpp"
-#include "console/ncurses_parts.hpp"
-#include "console/ncurses_terminal.hpp"
-#include "console/terminal_signals.hpp"
+#include "console/ncurses/ncurses_parts.hpp"
+#include "console/ncurses/ncurses_terminal.hpp"
+#include "console/ncurses/terminal_signals.hpp"
 
 // Last: curses defines many short macros.
 #include <curses.h>
@@ -57,6 +58,10 @@ class NcursesTerminal::Impl {
   KeyDecoder keys_{{}, translateKey, std::chrono::milliseconds(escapeDelayMs)};
   int colours_ = 0;
   std::array<chtype, 32> attributes_{};
+  // Bracketed paste, where the terminal has it: a pasted line break is then
+  // told from Enter (the key decoder stops the paste's typing there).
+  std::string pasteOn_;
+  std::string pasteOff_;
   std::optional<Screen> shown_;
   std::optional<Screen> keptPage_;
   bool relayout_ = true;  // erase the window before the next draw
