@@ -1,0 +1,74 @@
+// The engine: teleopt-calc's optics, site geometry and report writer,
+// compiled from the same sources. Every call takes and gives JSON text, and
+// a failure comes back as { error }: the page computes nothing itself.
+import loadEngine from "teleopt-engine";
+import type { XY } from "./model";
+
+export type Ring = XY[];
+export type Regions = Ring[][]; // polygons, each an outer ring then its holes
+
+export interface SolvedBand {
+  level: string;
+  rank: number; // 0 for the lowest level of the standard
+  regions: Regions;
+}
+
+export interface SolvedCamera {
+  id: string;
+  verdict: "pass" | "fail" | "error";
+  line: string; // the camera's line as the command prints it
+  footprint: Ring;
+  bands: SolvedBand[];
+  hidden: Regions;
+  side_view_svg: string;
+}
+
+export interface SolvedGap {
+  ring: Ring;
+  area_m2: number;
+  centre: XY;
+}
+
+export interface SolvedZone {
+  id: string;
+  passes: boolean;
+  share_percent: string; // as the command prints it
+  line: string;
+  gaps: SolvedGap[];
+}
+
+export interface SolvedSite {
+  cameras: SolvedCamera[];
+  zones: SolvedZone[];
+  levels: string[]; // the standard's levels, lowest first
+}
+
+interface RawEngine {
+  solveSite(siteGeoJson: string): string;
+  siteReport(siteGeoJson: string): string;
+}
+
+function answered<T>(text: string): T {
+  const answer = JSON.parse(text);
+  if (answer.error !== undefined) {
+    throw new Error(answer.error);
+  }
+  return answer as T;
+}
+
+export class Engine {
+  private constructor(private readonly raw: RawEngine) {}
+
+  static async load(): Promise<Engine> {
+    return new Engine((await loadEngine()) as RawEngine);
+  }
+
+  solveSite(siteGeoJson: string): SolvedSite {
+    return answered<SolvedSite>(this.raw.solveSite(siteGeoJson));
+  }
+
+  // The HTML report the command writes, from the same writer.
+  siteReport(siteGeoJson: string): string {
+    return answered<{ html: string }>(this.raw.siteReport(siteGeoJson)).html;
+  }
+}

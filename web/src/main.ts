@@ -1,0 +1,591 @@
+import { Engine, SolvedSite } from "./engine";
+import { History, keepSite, keptSite } from "./history";
+import {
+  Camera,
+  Site,
+  Zone,
+  SiteFileError,
+  XY,
+  bearingTowards,
+  cameraFieldNames,
+  defaultCameraFields,
+  nextId,
+  siteFromGeoJson,
+  siteToCsv,
+  siteToGeoJson,
+} from "./model";
+import { Drawing, Viewport, drawPlan, planPoint, viewportFor } from "./view";
+
+function byId<T extends HTMLElement | SVGElement>(id: string): T {
+  const found = document.getElementById(id);
+  if (found === null) {
+    throw new Error(`the page has no #${id}`);
+  }
+  return found as unknown as T;
+}
+
+const svg = byId<SVGSVGElement>("plan");
+const messageLine = byId<HTMLParagraphElement>("message");
+const status = byId<HTMLParagraphElement>("status");
+const selectionPanel = byId<HTMLElement>("selection");
+const zoneTable = byId<HTMLTableElement>("zone-table");
+const scalePanel = byId<HTMLElement>("scale-panel");
+
+let engine: Engine | null = null;
+const history = new History(keptSite());
+let solved: SolvedSite | null = null;
+let view: Viewport = viewportFor(history.site);
+const drawing: Drawing = { tool: "select", selected: null, pending: [] };
+let frameAsked = false;
+// The time the last solve and drawing took, for the benchmark to read.
+let lastFrameMs = 0;
+
+function say(text: string): void {
+  messageLine.textContent = text;
+  messageLine.hidden = text === "";
+}
+
+// Every change ends here: solve with the engine, draw, keep the work.
+function refresh(): void {
+  if (frameAsked) {
+    return;
+  }
+  frameAsked = true;
+  requestAnimationFrame(() => {
+    frameAsked = false;
+    const started = performance.now();
+    const site = history.site;
+    if (engine !== null) {
+      try {
+        solved = engine.solveSite(siteToGeoJson(site));
+        if (messageLine.dataset.from === "engine") {
+          say("");
+        }
+      } catch (failure) {
+        // The site stays as typed; only the figures wait for a camera that is one.
+        say(failure instanceof Error ? failure.message : String(failure));
+        messageLine.dataset.from = "engine";
+        solved = null;
+      }
+    }
+    drawPlan(svg, site, solved, view, drawing);
+    showSelection();
+    showZones();
+    lastFrameMs = performance.now() - started;
+    if (!keepSite(site)) {
+      status.textContent = "The browser would not keep this site (its storage is full): save it to a file";
+    }
+  });
+}
+
+// ---- the side panel ----
+
+function field(label: string, value: string, onChange: (value: string) => void, type = "text"): HTMLLabelElement {
+  const row = document.createElement("label");
+  row.className = "field";
+  row.append(label);
+  const input = document.createElement("input");
+  input.type = type;
+  if (type === "number") {
+    input.step = "any";
+  }
+  input.value = value;
+  input.name = label;
+  input.addEventListener("change", () => onChange(input.value));
+  row.append(input);
+  return row;
+}
+
+function heading(text: string): HTMLHeadingElement {
+  const h = document.createElement("h2");
+  h.textContent = text;
+  return h;
+}
+
+function button(text: string, action: () => void): HTMLButtonElement {
+  const b = document.createElement("button");
+  b.type = "button";
+  b.textContent = text;
+  b.addEventListener("click", action);
+  return b;
+}
+
+function showSelection(): void {
+  const site = history.site;
+  const camera = site.cameras.find((c) => c.id === drawing.selected);
+  const wall = site.walls.find((w) => w.id === drawing.selected);
+  const zone = site.zones.find((z) => z.id === drawing.selected);
+  // A field being typed in keeps its focus: redraw the panel only when asked.
+  if (selectionPanel.contains(document.activeElement) && selectionPanel.dataset.showing === drawing.selected) {
+    updateVerdict(camera);
+    return;
+  }
+  selectionPanel.dataset.showing = drawing.selected ?? "";
+  selectionPanel.replaceChildren();
+  if (camera) {
+    selectionPanel.append(heading(`Camera ${camera.id}`));
+    selectionPanel.append(
+      field("id", camera.id, (value) => renameCamera(camera.id, value)),
+      field("x (m)", String(camera.x), (value) => editCamera(camera.id, (c) => (c.x = Number(value))), "number"),
+      field("y (m)", String(camera.y), (value) => editCamera(camera.id, (c) => (c.y = Number(value))), "number"),
+      field("bearing (deg)", String(Math.round(camera.bearing * 10) / 10), (value) => editCamera(camera.id, (c) => (c.bearing = Number(value))), "number"),
+    );
+    for (const name of cameraFieldNames) {
+      selectionPanel.append(field(name, camera.fields[name] ?? "", (value) => editCamera(camera.id, (c) => setField(c, name, value))));
+    }
+    const verdict = document.createElement("p");
+    verdict.className = "verdict";
+    const sideView = document.createElement("div");
+    sideView.className = "side-view";
+    const buttons = document.createElement("div");
+    buttons.className = "row-buttons";
+    buttons.append(button("Duplicate", duplicateSelected), button("Delete", deleteSelected));
+    selectionPanel.append(verdict, sideView, buttons);
+    updateVerdict(camera);
+  } else if (wall) {
+    selectionPanel.append(
+      heading(`Wall ${wall.id}`),
+      field("height (m, empty: taller than every camera)", wall.height, (value) => {
+        history.change((s) => {
+          const w = s.walls.find((x) => x.id === wall.id);
+          if (w) w.height = value;
+        });
+        refresh();
+      }),
+    );
+    const buttons = document.createElement("div");
+    buttons.className = "row-buttons";
+    buttons.append(button("Delete", deleteSelected));
+    selectionPanel.append(buttons);
+  } else if (zone) {
+    const edit = (change: (z: Zone) => void) => {
+      history.change((s) => {
+        const z = s.zones.find((x) => x.id === zone.id);
+        if (z) change(z);
+      });
+      refresh();
+    };
+    selectionPanel.append(
+      heading(`Zone ${zone.id}`),
+      field("level", zone.level, (value) => edit((z) => (z.level = value))),
+      field("ppm", zone.ppm, (value) => edit((z) => (z.ppm = value))),
+      field("target height (m)", zone.targetHeight, (value) => edit((z) => (z.targetHeight = value))),
+      field("required (%)", zone.required, (value) => edit((z) => (z.required = value))),
+    );
+    const result = solved?.zones.find((z) => z.id === zone.id);
+    if (result) {
+      const line = document.createElement("p");
+      line.className = `verdict ${result.passes ? "pass" : "fail"}`;
+      line.textContent = result.line;
+      selectionPanel.append(line);
+    }
+    const buttons = document.createElement("div");
+    buttons.className = "row-buttons";
+    buttons.append(button("Delete", deleteSelected));
+    selectionPanel.append(buttons);
+  } else {
+    selectionPanel.append(heading("Nothing selected"));
+    const hint = document.createElement("p");
+    hint.className = "hint";
+    hint.textContent = "Place a camera, draw a wall or a zone, or open a site.";
+    selectionPanel.append(hint);
+  }
+}
+
+function updateVerdict(camera: Camera | undefined): void {
+  const verdict = selectionPanel.querySelector<HTMLParagraphElement>(".verdict");
+  const sideView = selectionPanel.querySelector<HTMLDivElement>(".side-view");
+  if (!camera || !verdict || !sideView) {
+    return;
+  }
+  const result = solved?.cameras.find((c) => c.id === camera.id);
+  verdict.className = `verdict ${result?.verdict ?? ""}`;
+  verdict.textContent = result?.line ?? "";
+  // The engine's own picture, written by the report's writer.
+  sideView.innerHTML = result?.side_view_svg ?? "";
+}
+
+function showZones(): void {
+  const body = zoneTable.tBodies[0];
+  body.replaceChildren(
+    ...history.site.zones.map((zone) => {
+      const result = solved?.zones.find((z) => z.id === zone.id);
+      const row = document.createElement("tr");
+      const cell = document.createElement("td");
+      cell.className = result ? (result.passes ? "pass" : "fail") : "";
+      cell.textContent = result?.line ?? zone.id;
+      cell.dataset.zone = zone.id;
+      row.append(cell);
+      return row;
+    }),
+  );
+}
+
+// ---- edits ----
+
+function setField(camera: Camera, name: string, value: string): void {
+  if (value.trim() === "") {
+    delete camera.fields[name];
+  } else {
+    camera.fields[name] = value.trim();
+  }
+}
+
+function editCamera(id: string, change: (camera: Camera) => void): void {
+  history.change((site) => {
+    const camera = site.cameras.find((c) => c.id === id);
+    if (camera) change(camera);
+  });
+  refresh();
+}
+
+function renameCamera(id: string, wanted: string): void {
+  const name = wanted.trim();
+  if (name === "" || history.site.cameras.some((c) => c.id === name)) {
+    say(name === "" ? "A camera needs a name" : `There is a camera ${name} already`);
+    selectionPanel.dataset.showing = "";
+    refresh();
+    return;
+  }
+  editCamera(id, (c) => (c.id = name));
+  drawing.selected = name;
+}
+
+function placeCamera(at: XY): void {
+  const id = nextId(history.site.cameras.map((c) => c.id), "cam");
+  history.change((site) => site.cameras.push({ id, x: at[0], y: at[1], bearing: 0, fields: { ...defaultCameraFields } }));
+  drawing.selected = id;
+  refresh();
+}
+
+function duplicateSelected(): void {
+  const camera = history.site.cameras.find((c) => c.id === drawing.selected);
+  if (!camera) {
+    return;
+  }
+  const id = nextId(history.site.cameras.map((c) => c.id), "cam");
+  history.change((site) => site.cameras.push({ ...structuredClone(camera), id, x: camera.x + 2, y: camera.y - 2 }));
+  drawing.selected = id;
+  refresh();
+}
+
+function deleteSelected(): void {
+  const id = drawing.selected;
+  if (id === null) {
+    return;
+  }
+  history.change((site) => {
+    site.cameras = site.cameras.filter((c) => c.id !== id);
+    site.walls = site.walls.filter((w) => w.id !== id);
+    site.zones = site.zones.filter((z) => z.id !== id);
+  });
+  drawing.selected = null;
+  refresh();
+}
+
+function finishPending(): void {
+  const points = drawing.pending;
+  if (drawing.tool === "wall" && points.length >= 2) {
+    const id = nextId(history.site.walls.map((w) => w.id), "wall");
+    history.change((site) => site.walls.push({ id, points, height: "" }));
+    drawing.selected = id;
+  } else if (drawing.tool === "zone" && points.length >= 3) {
+    const id = nextId(history.site.zones.map((z) => z.id), "zone");
+    history.change((site) => site.zones.push({ id, points, level: "observe", ppm: "", targetHeight: "", required: "" }));
+    drawing.selected = id;
+  }
+  drawing.pending = [];
+  refresh();
+}
+
+function chooseTool(tool: string): void {
+  drawing.tool = tool;
+  drawing.pending = [];
+  scalePanel.hidden = true;
+  for (const b of document.querySelectorAll<HTMLButtonElement>("#tools button")) {
+    b.setAttribute("aria-pressed", String(b.dataset.tool === tool));
+  }
+  refresh();
+}
+
+// ---- the pointer on the plan ----
+
+type Drag = { kind: "move" | "aim"; id: string; from: XY; start: XY } | { kind: "pan"; from: XY; centre: XY };
+let drag: Drag | null = null;
+
+svg.addEventListener("pointerdown", (event) => {
+  const at = planPoint(svg, event.clientX, event.clientY);
+  const target = event.target as Element;
+  const handle = target.getAttribute("data-handle");
+  const mark = target.getAttribute("data-camera-mark");
+  if (drawing.tool === "select" && (handle || mark)) {
+    const id = (handle ?? mark) as string;
+    const camera = history.site.cameras.find((c) => c.id === id);
+    if (camera) {
+      drawing.selected = id;
+      history.beginGesture();
+      drag = { kind: handle ? "aim" : "move", id, from: at, start: [camera.x, camera.y] };
+      svg.setPointerCapture(event.pointerId);
+      refresh();
+    }
+    return;
+  }
+  if (drawing.tool === "select") {
+    const hit = target.getAttribute("data-wall") ?? target.getAttribute("data-zone");
+    drawing.selected = hit;
+    if (!hit) {
+      drag = { kind: "pan", from: [event.clientX, event.clientY], centre: view.centre };
+      svg.setPointerCapture(event.pointerId);
+    }
+    refresh();
+    return;
+  }
+  if (drawing.tool === "camera") {
+    placeCamera(at);
+  } else if (drawing.tool === "wall" || drawing.tool === "zone") {
+    drawing.pending = [...drawing.pending, at];
+    if (event.detail >= 2) {
+      drawing.pending.pop();
+      finishPending();
+    }
+  } else if (drawing.tool === "scale") {
+    drawing.pending = drawing.pending.length >= 2 ? [at] : [...drawing.pending, at];
+    scalePanel.hidden = drawing.pending.length < 2;
+    if (!scalePanel.hidden) {
+      scalePanel.querySelector<HTMLInputElement>("input")?.focus();
+    }
+  }
+  refresh();
+});
+
+svg.addEventListener("pointermove", (event) => {
+  if (drag === null) {
+    return;
+  }
+  if (drag.kind === "pan") {
+    const metresPerPixel = view.metresAcross / svg.getBoundingClientRect().width;
+    view = { ...view, centre: [drag.centre[0] - (event.clientX - drag.from[0]) * metresPerPixel, drag.centre[1] + (event.clientY - drag.from[1]) * metresPerPixel] };
+    refresh();
+    return;
+  }
+  const at = planPoint(svg, event.clientX, event.clientY);
+  const { id, from, start } = drag;
+  const kind = drag.kind;
+  history.adjust((site) => {
+    const camera = site.cameras.find((c) => c.id === id);
+    if (!camera) return;
+    if (kind === "move") {
+      camera.x = start[0] + at[0] - from[0];
+      camera.y = start[1] + at[1] - from[1];
+    } else {
+      camera.bearing = bearingTowards([camera.x, camera.y], at);
+    }
+  });
+  selectionPanel.dataset.showing = "";
+  refresh();
+});
+
+for (const end of ["pointerup", "pointercancel"]) {
+  svg.addEventListener(end, () => {
+    drag = null;
+  });
+}
+
+svg.addEventListener("wheel", (event) => {
+  event.preventDefault();
+  const at = planPoint(svg, event.clientX, event.clientY);
+  const factor = event.deltaY > 0 ? 1.15 : 1 / 1.15;
+  const across = Math.min(5000, Math.max(2, view.metresAcross * factor));
+  const k = across / view.metresAcross;
+  view = { centre: [at[0] + (view.centre[0] - at[0]) * k, at[1] + (view.centre[1] - at[1]) * k], metresAcross: across };
+  refresh();
+}, { passive: false });
+
+// ---- keys ----
+
+document.addEventListener("keydown", (event) => {
+  const typing = event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement;
+  const key = event.key.toLowerCase();
+  if ((event.ctrlKey || event.metaKey) && key === "z" && !typing) {
+    event.preventDefault();
+    if (event.shiftKey ? history.redo() : history.undo()) {
+      selectionPanel.dataset.showing = "";
+      refresh();
+    }
+    return;
+  }
+  if (typing) {
+    return;
+  }
+  if (event.key === "Delete" || event.key === "Backspace") {
+    deleteSelected();
+  } else if (event.key === "Enter") {
+    finishPending();
+  } else if (event.key === "Escape") {
+    chooseTool("select");
+  } else if (event.key.startsWith("Arrow") && drawing.selected) {
+    // A nudge of 10 cm, or a metre with Shift.
+    const step = event.shiftKey ? 1 : 0.1;
+    const [dx, dy] = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, step], ArrowDown: [0, -step] }[event.key] ?? [0, 0];
+    event.preventDefault();
+    editCamera(drawing.selected, (c) => {
+      c.x += dx;
+      c.y += dy;
+    });
+  }
+});
+
+// ---- files ----
+
+function download(name: string, type: string, content: string): void {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([content], { type }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+function readFile(input: HTMLInputElement, as: "text" | "dataURL"): Promise<{ name: string; content: string } | null> {
+  const file = input.files?.[0];
+  input.value = "";
+  if (!file) {
+    return Promise.resolve(null);
+  }
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve({ name: file.name, content: String(reader.result) });
+    reader.onerror = () => reject(new Error(`${file.name} could not be read`));
+    if (as === "text") reader.readAsText(file);
+    else reader.readAsDataURL(file);
+  });
+}
+
+byId<HTMLInputElement>("site-file").addEventListener("change", async (event) => {
+  try {
+    const file = await readFile(event.target as HTMLInputElement, "text");
+    if (!file) return;
+    const site = siteFromGeoJson(file.content);
+    history.replace(site);
+    drawing.selected = null;
+    view = viewportFor(site);
+    say("");
+    status.textContent = `Opened ${file.name}`;
+  } catch (failure) {
+    // The site on the page stays as it was.
+    say(failure instanceof SiteFileError ? `That file is not a site: ${failure.message}` : String(failure));
+  }
+  refresh();
+});
+
+byId<HTMLInputElement>("plan-file").addEventListener("change", async (event) => {
+  try {
+    const file = await readFile(event.target as HTMLInputElement, "dataURL");
+    if (!file) return;
+    const image = new Image();
+    await new Promise<void>((resolve, reject) => {
+      image.onload = () => resolve();
+      image.onerror = () => reject(new Error(`${file.name} is not a picture this browser can show`));
+      image.src = file.content;
+    });
+    // Until its scale is set, a pixel is taken as 5 cm.
+    const metresPerPixel = 0.05;
+    const width = image.naturalWidth * metresPerPixel;
+    const height = image.naturalHeight * metresPerPixel;
+    history.change((site) => {
+      site.background = { href: file.content, x: 0, y: 0, width, height, pixelsAcross: image.naturalWidth, pixelsDown: image.naturalHeight };
+    });
+    view = viewportFor(history.site);
+    status.textContent = `Floor plan ${file.name}: set its scale with the Scale tool`;
+    chooseTool("scale");
+  } catch (failure) {
+    say(failure instanceof Error ? failure.message : String(failure));
+  }
+  refresh();
+});
+
+byId<HTMLFormElement>("scale-form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  const input = (event.target as HTMLFormElement).querySelector<HTMLInputElement>("input");
+  const distance = Number(input?.value);
+  const [a, b] = drawing.pending;
+  const measured = a && b ? Math.hypot(b[0] - a[0], b[1] - a[1]) : 0;
+  if (!(distance > 0) || !Number.isFinite(distance)) {
+    say("The distance between the two points is a length above zero");
+    return;
+  }
+  if (measured === 0 || !history.site.background) {
+    say("Click two different points of the floor plan first");
+    return;
+  }
+  const k = distance / measured;
+  history.change((site) => {
+    const bg = site.background;
+    if (bg) {
+      site.background = { ...bg, x: bg.x * k, y: bg.y * k, width: bg.width * k, height: bg.height * k };
+    }
+  });
+  say("");
+  status.textContent = `Scale set: ${(history.site.background!.width / history.site.background!.pixelsAcross * 100).toFixed(2)} cm a pixel`;
+  view = viewportFor(history.site);
+  chooseTool("select");
+});
+
+byId<HTMLButtonElement>("save-site").addEventListener("click", () => download("site.geojson", "application/geo+json", siteToGeoJson(history.site)));
+byId<HTMLButtonElement>("export-csv").addEventListener("click", () => download("site.csv", "text/csv", siteToCsv(history.site)));
+byId<HTMLButtonElement>("undo").addEventListener("click", () => history.undo() && refresh());
+byId<HTMLButtonElement>("redo").addEventListener("click", () => history.redo() && refresh());
+byId<HTMLButtonElement>("print-report").addEventListener("click", () => {
+  if (engine === null) return;
+  try {
+    const html = engine.siteReport(siteToGeoJson(history.site));
+    const frame = document.createElement("iframe");
+    frame.style.display = "none";
+    frame.srcdoc = html;
+    frame.onload = () => {
+      frame.contentWindow?.print();
+      setTimeout(() => frame.remove(), 1000);
+    };
+    document.body.append(frame);
+  } catch (failure) {
+    say(failure instanceof Error ? failure.message : String(failure));
+  }
+});
+for (const b of document.querySelectorAll<HTMLButtonElement>("#tools button")) {
+  b.addEventListener("click", () => chooseTool(b.dataset.tool ?? "select"));
+}
+window.addEventListener("resize", refresh);
+
+// For tests and the benchmark: the page's own state, read-only.
+Object.assign(window, {
+  planner: {
+    site: () => history.site,
+    solved: () => solved,
+    lastFrameMs: () => lastFrameMs,
+    geoJson: () => siteToGeoJson(history.site),
+    // Where a point of the plan is on the screen, for a test's pointer.
+    toScreen: ([x, y]: XY) => {
+      const matrix = svg.getScreenCTM();
+      const p = new DOMPoint(x, -y).matrixTransform(matrix ?? undefined);
+      return [p.x, p.y];
+    },
+    report: () => (engine ? engine.siteReport(siteToGeoJson(history.site)) : ""),
+    open: (text: string) => {
+      history.replace(siteFromGeoJson(text));
+      view = viewportFor(history.site);
+      refresh();
+    },
+  },
+});
+
+chooseTool("select");
+Engine.load()
+  .then((loaded) => {
+    engine = loaded;
+    status.textContent = "Figures by the engine of teleopt-calc";
+    refresh();
+  })
+  .catch((failure) => {
+    status.textContent = `The engine did not start: ${failure}`;
+  });
+
+export type { Site };

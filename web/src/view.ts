@@ -1,0 +1,168 @@
+// The plan drawn as SVG: metres on the plan, y up, so a point (x, y) sits at
+// (x, -y) in the drawing. Everything here draws; nothing computes coverage.
+import type { Regions, Ring, SolvedSite } from "./engine";
+import type { Site, XY } from "./model";
+
+const svgNs = "http://www.w3.org/2000/svg";
+
+// The band colours, lowest level first: the same order as the report's.
+const bandColours = ["#d9ecf7", "#a6d3ee", "#6bb3e0", "#f4c95d", "#ee8a3c", "#d1495b", "#7b2d8b"];
+
+export interface Viewport {
+  centre: XY;
+  metresAcross: number;
+}
+
+export interface Drawing {
+  tool: string;
+  selected: string | null;
+  pending: XY[]; // a wall, a zone or a scale being drawn
+}
+
+function element<K extends keyof SVGElementTagNameMap>(
+  name: K,
+  attributes: Record<string, string | number>,
+  parent?: Element,
+): SVGElementTagNameMap[K] {
+  const made = document.createElementNS(svgNs, name);
+  for (const [key, value] of Object.entries(attributes)) {
+    made.setAttribute(key, String(value));
+  }
+  parent?.append(made);
+  return made;
+}
+
+function ringPath(ring: Ring): string {
+  return ring.map(([x, y], i) => `${i === 0 ? "M" : "L"}${x} ${-y}`).join("") + "Z";
+}
+
+function regionsPath(regions: Regions): string {
+  return regions.map((polygon) => polygon.map(ringPath).join("")).join("");
+}
+
+function linePath(points: XY[]): string {
+  return points.map(([x, y], i) => `${i === 0 ? "M" : "L"}${x} ${-y}`).join("");
+}
+
+export function viewportFor(site: Site): Viewport {
+  const xs: number[] = [];
+  const ys: number[] = [];
+  const add = ([x, y]: XY) => {
+    xs.push(x);
+    ys.push(y);
+  };
+  site.cameras.forEach((c) => add([c.x, c.y]));
+  site.walls.forEach((w) => w.points.forEach(add));
+  site.zones.forEach((z) => z.points.forEach(add));
+  if (site.background) {
+    add([site.background.x, site.background.y]);
+    add([site.background.x + site.background.width, site.background.y + site.background.height]);
+  }
+  if (xs.length === 0) {
+    return { centre: [20, 15], metresAcross: 50 };
+  }
+  const [x0, x1, y0, y1] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+  return { centre: [(x0 + x1) / 2, (y0 + y1) / 2], metresAcross: Math.max(20, (x1 - x0) * 1.3, (y1 - y0) * 1.6) };
+}
+
+// Grid lines a round number of metres apart, some ten across the view.
+function gridStep(metresAcross: number): number {
+  const rough = metresAcross / 10;
+  const power = 10 ** Math.floor(Math.log10(rough));
+  return [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? power * 10;
+}
+
+export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | null, view: Viewport, drawing: Drawing): void {
+  const box = svg.getBoundingClientRect();
+  const aspect = box.height > 0 && box.width > 0 ? box.height / box.width : 0.7;
+  const across = view.metresAcross;
+  const down = across * aspect;
+  const left = view.centre[0] - across / 2;
+  const top = -(view.centre[1] + down / 2);
+  svg.setAttribute("viewBox", `${left} ${top} ${across} ${down}`);
+  const unit = across / 100; // a hundredth of the view, for strokes and text
+  svg.replaceChildren();
+
+  const defs = element("defs", {}, svg);
+  const hatch = element("pattern", { id: "gap-hatch", patternUnits: "userSpaceOnUse", width: unit * 1.2, height: unit * 1.2, patternTransform: "rotate(45)" }, defs);
+  element("line", { x1: 0, y1: 0, x2: 0, y2: unit * 1.2, stroke: "#c1121f", "stroke-width": unit * 0.35 }, hatch);
+
+  if (site.background) {
+    const b = site.background;
+    element("image", { href: b.href, x: b.x, y: -(b.y + b.height), width: b.width, height: b.height, preserveAspectRatio: "none", opacity: 0.85 }, svg);
+  }
+
+  const step = gridStep(across);
+  const grid = element("g", { class: "grid", stroke: "#c9d1db", "stroke-width": unit * 0.08 }, svg);
+  for (let x = Math.floor(left / step) * step; x <= left + across; x += step) {
+    element("line", { x1: x, y1: top, x2: x, y2: top + down }, grid);
+  }
+  for (let y = Math.floor(top / step) * step; y <= top + down; y += step) {
+    element("line", { x1: left, y1: y, x2: left + across, y2: y }, grid);
+  }
+
+  const footprints = element("g", { class: "footprints" }, svg);
+  for (const camera of solved?.cameras ?? []) {
+    const selected = camera.id === drawing.selected;
+    for (const band of camera.bands) {
+      element("path", { d: regionsPath(band.regions), fill: bandColours[band.rank % bandColours.length], "fill-opacity": selected ? 0.75 : 0.5, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
+    }
+    if (camera.hidden.length > 0) {
+      element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": 0.35, stroke: "none", "data-shadow": camera.id }, footprints);
+    }
+    if (camera.footprint.length > 0) {
+      element("path", { d: ringPath(camera.footprint), fill: "none", stroke: selected ? "#1d3557" : "#6c7a89", "stroke-width": unit * (selected ? 0.3 : 0.15) }, footprints);
+    }
+  }
+
+  const zones = element("g", { class: "zones" }, svg);
+  for (const zone of site.zones) {
+    const result = solved?.zones.find((z) => z.id === zone.id);
+    const colour = result === undefined ? "#495057" : result.passes ? "#2b9348" : "#c1121f";
+    element("path", { d: ringPath(zone.points), fill: colour, "fill-opacity": 0.08, stroke: colour, "stroke-width": unit * 0.3, "stroke-dasharray": `${unit} ${unit * 0.6}`, "data-zone": zone.id, class: zone.id === drawing.selected ? "selected" : "" }, zones);
+    for (const gap of result?.gaps ?? []) {
+      element("path", { d: ringPath(gap.ring), fill: "url(#gap-hatch)", stroke: "#c1121f", "stroke-width": unit * 0.1, "data-gap": zone.id }, zones);
+    }
+    const [cx, cy] = zone.points.reduce(([ax, ay], [x, y]) => [ax + x / zone.points.length, ay + y / zone.points.length], [0, 0]);
+    const label = element("text", { x: cx, y: -cy, "font-size": unit * 2, "text-anchor": "middle", fill: colour, class: "zone-label" }, zones);
+    label.textContent = result ? `${zone.id}: ${result.share_percent} %` : zone.id;
+  }
+
+  const walls = element("g", { class: "walls" }, svg);
+  for (const wall of site.walls) {
+    element("path", { d: linePath(wall.points), fill: "none", stroke: wall.id === drawing.selected ? "#e76f51" : "#212529", "stroke-width": unit * 0.6, "stroke-linecap": "round", "data-wall": wall.id }, walls);
+  }
+
+  const cameras = element("g", { class: "cameras" }, svg);
+  for (const camera of site.cameras) {
+    const verdict = solved?.cameras.find((c) => c.id === camera.id)?.verdict;
+    const colour = verdict === "pass" ? "#2b9348" : verdict === "fail" ? "#c1121f" : verdict === "error" ? "#9d0208" : "#1d3557";
+    const radians = (camera.bearing * Math.PI) / 180;
+    const handle: XY = [camera.x + Math.sin(radians) * unit * 5, camera.y + Math.cos(radians) * unit * 5];
+    element("line", { x1: camera.x, y1: -camera.y, x2: handle[0], y2: -handle[1], stroke: colour, "stroke-width": unit * 0.3 }, cameras);
+    element("circle", { cx: handle[0], cy: -handle[1], r: unit * 0.9, fill: "#fff", stroke: colour, "stroke-width": unit * 0.3, "data-handle": camera.id, class: "handle" }, cameras);
+    element("circle", { cx: camera.x, cy: -camera.y, r: unit * 1.3, fill: colour, stroke: camera.id === drawing.selected ? "#ffb703" : "#fff", "stroke-width": unit * 0.4, "data-camera-mark": camera.id, class: "camera" }, cameras);
+    const label = element("text", { x: camera.x + unit * 1.8, y: -camera.y - unit * 1.5, "font-size": unit * 1.8, fill: "#1d3557", class: "camera-label" }, cameras);
+    label.textContent = camera.id;
+  }
+
+  if (drawing.pending.length > 0) {
+    const colour = drawing.tool === "scale" ? "#e76f51" : "#1d3557";
+    element("path", { d: linePath(drawing.pending), fill: "none", stroke: colour, "stroke-width": unit * 0.3, "stroke-dasharray": `${unit} ${unit * 0.5}` }, svg);
+    for (const [x, y] of drawing.pending) {
+      element("circle", { cx: x, cy: -y, r: unit * 0.6, fill: colour }, svg);
+    }
+  }
+}
+
+// A pointer's position on the plan, in metres.
+export function planPoint(svg: SVGSVGElement, clientX: number, clientY: number): XY {
+  const matrix = svg.getScreenCTM();
+  if (matrix === null) {
+    return [0, 0];
+  }
+  const p = new DOMPoint(clientX, clientY).matrixTransform(matrix.inverse());
+  return [p.x, -p.y];
+}
+
+export { bandColours };

@@ -1,0 +1,152 @@
+// Journeys through the planner page in a real browser: Debian's chromium
+// driven by playwright-core, the page opened from the file system, every
+// figure it shows held against teleopt-calc's for the same site.
+// Usage: node tests/journeys.mjs PAGE.html TELEOPT-CALC OUTPUT-DIR
+// Exits 77 (skipped) when no chromium is found.
+import { execFileSync, spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { chromium } from "playwright-core";
+
+const [pagePath, calcPath, outDir] = process.argv.slice(2);
+const here = dirname(fileURLToPath(import.meta.url));
+const browserPath = [process.env.TELEOPT_CHROMIUM, "/usr/bin/chromium", "/usr/bin/chromium-browser"].find(
+  (path) => path && existsSync(path),
+);
+if (!browserPath) {
+  console.log("skipped: no chromium (set TELEOPT_CHROMIUM)");
+  process.exit(77);
+}
+mkdirSync(outDir, { recursive: true });
+
+const failures = [];
+function expect(what, ok, detail = "") {
+  if (!ok) failures.push(`${what}${detail ? `: ${detail}` : ""}`);
+}
+
+const browser = await chromium.launch({
+  executablePath: browserPath,
+  args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+});
+try {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+  const page = await context.newPage();
+  const consoleErrors = [];
+  page.on("console", (m) => m.type() === "error" && consoleErrors.push(m.text()));
+  page.on("pageerror", (e) => consoleErrors.push(String(e)));
+  const pageUrl = pathToFileURL(pagePath).href;
+  const fetched = [];
+  await page.route("**/*", (route) => {
+    const url = route.request().url();
+    if (url === pageUrl || url.startsWith("data:") || url.startsWith("blob:")) return route.continue();
+    fetched.push(url);
+    return route.abort();
+  });
+
+  const opened = Date.now();
+  await page.goto(pageUrl);
+  await page.getByText("Figures by the engine of teleopt-calc").waitFor({ timeout: 5000 });
+  const openMs = Date.now() - opened;
+
+  const screen = (xy) => page.evaluate((p) => window.planner.toScreen(p), xy);
+  async function clickAt(xy, options = {}) {
+    const [x, y] = await screen(xy);
+    await page.mouse.click(x, y, options);
+  }
+  async function dragFromTo(from, to) {
+    const [x0, y0] = await screen(from);
+    const [x1, y1] = await screen(to);
+    await page.mouse.move(x0, y0);
+    await page.mouse.down();
+    await page.mouse.move((x0 + x1) / 2, (y0 + y1) / 2, { steps: 4 });
+    await page.mouse.move(x1, y1, { steps: 4 });
+    await page.mouse.up();
+  }
+  const settle = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+  // The floor plan: 25 px a metre, taken as 20 until its 10 m mark is measured.
+  await page.setInputFiles("#plan-file", join(here, "fixtures/floor-plan.png"));
+  await settle();
+  await clickAt([2.5, 2.5]);
+  await clickAt([15, 2.5]);
+  await page.fill("#scale-form input", "10");
+  await page.press("#scale-form input", "Enter");
+  await settle();
+  const background = await page.evaluate(() => window.planner.site().background);
+  expect("the plan's scale", background && Math.abs(background.width - 40) < 1e-9, JSON.stringify(background?.width));
+
+  // Three cameras; one aimed by dragging its handle.
+  await page.click("button[data-tool=camera]");
+  for (const at of [[3, 3], [37, 3], [30, 27]]) await clickAt(at);
+  await page.click("button[data-tool=select]");
+  await settle();
+  const aimed = await page.evaluate(() => {
+    const c = window.planner.site().cameras[0];
+    const handle = document.querySelector(`[data-handle="${c.id}"]`);
+    return { id: c.id, handle: [Number(handle.getAttribute("cx")), -Number(handle.getAttribute("cy"))] };
+  });
+  await dragFromTo(aimed.handle, [20, 10]);
+  await settle();
+  const bearing = await page.evaluate(() => window.planner.site().cameras[0].bearing);
+  const expectedBearing = (Math.atan2(20 - 3, 10 - 3) * 180) / Math.PI;
+  expect("the camera aimed by its handle", Math.abs(bearing - expectedBearing) < 1, `${bearing} not ${expectedBearing}`);
+
+  // A zone and a wall.
+  await page.click("button[data-tool=zone]");
+  for (const at of [[26, 1], [39, 1], [39, 11], [26, 11]]) await clickAt(at);
+  await page.keyboard.press("Enter");
+  await page.click("button[data-tool=wall]");
+  await clickAt([25, 0.5]);
+  await clickAt([25, 12]);
+  await page.keyboard.press("Enter");
+  await settle();
+  const zoneLines = await page.$$eval("#zone-table td", (cells) => cells.map((c) => c.textContent));
+  expect("the zone's share is shown", zoneLines.length === 1 && /%/.test(zoneLines[0]), JSON.stringify(zoneLines));
+  await page.screenshot({ path: join(outDir, "planner-site.png") });
+
+  // Saved, the site gives the command the figures the page shows.
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-site")]);
+  const saved = join(outDir, "site.geojson");
+  await download.saveAs(saved);
+  const run = spawnSync(calcPath, ["plan", "--site", saved, "--grid"], { encoding: "utf8" });
+  expect("plan --site reads the saved site", run.status === 0 || run.status === 1, `${run.status}: ${run.stderr}`);
+  const commandLines = run.stdout.split("\n");
+  const shown = await page.evaluate(() => ({
+    zones: window.planner.solved().zones.map((z) => z.line),
+    cameras: window.planner.solved().cameras.map((c) => c.line),
+  }));
+  for (const line of [...shown.zones, ...shown.cameras]) {
+    expect("the page's line is the command's", commandLines.includes(line), `${JSON.stringify(line)} not in\n${run.stdout}`);
+  }
+
+  // A file that is not a site: the message, and the site still there.
+  await page.setInputFiles("#site-file", { name: "broken.geojson", mimeType: "application/json", buffer: Buffer.from('{"type":"Feature"') });
+  await page.locator("#message").waitFor({ state: "visible", timeout: 2000 });
+  expect("the message for a broken file", /not a site/.test(await page.textContent("#message")), await page.textContent("#message"));
+  expect("the site stays", (await page.evaluate(() => window.planner.site().cameras.length)) === 3);
+  await page.screenshot({ path: join(outDir, "planner-broken-file.png") });
+
+  // The report, printed: each camera on a page of its own.
+  const report = await page.evaluate(() => window.planner.report());
+  const printed = await context.newPage();
+  await printed.setContent(report);
+  const pdf = join(outDir, "planner-report.pdf");
+  writeFileSync(pdf, await printed.pdf({ format: "A4" }));
+  const pages = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f");
+  const ids = await page.evaluate(() => window.planner.site().cameras.map((c) => c.id));
+  for (const id of ids) {
+    expect(`a page for ${id}`, pages.some((p) => p.includes(id)), "");
+  }
+
+  expect("nothing fetched", fetched.length === 0, fetched.join(", "));
+  expect("no console error", consoleErrors.length === 0, consoleErrors.join("; "));
+  console.log(`the page opened in ${openMs} ms`);
+} finally {
+  await browser.close();
+}
+if (failures.length > 0) {
+  console.error(failures.join("\n"));
+  process.exit(1);
+}
+console.log("planner journeys: ok");
