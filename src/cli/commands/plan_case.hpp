@@ -92,9 +92,6 @@ class PlanReader {
 PlanResult solvePlan(const PlanCamera& camera, const optics::DetailStandard& standard,
                      optics::UnitsMode units);
 
-// The options plan reads; every other column passes through.
-std::span<const OptionUse> planOptionUses();
-
 // "pass" or "fail".
 std::string_view verdictWord(const PlanResult& r);
 std::string_view shortfallText(PlanShortfall shortfall);

@@ -318,8 +318,6 @@ constexpr auto planTable = commandTable(
 
 }  // namespace
 
-std::span<const OptionUse> planOptionUses() { return planOptions; }
-
 std::unique_ptr<Command> makePlanCommand() { return std::make_unique<TabledCommand<Plan, planTable>>(); }
 
 }  // namespace cli

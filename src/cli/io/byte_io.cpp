@@ -70,15 +70,6 @@ void FdSink::widenPipe() {
     (void)::fcntl(file_.fd(), F_SETPIPE_SZ, pipeBytes);
 }
 
-void writeWholeFile(const std::string& path, std::string_view bytes) {
-  constexpr mode_t everyoneMayRead = 0666;  // less the umask
-  guarded([&] {
-    sys::File file = sys::File::open(path, O_WRONLY | O_CREAT | O_TRUNC, everyoneMayRead);
-    file.writeAll(bytes);
-    file.close();
-  });
-}
-
 // Left uninitialised: only what is put is written.
 Output::Output(ByteSink& sink) : sink_(sink), bytes_(new char[capacity]) {}
 

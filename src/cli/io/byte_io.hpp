@@ -102,10 +102,6 @@ class DiscardSink : public ByteSink {
   void write(std::string_view) override {}
 };
 
-// Creates or replaces the file of a path with these bytes; IoFailure naming
-// the path.
-void writeWholeFile(const std::string& path, std::string_view bytes);
-
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string_view text = {}) : text_(text) {}

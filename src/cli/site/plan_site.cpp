@@ -255,8 +255,6 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
 
 }  // namespace
 
-bool siteGiven(const SiteRunOptions& options) { return !options.site.empty(); }
-
 std::string_view siteOptionWithoutSite(const SiteRunOptions& options) {
   if (options.grid) return "--grid";
   if (!options.geojson.empty()) return "--geojson";

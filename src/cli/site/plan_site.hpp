@@ -22,7 +22,6 @@ struct SiteRunOptions {
   std::string camerasCsv;       // --batch: a plan CSV of placed cameras, added to the site's
 };
 
-bool siteGiven(const SiteRunOptions& options);
 // The first site option given without --site ("--geojson"), or empty.
 std::string_view siteOptionWithoutSite(const SiteRunOptions& options);
 
