@@ -56,8 +56,6 @@ constexpr float largestSideMm = 100;
 constexpr float largestDenominator = 10;
 constexpr float smallestDenominator = 0.5f;
 
-}  // namespace
-
 FormatChoice readFormat(std::string_view formatText, std::string_view aspectText, Option option) {
   const std::string_view text = trimmed(formatText);
   if (text.empty()) throw CaseFailure(optionName(option), "missing value");
@@ -102,6 +100,8 @@ FormatChoice readFormat(std::string_view formatText, std::string_view aspectText
   }
   return choice;
 }
+
+}  // namespace
 
 std::string formatLabel(std::string_view formatText, std::string_view aspectText,
                         const FormatChoice& choice) {

@@ -22,12 +22,6 @@ struct FormatChoice {
   double heightMm = 0;
 };
 
-// A format as --format and --aspect name it: a key a to d, a label 1/3, 1/2,
-// 2/3 or 1 (exactly the program's rows), 1/N or 1/N.N (diagonal by the
-// optical format rule, 4:3), or WxH in mm; an aspect W:H keeps a named
-// format's diagonal. Raises CaseFailure for anything else.
-FormatChoice readFormat(std::string_view formatText, std::string_view aspectText, Option option);
-
 // The name the text output gives a format: "1/2 inch", "1/2.8 inch 16:9",
 // "5.6x3.1 mm".
 std::string formatLabel(std::string_view formatText, std::string_view aspectText, const FormatChoice& choice);
@@ -36,6 +30,10 @@ std::string formatLabel(std::string_view formatText, std::string_view aspectText
 // read are kept.
 class FormatReader {
  public:
+  // A format as --format and --aspect name it: a key a to d, a label 1/3,
+  // 1/2, 2/3 or 1 (exactly the program's rows), 1/N or 1/N.N (diagonal by
+  // the optical format rule, 4:3), or WxH in mm; an aspect W:H keeps a named
+  // format's diagonal. Raises CaseFailure for anything else.
   const FormatChoice& read(std::string_view formatText, std::string_view aspectText, Option option);
 
  private:

@@ -118,6 +118,8 @@ float readLensMm(std::string_view text, Option option) {
   return lensMm(readNumber(text, option), text, option);
 }
 
+namespace {
+
 Resolution readResolution(std::string_view text, Option option) {
   const auto [across, down] = pairParts(text, option, "xX", "not a resolution WxH such as 1920x1080");
   const auto pixels = [&](std::string_view part) {
@@ -128,6 +130,8 @@ Resolution readResolution(std::string_view text, Option option) {
   };
   return {pixels(across), pixels(down)};
 }
+
+}  // namespace
 
 Resolution ResolutionReader::read(std::string_view text, Option option) {
   for (const Entry& entry : entries_) {

@@ -47,13 +47,11 @@ struct Resolution {
   float horizontalPixels;
   float verticalPixels;
 };
-// "1920x1080": whole pixels.
-Resolution readResolution(std::string_view text, Option option);
-
 // A batch's rows name a few resolutions over and over: the last few read
 // are kept.
 class ResolutionReader {
  public:
+  // "1920x1080": whole pixels.
   Resolution read(std::string_view text, Option option);
 
  private:

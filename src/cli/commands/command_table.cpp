@@ -2,6 +2,8 @@
 
 namespace cli {
 
+namespace {
+
 std::string_view unitSuffix(Unit unit, const RunOptions& run) {
   switch (unit) {
     case Unit::None: break;
@@ -14,6 +16,8 @@ std::string_view unitSuffix(Unit unit, const RunOptions& run) {
   }
   return {};
 }
+
+}  // namespace
 
 std::string repeatedName(std::string_view name, Unit unit, Repeat repeat, std::size_t index,
                          const RunOptions& run) {

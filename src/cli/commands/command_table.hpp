@@ -133,7 +133,6 @@ constexpr bool linesComplete(const std::array<Line, Size>& lines) {
   return true;
 }
 
-std::string_view unitSuffix(Unit unit, const RunOptions& run);
 // Inline: a batch asks it for every row of every case.
 inline std::size_t repeatCount(Repeat repeat, const RunOptions& run) {
   switch (repeat) {

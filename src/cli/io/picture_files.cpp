@@ -82,6 +82,9 @@ std::string pictureFileName(std::string_view caseName, long line, std::set<std::
   return name + ".svg";
 }
 
+namespace {
+
+// The directory, made if missing; UsageFailure when it is not one.
 void makePictureDirectory(const std::string& path) {
   constexpr mode_t everyoneMaySee = 0777;  // less the umask
   if (::mkdir(path.c_str(), everyoneMaySee) == 0 || errno == EEXIST) {
@@ -91,6 +94,8 @@ void makePictureDirectory(const std::string& path) {
   }
   throw UsageFailure("--svg-dir: cannot make " + path + ": " + std::generic_category().message(errno));
 }
+
+}  // namespace
 
 PictureDirectory::PictureDirectory(const std::string& path) {
   makePictureDirectory(path);

@@ -33,9 +33,6 @@ void refuseInputAsOutput(std::string_view option, const std::string& output, con
 // most 200 bytes; a name in `used` gets "-line-N" added.
 std::string pictureFileName(std::string_view caseName, long line, std::set<std::string>& used);
 
-// The directory, made if missing; UsageFailure when it is not one.
-void makePictureDirectory(const std::string& path);
-
 // The pictures of a run in their directory (made if missing), each replaced
 // whole or not at all, never through a symbolic link planted there, and made
 // durable a group at a time. Pictures may be written from several threads.

@@ -7,6 +7,55 @@ namespace cli {
 
 namespace {
 
+// Bytes that are not UTF-8 become U+FFFD, as in every writer.
+void putCsvCell(Output& out, std::string_view cell) {
+  if (!format::isValidUtf8(cell)) return putCsvCell(out, format::withReplacements(cell));
+  bool plain = true;
+  for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) return out.put(cell);
+  out.put('"');
+  for (const char c : cell) {
+    if (c == '"') out.put('"');
+    out.put(c);
+  }
+  out.put('"');
+}
+
+// JSON text must be UTF-8: a byte that is not part of a valid character (a
+// cell from a file in another encoding) is written as U+FFFD.
+void putJsonString(Output& out, std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out.put('"');
+  while (!text.empty()) {
+    const char c = text.front();
+    const auto byte = static_cast<unsigned char>(c);
+    std::size_t taken = 1;
+    if (c == '"' || c == '\\') {
+      out.put('\\');
+      out.put(c);
+    } else if (byte < 0x20) {
+      out.put("\\u00");
+      out.put(hex[byte >> 4]);
+      out.put(hex[byte & 15]);
+    } else if (byte < 0x80) {
+      out.put(c);
+    } else if ((taken = format::utf8CharacterLength(text)) > 0) {
+      out.put(text.substr(0, taken));
+    } else {
+      out.put("\\ufffd");
+      taken = 1;
+    }
+    text.remove_prefix(taken);
+  }
+  out.put('"');
+}
+
+// "distance: must be above 0" or, without a column, the reason alone.
+std::string failureText(const CaseFailure& failure) {
+  if (failure.column().empty()) return failure.what();
+  return failure.column() + ": " + failure.what();
+}
+
 void putNumber(Output& out, const FieldValue& value) {
   if (value.wide) {
     out.number(value.number);
@@ -223,49 +272,6 @@ std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& name
   return std::make_unique<TextWriter>(std::move(textHeading));
 }
 
-// Bytes that are not UTF-8 become U+FFFD, as in every writer.
-void putCsvCell(Output& out, std::string_view cell) {
-  if (!format::isValidUtf8(cell)) return putCsvCell(out, format::withReplacements(cell));
-  bool plain = true;
-  for (const char c : cell) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
-  if (plain) return out.put(cell);
-  out.put('"');
-  for (const char c : cell) {
-    if (c == '"') out.put('"');
-    out.put(c);
-  }
-  out.put('"');
-}
-
-// JSON text must be UTF-8: a byte that is not part of a valid character (a
-// cell from a file in another encoding) is written as U+FFFD.
-void putJsonString(Output& out, std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  out.put('"');
-  while (!text.empty()) {
-    const char c = text.front();
-    const auto byte = static_cast<unsigned char>(c);
-    std::size_t taken = 1;
-    if (c == '"' || c == '\\') {
-      out.put('\\');
-      out.put(c);
-    } else if (byte < 0x20) {
-      out.put("\\u00");
-      out.put(hex[byte >> 4]);
-      out.put(hex[byte & 15]);
-    } else if (byte < 0x80) {
-      out.put(c);
-    } else if ((taken = format::utf8CharacterLength(text)) > 0) {
-      out.put(text.substr(0, taken));
-    } else {
-      out.put("\\ufffd");
-      taken = 1;
-    }
-    text.remove_prefix(taken);
-  }
-  out.put('"');
-}
-
 bool isOutputName(const FieldNames& names, std::string_view column) {
   const std::string key = optionKey(column);
   if (key == "error" || key == "line" || key == "column") return true;
@@ -279,11 +285,6 @@ std::string caseName(long line, const InputRow& inputs, std::string_view alone) 
   if (!inputs.passed.empty() && !inputs.passed.front().second.empty())
     return std::string(inputs.passed.front().second);
   return line > 0 ? "line-" + std::to_string(line) : std::string(alone);
-}
-
-std::string failureText(const CaseFailure& failure) {
-  if (failure.column().empty()) return failure.what();
-  return failure.column() + ": " + failure.what();
 }
 
 }  // namespace cli

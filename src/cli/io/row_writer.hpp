@@ -50,9 +50,6 @@ class RowWriter {
 std::unique_ptr<RowWriter> makeRowWriter(OutputKind kind, const FieldNames& names,
                                          std::vector<std::string> inputColumns, std::string textHeading);
 
-void putCsvCell(Output& out, std::string_view cell);
-void putJsonString(Output& out, std::string_view text);
-
 // Names no input column may take, as the output has them already: the
 // fields, "error", and "line" and "column" of JSON.
 bool isOutputName(const FieldNames& names, std::string_view column);
@@ -61,8 +58,5 @@ bool isOutputName(const FieldNames& names, std::string_view column);
 // summary: its first passed-through cell, else "line-N", else (the case of
 // the command line) `alone`.
 std::string caseName(long line, const InputRow& inputs, std::string_view alone = "the case");
-
-// "distance: must be above 0" or, without a column, the reason alone.
-std::string failureText(const CaseFailure& failure);
 
 }  // namespace cli

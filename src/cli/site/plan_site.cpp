@@ -253,6 +253,16 @@ void writeHtml(const std::string& path, const SiteModel& model, const site::Site
   writePicture(path, page.str());
 }
 
+// One line a zone, then a line a camera, then the site's summary.
+std::string siteText(const SiteModel& model, const site::SiteCover& cover) {
+  std::string text = "Each zone: its level, the share covered at it, the cameras that cover it, its gaps\n";
+  for (std::size_t z = 0; z < cover.zones.size(); ++z) text += zoneLine(model, z, cover.zones[z]);
+  text += "Each camera: where it hangs and looks, its footprint, the zones it covers\n";
+  for (std::size_t i = 0; i < cover.cameras.size(); ++i) text += cameraLine(model, i, cover);
+  text += summaryLine(model, cover);
+  return text;
+}
+
 }  // namespace
 
 std::string_view siteOptionWithoutSite(const SiteRunOptions& options) {
@@ -262,15 +272,6 @@ std::string_view siteOptionWithoutSite(const SiteRunOptions& options) {
   if (!options.background.empty()) return "--background";
   if (!options.backgroundPlace.empty()) return "--background-place";
   return {};
-}
-
-std::string siteText(const SiteModel& model, const site::SiteCover& cover) {
-  std::string text = "Each zone: its level, the share covered at it, the cameras that cover it, its gaps\n";
-  for (std::size_t z = 0; z < cover.zones.size(); ++z) text += zoneLine(model, z, cover.zones[z]);
-  text += "Each camera: where it hangs and looks, its footprint, the zones it covers\n";
-  for (std::size_t i = 0; i < cover.cameras.size(); ++i) text += cameraLine(model, i, cover);
-  text += summaryLine(model, cover);
-  return text;
 }
 
 int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std::string& htmlPath,

@@ -32,7 +32,4 @@ std::string_view siteOptionWithoutSite(const SiteRunOptions& options);
 int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std::string& htmlPath,
                 Output& out);
 
-// One line a zone, then a line a camera, then the site's summary.
-std::string siteText(const SiteModel& model, const site::SiteCover& cover);
-
 }  // namespace cli

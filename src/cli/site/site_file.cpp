@@ -251,6 +251,9 @@ SiteFile readSiteFile(std::string_view text, bool grid) {
   return file;
 }
 
+namespace {
+
+// Reads a point from a cell in WKT: POINT (X Y).
 site::Point readWktPoint(std::string_view text) {
   site::Point point;
   try {
@@ -262,6 +265,8 @@ site::Point readWktPoint(std::string_view text) {
     throw SiteFileError("not a WKT POINT: " + std::string(text));
   return point;
 }
+
+}  // namespace
 
 void addCsvCameras(std::string_view csv, bool grid, SiteFile& file) {
   StringSource source(csv);

@@ -75,9 +75,6 @@ struct SiteFile {
 // `grid` metres on the site's own plan. Throws SiteFileError.
 SiteFile readSiteFile(std::string_view text, bool grid);
 
-// Reads a point from a cell in WKT: POINT (X Y).
-site::Point readWktPoint(std::string_view text);
-
 // Adds the cameras of a plan CSV to a site: a row a camera, placed by x and
 // y columns (or a position column in WKT) in the site's coordinates, looking
 // along a bearing column or at aim_x and aim_y; every other column as plan
