@@ -1,7 +1,14 @@
 #include "cli/command_line.hpp"
 
-#include "cli/batch/batch.hpp"
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "cli/case/usage_failure.hpp"
 #include "cli/case/value_reading.hpp"
+#include "cli/help_text.hpp"
 
 namespace cli {
 

@@ -9,7 +9,6 @@
 
 #include "cli/case/option.hpp"
 #include "cli/commands/command.hpp"
-#include "cli/help_text.hpp"
 #include "cli/run_option_table.hpp"
 
 namespace cli {

@@ -1,6 +1,10 @@
 #include "cli/completions.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
+#include <type_traits>
+#include <utility>
 
 #include "cli/command_line.hpp"
 

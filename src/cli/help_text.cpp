@@ -1,5 +1,7 @@
 #include "cli/help_text.hpp"
 
+#include <utility>
+
 #include "version.hpp"
 
 namespace cli {

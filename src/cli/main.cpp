@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <string>
+
 #include "cli/io/byte_io.hpp"
 #include "cli/program.hpp"
 #include "sys/signal_action.hpp"

@@ -1,13 +1,9 @@
 #include "cli/program.hpp"
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -15,21 +11,29 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/batch/batch.hpp"
 #include "cli/batch/pipeline.hpp"
 #include "cli/case/levels_file.hpp"
+#include "cli/case/run_options.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/command_line.hpp"
+#include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/commands/run_observer.hpp"
+#include "cli/help_text.hpp"
 #include "cli/io/picture_files.hpp"
+#include "cli/io/row_writer.hpp"
+#include "cli/run_option_table.hpp"
 #include "cli/site/plan_site.hpp"
+#include "cli/site/site_file.hpp"
 #include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
+#include "optics/units.hpp"
 #include "report/coverage_svg.hpp"
-#include "sys/atomic_file.hpp"
-#include "sys/system_failure.hpp"
 
 namespace cli {
 

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <sstream>
+#include <system_error>
 
-#include "cli/batch/batch.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "cli/case/value_reading.hpp"
 #include "optics/detail_levels.hpp"
 

@@ -1,6 +1,8 @@
 #include "cli/usage_messages.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "cli/command_line.hpp"
 

@@ -7,7 +7,9 @@
 #include <limits>
 #include <numbers>
 #include <thread>
+#include <utility>
 
+#include "optics/lens_projection.hpp"
 #include "optics/mounting.hpp"
 #include "optics/units.hpp"
 

@@ -4,13 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/batch/batch.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/usage_failure.hpp"
+#include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/io/byte_io.hpp"
+#include "cli/io/row_writer.hpp"
 
 namespace {
 

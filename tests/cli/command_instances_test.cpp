@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/case/fields.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
+#include "report/coverage_svg.hpp"
 
 namespace {
 

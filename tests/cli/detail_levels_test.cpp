@@ -2,13 +2,16 @@
 // in the three commands, printed figures that still reach the level when
 // typed back, and cameras as datasheets give them, worked out by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
+#include "cli/case/run_options.hpp"
 #include "cli/site/site_model.hpp"
 #include "site/site.hpp"
 

@@ -7,10 +7,15 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/batch/batch.hpp"
+#include "cli/case/fields.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/io/byte_io.hpp"
+#include "cli/io/row_writer.hpp"
 
 namespace {
 

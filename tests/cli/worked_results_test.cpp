@@ -4,22 +4,29 @@
 // and CSV output, filled into the page's templates, must give those lines too.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "calc/calculation_context.hpp"
 #include "calc/calculator_pages.hpp"
 #include "calc_run.hpp"
 #include "chart/calculation_chart.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
+#include "console/screen.hpp"
 #include "format/number_text.hpp"
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
+#include "optics/units.hpp"
 #include "support/screen_dump.hpp"
 #include "support/scripted_terminal.hpp"
+#include "sys/run_end.hpp"
 
 using optics::UnitsMode;
 

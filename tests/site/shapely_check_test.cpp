@@ -3,14 +3,20 @@
 // written as WKT, joined by Python and compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <numbers>
+#include <optional>
 #include <random>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "optics/camera.hpp"
+#include "site/geometry.hpp"
 #include "site/site.hpp"
 #include "support/source_paths.hpp"
 #include "support/temporary_directory.hpp"

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "optics/lens_projection.hpp"
+#include "optics/units.hpp"
 
 namespace {
 

@@ -1,13 +1,21 @@
 #include "cli/batch/batch.hpp"
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/batch/case_runner.hpp"
+#include "cli/batch/chunk_buffer.hpp"
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
 #include "cli/batch/pipeline.hpp"
+#include "cli/case/case_failure.hpp"
+#include "cli/case/fields.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "cli/case/value_reading.hpp"
 
 namespace cli {

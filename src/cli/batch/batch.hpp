@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
+#include "cli/case/option.hpp"
 #include "cli/case/run_options.hpp"
-#include "cli/case/usage_failure.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/run_observer.hpp"
 #include "cli/io/byte_io.hpp"

@@ -1,13 +1,17 @@
 #include "cli/batch/case_runner.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
+#include <utility>
 
-#include "cli/batch/batch.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "cli/case/value_reading.hpp"
 #include "format/utf8_text.hpp"
+#include "optics/failure.hpp"
 
 namespace cli {
 

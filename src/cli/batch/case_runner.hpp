@@ -1,15 +1,19 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
+#include "cli/case/case_failure.hpp"
+#include "cli/case/fields.hpp"
+#include "cli/case/option.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/run_observer.hpp"

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <system_error>
 
 #include "cli/case/value_reading.hpp"
 #include "sys/file.hpp"

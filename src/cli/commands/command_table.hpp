@@ -14,6 +14,7 @@
 #include "cli/case/run_options.hpp"
 #include "format/template.hpp"
 #include "optics/detail_levels.hpp"
+#include "optics/units.hpp"
 
 namespace cli {
 

@@ -1,7 +1,10 @@
 #include "cli/commands/common_fields.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "cli/case/case_failure.hpp"
 #include "cli/case/shortest_number.hpp"
 #include "cli/commands/command.hpp"
 #include "optics/failure.hpp"

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "cli/case/fields.hpp"
 #include "cli/case/format_reading.hpp"
 #include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command_table.hpp"
-#include "optics/angle_of_view.hpp"
 #include "optics/camera.hpp"
+#include "optics/lens_projection.hpp"
 
 namespace cli {
 

@@ -1,6 +1,8 @@
 #include "cli/commands/detail_text.hpp"
 
-#include <cmath>
+#include <array>
+#include <cstddef>
+#include <span>
 
 #include "cli/case/case_failure.hpp"
 #include "cli/case/option.hpp"

@@ -1,16 +1,29 @@
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "cli/case/format_reading.hpp"
+#include "cli/case/fields.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
-#include "optics/angle_of_view.hpp"
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
+#include "optics/safe_figures.hpp"
+#include "optics/units.hpp"
+#include "report/coverage_svg.hpp"
 
 namespace cli {
 

@@ -1,13 +1,25 @@
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "cli/case/case_failure.hpp"
+#include "cli/case/fields.hpp"
 #include "cli/case/format_reading.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/option_help.hpp"
+#include "optics/failure.hpp"
 #include "optics/image_format.hpp"
 #include "optics/sensor_format.hpp"
 

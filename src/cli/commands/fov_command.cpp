@@ -1,16 +1,32 @@
 #include <array>
-#include <cmath>
-#include <numbers>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/case/fields.hpp"
 #include "cli/case/format_reading.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
 #include "format/result_lines.hpp"
+#include "optics/angle_of_view.hpp"
 #include "optics/calculator_cases.hpp"
+#include "optics/camera.hpp"
+#include "optics/failure.hpp"
+#include "optics/field_of_view.hpp"
+#include "optics/sensor_format.hpp"
+#include "optics/units.hpp"
+#include "report/coverage_svg.hpp"
 #include "report/markup_text.hpp"
 
 namespace cli {

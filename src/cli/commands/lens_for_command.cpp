@@ -1,10 +1,20 @@
-#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/case/fields.hpp"
 #include "cli/case/format_reading.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/case/shortest_number.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/detail_text.hpp"
@@ -12,7 +22,10 @@
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/focal_length.hpp"
+#include "optics/image_format.hpp"
 #include "optics/lens_for_density.hpp"
+#include "optics/safe_figures.hpp"
+#include "optics/sensor_format.hpp"
 
 namespace cli {
 

@@ -1,10 +1,21 @@
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
 
+#include "cli/case/case_failure.hpp"
+#include "cli/case/fields.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "format/number_text.hpp"
 #include "format/result_lines.hpp"
+#include "optics/failure.hpp"
 #include "optics/monitor.hpp"
 #include "optics/units.hpp"
 

@@ -1,13 +1,14 @@
 #include "cli/commands/plan_case.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "cli/case/case_failure.hpp"
+#include "cli/case/format_reading.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/detail_text.hpp"
 #include "optics/camera.hpp"
+#include "optics/failure.hpp"
+#include "optics/image_format.hpp"
 #include "optics/safe_figures.hpp"
+#include "optics/sensor_format.hpp"
 #include "optics/units.hpp"
 #include "report/markup_text.hpp"
 

@@ -8,11 +8,11 @@
 #include "cli/case/option.hpp"
 #include "cli/case/run_options.hpp"
 #include "cli/case/value_reading.hpp"
-#include "cli/commands/command.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/lens_for_density.hpp"
 #include "optics/mounting.hpp"
+#include "optics/units.hpp"
 
 namespace cli {
 

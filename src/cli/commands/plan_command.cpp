@@ -1,14 +1,32 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/case/fields.hpp"
+#include "cli/case/option.hpp"
+#include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
+#include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
+#include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_summary.hpp"
+#include "cli/commands/run_observer.hpp"
+#include "optics/detail_levels.hpp"
+#include "optics/failure.hpp"
+#include "optics/lens_for_density.hpp"
+#include "optics/mounting.hpp"
+#include "optics/units.hpp"
 #include "report/markup_text.hpp"
 
 namespace cli {

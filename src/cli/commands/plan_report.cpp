@@ -1,10 +1,18 @@
 #include "cli/commands/plan_report.hpp"
 
 #include <cmath>
-#include <sstream>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "cli/commands/detail_text.hpp"
 #include "optics/camera.hpp"
+#include "optics/detail_levels.hpp"
+#include "optics/lens_for_density.hpp"
+#include "optics/lens_projection.hpp"
+#include "optics/mounting.hpp"
+#include "optics/units.hpp"
 #include "report/ground_view_svg.hpp"
 #include "report/markup_text.hpp"
 #include "report/side_view_svg.hpp"

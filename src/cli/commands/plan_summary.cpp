@@ -6,18 +6,29 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "cli/case/case_failure.hpp"
+#include "cli/case/value_reading.hpp"
+#include "cli/commands/command.hpp"
 #include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_report.hpp"
+#include "cli/io/byte_io.hpp"
 #include "cli/io/picture_files.hpp"
+#include "cli/io/row_writer.hpp"
 #include "format/utf8_text.hpp"
+#include "optics/camera.hpp"
+#include "optics/detail_levels.hpp"
+#include "optics/lens_for_density.hpp"
+#include "optics/mounting.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_report_html.hpp"
-#include "sys/atomic_file.hpp"
-#include "sys/system_failure.hpp"
 
 namespace cli {
 

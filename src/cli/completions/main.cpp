@@ -1,6 +1,8 @@
 // teleopt-completions SHELL: the completion script of teleopt-calc for bash,
 // zsh or fish, made at build time from the program's own tables.
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "cli/commands/commands.hpp"
 #include "cli/completions.hpp"

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "cli/case/usage_failure.hpp"
 #include "cli/io/byte_io.hpp"

@@ -1,5 +1,7 @@
 #include "cli/io/row_writer.hpp"
 
+#include <cstddef>
+
 #include "cli/case/option.hpp"
 #include "format/utf8_text.hpp"
 

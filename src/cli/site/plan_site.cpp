@@ -1,15 +1,32 @@
 #include "cli/site/plan_site.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
 
+#include "cli/commands/plan_case.hpp"
 #include "cli/io/picture_files.hpp"
+#include "cli/site/site_file.hpp"
 #include "cli/site/site_geojson.hpp"
+#include "cli/site/site_model.hpp"
+#include "optics/camera.hpp"
+#include "optics/detail_levels.hpp"
+#include "optics/mounting.hpp"
+#include "optics/safe_figures.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_map_svg.hpp"
 #include "report/site_opening.hpp"
 #include "report/site_report_html.hpp"
+#include "site/geometry.hpp"
+#include "site/site.hpp"
+#include "sys/file.hpp"
 #include "sys/regular_file.hpp"
 #include "sys/system_failure.hpp"
 

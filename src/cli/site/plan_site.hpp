@@ -5,8 +5,6 @@
 
 #include "cli/case/run_options.hpp"
 #include "cli/io/byte_io.hpp"
-#include "cli/site/site_model.hpp"
-#include "site/site.hpp"
 
 namespace cli {
 

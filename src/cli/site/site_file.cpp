@@ -3,8 +3,12 @@
 #include <proj.h>
 
 #include <cmath>
-#include <limits>
+#include <cstdlib>
+#include <exception>
+#include <locale>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 
 #include "cli/batch/csv_reader.hpp"

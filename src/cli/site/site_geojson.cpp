@@ -1,6 +1,14 @@
 #include "cli/site/site_geojson.hpp"
 
+#include <cstddef>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "optics/detail_levels.hpp"
+#include "site/geometry.hpp"
 
 namespace cli {
 namespace {

@@ -1,15 +1,27 @@
 #include "cli/site/site_model.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "cli/case/case_failure.hpp"
 #include "cli/case/option.hpp"
 #include "cli/case/value_reading.hpp"
+#include "cli/commands/command.hpp"
 #include "cli/commands/detail_text.hpp"
 #include "cli/commands/plan_case.hpp"
+#include "optics/camera.hpp"
+#include "optics/detail_levels.hpp"
 #include "optics/failure.hpp"
+#include "optics/units.hpp"
+#include "site/geometry.hpp"
 
 namespace cli {
 namespace {

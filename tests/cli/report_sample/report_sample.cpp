@@ -1,7 +1,7 @@
 // Writes a site report of four cameras from fixed figures, for the browser
 // test: one that passes, one that fails, two rows in error, added in that
 // order. Usage: report_sample FILE (or - for standard output).
-#include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <optional>
