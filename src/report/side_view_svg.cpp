@@ -422,9 +422,4 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   return svg;
 }
 
-void writeSideViewSvg(std::ostream& out, const SideViewPicture& picture) {
-  const std::string svg = sideViewSvg(picture);
-  out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
-}
-
 }  // namespace report
