@@ -93,9 +93,14 @@ std::string loadExportDirectory() {
   return *std::move(directory);
 }
 
+namespace {
+
+// Replaces lensdir.cfg with the directory as a quoted text item and CR LF.
 void keepExportDirectory(std::string_view directory) {
   replaceFile(std::string(exportDirectoryFile), format::quotedTextItem(directory) + std::string(lineEnd));
 }
+
+}  // namespace
 
 void askExportDirectory(console::Console& console) {
   console.clearScreen();

@@ -173,13 +173,13 @@ class RoundedDigits {
   int carryTo_ = 0;
 };
 
-}  // namespace
-
 void appendPlainNumberText(std::string& out, float x) {
   const Decimal16 d = decimal16(x);
   out += d.negative ? '-' : ' ';
   appendUnsignedText(out, d);
 }
+
+}  // namespace
 
 std::string plainNumberText(float x) {
   std::string text;
