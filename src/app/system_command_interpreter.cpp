@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/command_interpreter.hpp"
-#include "console/failure.hpp"
 #include "sys/child_process.hpp"
 #include "sys/run_end.hpp"
 #include "sys/signal_action.hpp"

@@ -1,9 +1,7 @@
 #include "report/markup_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 
 #include "format/utf8_text.hpp"

@@ -4,8 +4,6 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -17,7 +15,6 @@
 
 using optics::MountedCamera;
 using report::SideViewPicture;
-namespace fs = std::filesystem;
 
 namespace {
 
