@@ -6,6 +6,7 @@
 
 #include "chart/chart_files.hpp"
 #include "format/quoted_text.hpp"
+#include "sys/file.hpp"
 #include "sys/regular_file.hpp"
 #include "sys/system_failure.hpp"
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <system_error>
 
 #include "format/utf8_text.hpp"
 #include "optics/safe_figures.hpp"

@@ -14,7 +14,6 @@
 #include "support/installed_tools.hpp"
 
 using optics::MountedCamera;
-using report::SideViewPicture;
 
 namespace {
 

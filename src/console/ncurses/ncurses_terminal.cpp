@@ -23,6 +23,7 @@
 #include "console/ncurses/ncurses_keys.hpp"
 #include "console/ncurses/terminfo_text.hpp"
 #include "sys/end_signal.hpp"
+#include "sys/run_end.hpp"
 
 namespace console {
 
