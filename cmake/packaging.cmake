@@ -11,9 +11,27 @@ foreach(page ${TELEOPT_MAN_PAGES})
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The pictures the README shows, beside it as its links expect.
+file(STRINGS ${PROJECT_SOURCE_DIR}/README.md readme_pictures REGEX "!\\[[^]]*\\]\\([^)]+\\)")
+foreach(line IN LISTS readme_pictures)
+  string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]+\\)" links "${line}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^.*\\(([^)]+)\\)$" "\\1" picture "${link}")
+    get_filename_component(picture_dir "${picture}" DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${picture} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${picture_dir})
+  endforeach()
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+# teleopt-calc's shell completions, where bash, zsh and fish look for them.
+if(TARGET teleopt_completions)
+  install(FILES ${PROJECT_BINARY_DIR}/completions/teleopt-calc
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES ${PROJECT_BINARY_DIR}/completions/_teleopt-calc
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  install(FILES ${PROJECT_BINARY_DIR}/completions/teleopt-calc.fish
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+endif()
 
-set(TELEOPT_PACKAGE_MAINTAINER "Teleoptimetrics II developers <teleopt@example.org>"
-    CACHE STRING "The Debian package's Maintainer field")
 
 # The licence as Debian's machine-readable copyright file: the copyright line
 # of LICENSE as its Copyright field, the permission notice after it as the
@@ -33,6 +51,35 @@ foreach(line IN LISTS license_lines)
   endif()
 endforeach()
 string(REGEX REPLACE "^ \\.\n" "" license_text "${license_text}")
+# The libraries whose code is compiled into a program, as header libraries
+# are (a shared library has its own package and copyright file): the Debian
+# package, the files of it that are compiled in, the program. A paragraph
+# each, from the copyright file of that package.
+set(TELEOPT_EMBEDDED_LIBRARIES
+    "libcli11-dev|/usr/include/CLI/*|teleopt-calc"
+    "nlohmann-json3-dev|/usr/include/nlohmann/*|teleopt-calc"
+    "libboost1.74-dev|/usr/include/boost/*|teleopt-calc")
+set(embedded "")
+foreach(row IN LISTS TELEOPT_EMBEDDED_LIBRARIES)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 package)
+  list(GET fields 1 files)
+  list(GET fields 2 program)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  set(source /usr/share/doc/${package}/copyright)
+  execute_process(
+    COMMAND awk -v "files=${files}" -v "comment=Compiled into /usr/bin/${program}."
+            -f ${PROJECT_SOURCE_DIR}/packaging/embedded-copyright.awk ${source}
+    OUTPUT_VARIABLE paragraph RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    message(WARNING "The package's copyright file leaves out ${package}: ${source} cannot be read")
+  else()
+    string(APPEND embedded "\n${paragraph}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endforeach()
 file(WRITE ${PROJECT_BINARY_DIR}/packaging/copyright
      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
      "Upstream-Name: ${PROJECT_NAME}\n"
@@ -40,7 +87,8 @@ file(WRITE ${PROJECT_BINARY_DIR}/packaging/copyright
      "Files: *\n"
      "Copyright: ${copyright_holders}\n"
      "License: Expat\n"
-     "${license_text}")
+     "${license_text}"
+     "${embedded}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # The changelog of the one version, compressed as Debian wants it: best

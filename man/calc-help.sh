@@ -42,12 +42,16 @@ while read -r command; do
     /^Usage: / { usage = 1; print ""; next }
     !usage { if ($0 != "") print "  " $0; next }
     /^[ \t]*-h,--help([ \t]|$)/ || /^[ \t]*--help-all([ \t]|$)/ { next }
+    /^Examples:/ { print "  " $0; next }
     tolower($0) ~ /^options:[ \t]*$/ || /^[ \t]*$/ || ($0 in shown && /^[^ \t]/) { next }
     /^[^ \t]/ { print "  " $0; next }
     { print }' "$work/command" >>"$work/sections"
 done <"$work/commands"
 
+# The program's own examples are left to the page's fuller EXAMPLES section.
 awk -v usages="$work/usages" '
-  { print }
+  /^Examples:/ { examples = 1; next }
+  examples && /^[ \t]/ { next }
+  { examples = 0; print }
   /^Usage: / && !done { while ((getline line < usages) > 0) print line; done = 1 }' "$work/help"
 cat "$work/sections"

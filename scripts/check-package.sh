@@ -86,6 +86,31 @@ done
 for doc in README.md copyright changelog.gz; do
   grep -qx "/usr/share/doc/teleopt/$doc" "$work/files" || fail "dpkg -L does not list /usr/share/doc/teleopt/$doc"
 done
+# The README's pictures are beside it.
+while read -r picture; do
+  [[ -f /usr/share/doc/teleopt/$picture ]] || fail "the README shows $picture, which the package lacks"
+done < <(grep -oE '!\[[^]]*\]\([^)]+\)' /usr/share/doc/teleopt/README.md | sed -E 's/.*\(([^)]+)\)$/\1/')
+# The Maintainer is the one the build was given (or found), never a stand-in.
+maintainer=$(sed -n 's/^TELEOPT_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+[[ -n $maintainer && $(dpkg-deb -f "$deb" Maintainer) == "$maintainer" ]] ||
+  fail "the Maintainer is '$(dpkg-deb -f "$deb" Maintainer)', not the build's '$maintainer'"
+[[ $maintainer != *teleopt@example.org* ]] || fail "the Maintainer is the old example address"
+
+if ((with_calc)); then
+  # The libraries compiled into teleopt-calc have their paragraph in the copyright file.
+  for files in '/usr/include/CLI/*' '/usr/include/nlohmann/*'; do
+    grep -qxF "Files: $files" /usr/share/doc/teleopt/copyright || fail "the copyright file has no paragraph for $files"
+  done
+  # The completions are where each shell looks, and bash offers the commands.
+  for completion in /usr/share/bash-completion/completions/teleopt-calc /usr/share/zsh/vendor-completions/_teleopt-calc \
+    /usr/share/fish/vendor_completions.d/teleopt-calc.fish; do
+    grep -qx "$completion" "$work/files" || fail "dpkg -L does not list $completion"
+  done
+  offered=$(bash -c 'source /usr/share/bash-completion/completions/teleopt-calc
+                     COMP_WORDS=(teleopt-calc lens-); COMP_CWORD=1; _teleopt_calc; echo "${COMPREPLY[*]}"')
+  [[ $offered == lens-for ]] || fail "the installed bash completion offers '$offered' for lens-"
+  [[ $(/usr/bin/teleopt-calc --version) == *$'\nCopyright '* ]] || fail "teleopt-calc --version has no copyright line"
+fi
 
 if ((with_calc)); then
   if output=$(/usr/bin/teleopt-calc fov --format 1/2 --distance 10 --lens 8 2>&1); then

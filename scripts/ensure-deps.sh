@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Ninja for every build, so that ./run.sh and ./test.sh share one tree.
-need=(cmake g++ make ninja-build pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev)
+need=(cmake g++ make ninja-build pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libboost-dev libproj-dev)
 # The manual pages, and what cpack needs to find the libraries a binary uses.
 packaging=(scdoc help2man dpkg-dev file)
 case "${1:-run}" in
@@ -13,7 +13,9 @@ case "${1:-run}" in
   test)
     need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
     # The manual page test, the package check, the SVG picture checks.
-    need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil lintian chromium poppler-utils)
+    need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil python3-shapely lintian chromium poppler-utils)
+    # The shell completions, tried in the shells they are for.
+    need+=(bash-completion zsh fish)
     # Faster builds: a compiler cache (used when it is there).
     need+=(ccache)
     ;;

@@ -17,6 +17,12 @@ if grep -q '^TELEOPT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
 fi
 # A package without its manual pages is not one.
 cmake -S "$root" -B "$build" -DTELEOPT_MANPAGES=ON >/dev/null
+# Nor one without someone who maintains it.
+if ! grep -q '^TELEOPT_PACKAGE_MAINTAINER:STRING=.*<.*@.*>' "$build/CMakeCache.txt"; then
+  echo "make-deb.sh: no Maintainer: set DEBFULLNAME and DEBEMAIL, or git's user.name and user.email, or" >&2
+  echo "  cmake -B $build -DTELEOPT_PACKAGE_MAINTAINER='Name <address>'" >&2
+  exit 1
+fi
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 rm -f "$build"/teleopt_*.deb
 (cd "$build" && cpack -G DEB >&2)

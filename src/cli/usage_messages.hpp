@@ -23,13 +23,16 @@ class ErrorsThatMayBeLost : public ByteSink {
   ByteSink& errors_;
 };
 
-// "unknown command 'fo'; did you mean fov?" when the first word that is no
-// option names no command; nothing when it names one or there is none.
-std::optional<std::string> unknownCommand(int argc, const char* const* argv,
-                                          const std::vector<std::unique_ptr<Command>>& commands);
+// What is wrong with a command line before it is parsed, in the program's
+// words: an option before the command ("options follow the command"), an
+// unknown command or option with the nearest name ("did you mean fov?",
+// "did you mean --distance?"), an option without its value or given twice,
+// a flag given a value. Nothing when the parser may take it.
+std::optional<std::string> commandLineSlip(int argc, const char* const* argv,
+                                           const std::vector<std::unique_ptr<Command>>& commands);
 
-// CLI11's messages, as the program's own: one prefix, the unexpected
-// arguments in the order typed, a missing command with the commands.
+// CLI11's messages, as the program's own: the unexpected arguments in the
+// order typed, a missing command with the commands; never the parser's text.
 std::string parseFailureText(const CLI::ParseError& error, const CLI::App& app,
                              const std::vector<std::unique_ptr<Command>>& commands);
 

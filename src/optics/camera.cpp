@@ -1,6 +1,7 @@
 #include "optics/camera.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "optics/failure.hpp"
@@ -124,6 +125,17 @@ CameraView cameraView(const CameraDescription& c) {
       view.verticalDeg = c.verticalDeg;
     } else {
       view.verticalDeg = 2 * view.projection.angleAt(view.sensorHeightMm / (2 * c.lensMm)) * degreesPerRadian;
+      // A sensor taller than wide under a strong barrel can reach behind
+      // the lens, which no field across the axis holds.
+      if (!(view.verticalDeg < 180)) {
+        char reason[160];
+        (void)std::snprintf(
+            reason, sizeof reason,
+            "the lens model makes the vertical angle %.1f deg, 180 or more: check the sensor, "
+            "the lens and the angle, or give the vertical angle too",
+            view.verticalDeg);
+        throw DataError(reason);
+      }
     }
     return view;
   }

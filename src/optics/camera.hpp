@@ -67,10 +67,6 @@ struct CameraView {
   double distortionFreeHorizontalDeg() const;
 };
 
-// Beyond this a lens's angle of view alone says nothing of its width and
-// density: a panoramic lens is far from distortion-free.
-inline constexpr double widestDistortionFreeDeg = 120;
-
 // Throws DataError for a description that gives no view (no sensor and no
 // angle, an angle outside 0 to 180, a lens of 0, an angle over 120 degrees
 // without the sensor and lens to model it, an angle the lens model cannot

@@ -13,11 +13,13 @@ namespace {
 constexpr double degreesPerRadian = 180 / std::numbers::pi;
 
 [[noreturn]] void refuse(const char* side, double angleDeg, double lensMm, const char* as, double limitDeg) {
+  // A panoramic angle alone is refused too: no use suggesting it.
+  const char* alone = angleDeg <= widestDistortionFreeDeg ? ", or give the angle alone" : "";
   char reason[256];
   (void)std::snprintf(reason, sizeof reason,
                       "the datasheet's %.6g deg is %s than a %.4g mm lens sees on this sensor %s (%.1f deg): "
-                      "check the sensor, the lens and the angle, or give the angle alone",
-                      angleDeg, side, lensMm, as, limitDeg);
+                      "check the sensor, the lens and the angle%s",
+                      angleDeg, side, lensMm, as, limitDeg, alone);
   throw DataError(reason);
 }
 

@@ -27,6 +27,10 @@ struct LensProjection {
   double tangentialDensityRatio(double angleRad) const;
 };
 
+// Beyond this a lens's angle of view alone says nothing of its width and
+// density: a panoramic lens is far from distortion-free.
+inline constexpr double widestDistortionFreeDeg = 120;
+
 // A datasheet angle may be rounded to the degree: an angle this much
 // outside what the family reaches is taken as its nearest end.
 inline constexpr double projectionFitToleranceDeg = 0.5;

@@ -111,7 +111,12 @@ MountingGeometry mountingGeometry(const MountedCamera& camera) {
   geometry.slantDistance = std::hypot(camera.groundDistance, drop);
   geometry.angleToTargetDeg = alphaDeg;
   // Aimed at the target (the default) the cosine is exactly 1: z is s itself.
-  geometry.axialDistance = std::max(0.0, geometry.slantDistance * std::cos(radians(alphaDeg - tiltDeg)));
+  // A target 90 degrees off the axis is in the plane of the lens, though
+  // cos 90° in doubles is 6e-17, not the 0 that gives it no density.
+  const double offAxisDeg = std::abs(alphaDeg - tiltDeg);
+  geometry.axialDistance = offAxisDeg >= 90 - edgeToleranceDeg
+                               ? 0
+                               : std::max(0.0, geometry.slantDistance * std::cos(radians(offAxisDeg)));
   geometry.fieldWidth = fieldWidthAt(geometry.axialDistance, camera.horizontalAngleDeg);
   geometry.pixelsPerUnit = geometry.fieldWidth > 0 ? camera.horizontalPixels / geometry.fieldWidth : 0;
   geometry.ground = groundSeen(camera, tiltDeg);
@@ -131,8 +136,10 @@ SteepFix steepFix(const MountedCamera& camera, double limitDeg) {
   const double drop = camera.mountingHeight - camera.targetHeight;
   const double rise = camera.groundDistance * tanDeg(limitDeg);
   const bool down = drop >= 0;
-  return {std::abs(drop) / tanDeg(limitDeg), down ? camera.targetHeight + rise : camera.targetHeight - rise,
-          down};
+  // Straight below or above the lens no mounting height helps: only a step away.
+  std::optional<double> mounting;
+  if (camera.groundDistance > 0) mounting = down ? camera.targetHeight + rise : camera.targetHeight - rise;
+  return {std::abs(drop) / tanDeg(limitDeg), mounting, down};
 }
 
 std::optional<double> tiltFramingPerson(const MountedCamera& camera) {

@@ -76,10 +76,11 @@ MountingGeometry mountingGeometry(const MountedCamera& camera);
 // comes within it: stood at least at the nearest ground distance
 // |H − t| / tan(limit), or, at its distance, the camera mounted no higher than
 // t + d tan(limit) when it looks down (no lower than t − d tan(limit), which
-// is above H, when it looks up).
+// is above H, when it looks up); no mounting height at d = 0, where the
+// target is straight below or above the lens.
 struct SteepFix {
   double nearestDistance;
-  double mountingHeight;
+  std::optional<double> mountingHeight;
   bool looksDown;
 };
 SteepFix steepFix(const MountedCamera& camera, double limitDeg);

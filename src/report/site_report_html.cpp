@@ -198,6 +198,7 @@ void SiteReportWriter::write(std::ostream& out, const SiteReportHeading& heading
       append(html, "<dt>", escapedMarkup(item.name), "</dt><dd>", escapedMarkup(item.value), "</dd>\n");
     html += "</dl></div>\n";
   }
+  html += heading.opening;
 
   html += "<table class=\"sites\">\n<thead><tr><th>Camera</th>";
   for (const std::string& column : heading.shownColumns) append(html, "<th>", escapedMarkup(column), "</th>");

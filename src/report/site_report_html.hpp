@@ -50,6 +50,9 @@ struct SiteReportHeading {
   // What the verdicts rest on: heights, limits, margin, the lens model;
   // then what is not checked. A box under the heading; nothing when empty.
   std::vector<ReportItem> assumptions = {};
+  // Markup of our own writers put first, before the cameras: a site's map
+  // and zone table (siteOpening).
+  std::string opening = {};
 };
 
 // The site report: one self-contained HTML page (inline CSS and SVG, no

@@ -26,10 +26,24 @@ using cli_test::runCalc;
 namespace {
 
 // The CSV output of one case given on the command line, without its header.
+// A case the command line is refused for (a value that cannot be read) is
+// the error row of a batch of that one row.
 std::string oneCaseRow(const std::vector<std::string>& args) {
   std::vector<std::string> withCsv = args;
   withCsv.push_back("--csv");
-  const std::vector<std::string> output = lines(runCalc(withCsv).out);
+  const CalcRun run = runCalc(withCsv);
+  if (run.status == 2) {
+    std::string header;
+    std::string row;
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+      header += (header.empty() ? "" : ",") + args[i].substr(2);
+      row += (row.empty() ? "" : ",") + args[i + 1];
+    }
+    const std::vector<std::string> output =
+        lines(runCalc({args[0], "--batch", "-", "--csv"}, header + "\n" + row + "\n").out);
+    return output.size() == 2 ? output[1] : "(no row)";
+  }
+  const std::vector<std::string> output = lines(run.out);
   return output.size() == 2 ? output[1] : "(no row)";
 }
 
@@ -103,16 +117,52 @@ TEST(Batch, TheCommandLineFillsWhatARowLacks) {
   EXPECT_EQ(afterInputs(rows[2], 2),
             afterInputs(oneCaseRow({"fov", "--format", "1/3", "--distance", "10", "--lens", "8"}), 3));
 
-  // Width or height: a row that gives the height sets aside --width.
-  const CalcRun focal = runCalc({"focal", "--batch", "-", "--csv", "--format", "1/2", "--width", "4"},
-                                "distance,height\n10,\n10,3\n");
+  // Width or height: a row without a height takes --object-width.
+  const CalcRun focal =
+      runCalc({"focal", "--batch", "-", "--csv", "--format", "1/2", "--object-width", "4"}, "distance\n10\n");
   EXPECT_EQ(focal.status, 0) << focal.err;
   const std::vector<std::string> focalRows = lines(focal.out);
-  ASSERT_EQ(focalRows.size(), 3u);
-  EXPECT_EQ(afterInputs(focalRows[1], 2),
-            afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--width", "4"}), 3));
-  EXPECT_EQ(afterInputs(focalRows[2], 2),
-            afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--height", "3"}), 3));
+  ASSERT_EQ(focalRows.size(), 2u);
+  EXPECT_EQ(
+      afterInputs(focalRows[1], 1),
+      afterInputs(oneCaseRow({"focal", "--format", "1/2", "--distance", "10", "--object-width", "4"}), 3));
+}
+
+// An option of the command line that answers what a row answers already
+// makes that row an error, in every command alike; rows that leave it
+// unanswered take it.
+TEST(Batch, AnOptionThatARowAnswersOtherwiseFailsThatRow) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;  // of the row that answers otherwise
+  } cases[] = {
+      {{"density", "--pixel-pitch", "2", "--resolution", "1920x1080"},
+       "format,lens,distance\n1/2.8,4,12\n,4,12\n",
+       "teleopt-calc: line 2, column pixel-pitch: give format or pixel-pitch, not both\n"},
+      {{"plan", "--pixel-pitch", "2", "--resolution", "1920x1080", "--level", "detect", "--height", "4",
+        "--standard", "2014"},
+       "format,lens,distance\n1/2.8,4,12\n,4,12\n",
+       "teleopt-calc: line 2, column pixel-pitch: give one of format or pixel-pitch\n"},
+      {{"focal", "--format", "1/2", "--object-width", "4"},
+       "distance,object-height\n10,3\n10,\n",
+       "teleopt-calc: line 2, column object-height: give object-width or object-height, not both\n"},
+      {{"lens-for", "--format", "1/2", "--resolution", "1920x1080", "--ppm", "100", "--standard", "2014"},
+       "distance,level\n10,identify\n10,\n",
+       "teleopt-calc: line 2, column ppm: give level or ppm, not both\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--batch", "-", "--csv"});
+    const CalcRun run = runCalc(args, c.input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.error);
+    const std::vector<std::string> rows = lines(run.out);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[2].find("error"), std::string::npos) << rows[2];  // the row left unanswered
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 // The listing command reads its formats from a batch too: one row a format,
@@ -228,7 +278,7 @@ TEST(Batch, UsageErrorsStopBeforeAnyRow) {
        "teleopt-calc: the batch has no column lens and --lens is not given\n"},
       {{"focal", "--batch", "-", "--format", "1/2"},
        "distance\n10\n",
-       "teleopt-calc: the batch has no column width or height and no such option is given\n"},
+       "teleopt-calc: the batch has no column object-width or object-height and no such option is given\n"},
       {{"fov", "--batch", "-"},
        "format,distance,lens,units\n1/2,10,8,feet\n",
        "teleopt-calc: the batch has a column units: it is set for the whole run, give --units\n"},

@@ -88,7 +88,25 @@ status=$?
 [[ $status -eq 2 && ! -s $work/out ]] || fail "a missing option exits $status"
 grep -q 'Run with --help for more information.' "$work/err" || fail "no hint: $(cat "$work/err")"
 
-[[ $("$calc" --version) == "teleopt-calc $version" ]] || fail "version: $("$calc" --version)"
+# The version, then the copyright and the licence, as GNU programs give them.
+"$calc" --version >"$work/out"
+[[ $(head -n 1 "$work/out") == "teleopt-calc $version" ]] || fail "version: $(head -n 1 "$work/out")"
+grep -q '^Copyright (c) ' "$work/out" || fail "--version has no copyright line: $(cat "$work/out")"
+grep -q '^License ' "$work/out" || fail "--version has no licence line: $(cat "$work/out")"
+
+# A batch typed at a terminal says that its rows are awaited; from a pipe it
+# says nothing. script gives the program a terminal as its standard input.
+if command -v script >/dev/null; then
+  printf 'format,distance,lens\n1/2,10,8\n' |
+    timeout 10 script -qec "'$calc' fov --batch - --csv 2>'$work/err' >'$work/out'" /dev/null >/dev/null
+  [[ $(cat "$work/err") == "teleopt-calc: waiting for the rows of the batch on the terminal"* ]] ||
+    fail "a batch from a terminal: standard error says: $(cat "$work/err")"
+  [[ $(sed -n 2p "$work/out") == 1/2,10,8,8,6,* ]] || fail "a batch from a terminal gave: $(cat "$work/out")"
+else
+  echo "skipped the terminal check: script is missing (Debian util-linux)"
+fi
+printf 'format,distance,lens\n1/2,10,8\n' | "$calc" fov --batch - --csv >/dev/null 2>"$work/err"
+[[ ! -s $work/err ]] || fail "a batch from a pipe wrote on standard error: $(cat "$work/err")"
 
 missing=$(missing_tools "xmllint libxml2-utils")
 if [[ -z $missing ]]; then

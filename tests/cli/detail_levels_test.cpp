@@ -393,10 +393,13 @@ TEST(DetailLevels, RefusalsNameTheOption) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const cli_test::CalcRun run = cli_test::runCalc(c.args);
-    EXPECT_EQ(run.status, 1);
+    // A value the command line gives that cannot be read is a bad command line.
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
     const std::string error = c.error;
     const std::string column = error.substr(0, error.find(':'));
-    EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) + "\n");
+    EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) +
+                           "\nRun with --help for more information.\n");
   }
 }
 

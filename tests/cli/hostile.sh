@@ -8,7 +8,8 @@ cd "$work" || exit 1
 
 printf 'format,distance,lens\n1/2,10,8\n' >f.csv
 good='fov --format 1/3 --distance 10 --lens 4'
-bad='fov --format 1/3 --distance 0 --lens 4'
+# A case whose values can be read but that has no result: a failing case.
+bad='focal --format 1/2 --distance 1000 --object-width 0.001'
 
 # status | first line of standard error (a glob; - for none) | out: nothing
 # on standard output, or - | the command line, after "$calc", for eval.
@@ -44,8 +45,8 @@ done <<TABLE
 2 | teleopt-calc: a command is required: focal, fov, * | out |
 # Every message has the one prefix; extras in the order typed.
 2 | teleopt-calc: unexpected arguments: a b c | out | $good a b c
-2 | teleopt-calc: unexpected argument: --bogus | out | fov --bogus
-2 | teleopt-calc: --units: * | out | $good --units furlongs
+2 | teleopt-calc: unknown option --bogus; * | out | fov --bogus
+2 | teleopt-calc: --units takes metres or feet, not "furlongs" | out | $good --units furlongs
 # Empty values and a batch where none can be read are usage errors.
 2 | teleopt-calc: --svg: an empty file name* | out | $good --svg ''
 2 | teleopt-calc: --batch: an empty file name* | out | fov --batch ''

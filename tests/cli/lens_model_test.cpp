@@ -3,6 +3,7 @@
 // one field width for one camera in every command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -126,8 +127,20 @@ TEST(LensModel, AStereographicLensEdgeAndOffAxisFiguresByHand) {
   const double z = slant * std::cos(radians(20));
   expectNear(tilted["axial_distance_m"], z, 1e-12);
   expectNear(tilted["ppm_centre"], 1920 * 2.8 / (sensorWidthMm * z), 1e-9);
-  expectNear(tilted["ppm"],
-             1920 * 2.8 / (sensorWidthMm * z) * std::tan(radians(10)) / (std::tan(radians(20)) / 2), 1e-9);
+  const double offAxis = std::tan(radians(10)) / (std::tan(radians(20)) / 2);
+  expectNear(tilted["ppm"], 1920 * 2.8 / (sensorWidthMm * z) * offAxis, 1e-9);
+  // What mends it is worked where the target stands too: identify's 250 px/m
+  // there needs 250 z W / 1920 / 0.969 = 4.572 mm, so 4.6 mm of the series;
+  // on the axis 4.430 mm would do, and 4.5 mm gives 246 px/m at the target.
+  std::vector<std::string> identify = joined(joined(camera, lens), site);
+  std::replace(identify.begin(), identify.end(), std::string("recognise"), std::string("identify"));
+  const cli_test::CalcRun failing = cli_test::runCalc(joined(
+      {"plan", "--json"}, joined(identify, {"--tilt", exactText(down + 20), "--lenses", "2.8,4.5,4.6,6"})));
+  EXPECT_EQ(failing.status, 1) << failing.err;
+  const json mended = json::parse(failing.out);
+  EXPECT_EQ(mended["verdict"], "fail");
+  expectNear(mended["focal_length_needed_mm"], 250 * z * sensorWidthMm / 1920 / offAxis, 1e-9);
+  EXPECT_EQ(mended["lens_proposed_mm"], 4.6);
   // A lens with no angle is rectilinear: the edges are the centre.
   const json plain = runJson(joined({"density"}, joined(camera, {"--lens", "2.8", "--distance", "5"})));
   EXPECT_EQ(plain["ppm_edge"], plain["ppm"]);
@@ -211,6 +224,15 @@ TEST(LensModel, RefusalsSayWhatIsMissingOrWhatToCheck) {
       {joined(joined({"dori"}, camera), {"--lens", "12", "--hfov", "30"}),
        "hfov: the datasheet's 30 deg is wider than a 12 mm lens sees on this sensor even as an "
        "equidistant lens (26.8 deg): check the sensor, the lens and the angle, or give the angle alone"},
+      // A tall stream under a strong barrel: k 0.372 makes 6.4 mm high on 1.2 mm 220 deg.
+      {{"fov", "--format", "1/2.8", "--resolution", "1080x1920", "--lens", "1.2", "--hfov", "140",
+        "--distance", "3"},
+       "hfov: the lens model makes the vertical angle 220.4 deg, 180 or more: check the sensor, the lens and "
+       "the angle, or give the vertical angle too"},
+      {{"plan", "--format", "1/2.8", "--resolution", "1080x1920", "--lens", "1.2", "--hfov", "140",
+        "--height", "3", "--distance", "3", "--ppm", "100"},
+       "hfov: the lens model makes the vertical angle 220.4 deg, 180 or more: check the sensor, the lens and "
+       "the angle, or give the vertical angle too"},
       {joined(joined({"density"}, camera), {"--hfov", "100", "--distance", "10"}),
        "lens: missing value: with a sensor, --hfov goes with the lens, for the lens model"},
       {joined(joined({"density"}, camera), {"--lens", "2.8-12", "--hfov", "105", "--distance", "10"}),
@@ -226,10 +248,13 @@ TEST(LensModel, RefusalsSayWhatIsMissingOrWhatToCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const cli_test::CalcRun run = cli_test::runCalc(c.args);
-    EXPECT_EQ(run.status, 1);
+    // Values of the command line that do not go together: a bad command line.
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
     const std::string error = c.error;
     const std::string column = error.substr(0, error.find(':'));
-    EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) + "\n");
+    EXPECT_EQ(run.err, "teleopt-calc: --" + column + error.substr(column.size()) +
+                           "\nRun with --help for more information.\n");
   }
 }
 

@@ -154,6 +154,20 @@ const std::vector<RuledCamera> ruledCameras = {
      {{"judged", "face"},
       {"reason", "the target is seen more steeply than the largest angle"},
       {"fix", "seen 67.0 deg down, over 30 deg: stand at 3.30 m or more, or mount at 2.06 m or lower"}}},
+    {"a face straight below, 2.4 m down, is 90° down: only a step away, 2.4 / tan 30° = 4.157 m, mends it; "
+     "no mounting height does",
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "4", "--distance", "0",
+      "--level", "recognise", "--standard", "2014"},
+     "fail",
+     {{"angle_down_deg", 90}, {"target_in_view", 1}, {"density_reached", 1}, {"within_max_angle", 0}},
+     {{"fix", "seen 90.0 deg down, over 30 deg: stand at 4.16 m or more"}}},
+    {"tilted straight down at a face level with the lens: the face is in the plane of the lens, no density",
+     {"--hfov", "90", "--vfov", "60", "--resolution", "1000x1000", "--height", "1.6", "--distance", "10",
+      "--tilt", "90", "--ppm", "250"},
+     "fail",
+     {{"axial_distance_m", 0}, {"ppm", 0}, {"density_reached", 0}, {"target_in_view", 0}},
+     {{"level_reached", nullptr},
+      {"fix", "the face is out of view at 90.0 deg down tilt: a tilt of 0.0 deg down aims at it"}}},
     {"--max-angle in place of the level's own: the same face within 70°",
      {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "4", "--height", "3.5", "--distance",
       "0.806", "--level", "recognise", "--standard", "2014", "--max-angle", "70"},
@@ -200,6 +214,14 @@ const std::vector<RuledCamera> ruledCameras = {
       {"margin_percent", (232.0 / 210 - 1) * 100},
       {"margin", 10}},
      {{"fix", nullptr}}},
+    {"identify reached but not its 10 % margin: 8 mm at sqrt(10.5² + 2.4²) = 10.771 m gives 254.5 px/m, "
+     "+1.8 %; 275 px/m needs 8.644 mm",
+     {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "8", "--height", "4", "--distance", "10.5",
+      "--level", "identify", "--standard", "2014", "--lenses", "2.8,4,6,8,12", "--margin", "10"},
+     "fail",
+     {{"density_reached", 0}, {"lens_proposed_mm", 12}},
+     {{"level_reached", "identify"},
+      {"fix", "short of the 10 % design margin; needs 8.65 mm: a 12 mm lens passes"}}},
     {"margin 10 % on a fixed 8 mm: 275 px/m needs 9.821 mm, so 12 of the series",
      {"--format", "1/2.8", "--resolution", "1920x1080", "--lens", "8e-0", "--height", "4", "--distance", "12",
       "--level", "identify", "--standard", "2014", "--lenses", "2.8,4,6,8,12", "--margin", "10"},
@@ -295,15 +317,15 @@ TEST(Plan, TextIsOneLineACameraThenTheSummary) {
   EXPECT_EQ(
       out[1],
       "gate-1:         PASS identify     asked, identify     reached   336.0 px/m   +34.4 %  11.3 deg down "
-      "(max 15)  face in view      slant  12.24 m  blind zone  11.76 m");
+      "(max 15)  face in view       slant  12.24 m  blind zone  11.76 m");
   EXPECT_EQ(
       out[2],
       "gate-2:         FAIL identify     asked, recognise    reached   224.0 px/m   -10.4 %  11.3 deg down "
-      "(max 15)  face in view      slant  12.24 m  blind zone   9.68 m; needs 8.93 mm");
+      "(max 15)  face in view       slant  12.24 m  blind zone   9.68 m; needs 8.93 mm");
   EXPECT_EQ(
       out[3],
       "../yard:        FAIL recognise    asked, recognise    reached   184.2 px/m   +47.3 %  36.3 deg down "
-      "(max 30)  face in view      slant   7.44 m  blind zone   3.79 m; seen 36.3 deg down, over 30 deg: "
+      "(max 30)  face in view       slant   7.44 m  blind zone   3.79 m; seen 36.3 deg down, over 30 deg: "
       "stand at 7.63 m or more, or mount at 5.06 m or lower");
   EXPECT_EQ(out[4], "dock-3:         height: not a number: \"6.5x\"");
   EXPECT_EQ(out[5], "1 of 4 cameras meets its level; 3 fail (1 in error): gate-2, ../yard, dock-3");
@@ -327,10 +349,27 @@ TEST(Plan, FeetGivePxPerFootBesidePxPerMetre) {
   ASSERT_GE(out.size(), 3u);
   EXPECT_EQ(
       out[1],
-      "f-1:            PASS recognise    asked, recognise    reached   164.0 px/m (50.0 px/ft)   +31.2 %   "
-      "0.0 deg down (max 30)  face in view      slant  10.00 ft  blind zone   5.25 ft; warning: the "
+      "f-1:            PASS recognise    asked, recognise    reached   164.0 px/m (  50.0 px/ft)   +31.2 %   "
+      "0.0 deg down (max 30)  face in view       slant  10.00 ft  blind zone   5.25 ft; warning: the "
       "vertical angle 90.0 deg is worked out for a lens without distortion; a lens this wide sees less: "
       "give --vfov");
+}
+
+TEST(Plan, ColumnsStayAlignedWhateverTheWordsAndFigures) {
+  // A whole person out of view, the longest words of their column, and
+  // densities of two widths in px/ft.
+  const CalcRun run = runCalc({"plan", "--batch", "-", "--units", "feet", "--standard", "2014"},
+                              "id,hfov,vfov,resolution,height,distance,tilt,level\n"
+                              "near,90,50,1000x1000,5.25,2,0,detect\n"
+                              "far,90,50,1000x1000,5.25,10,,recognise\n");
+  const std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_NE(out[1].find("820.2 px/m ( 250.0 px/ft)"), std::string::npos) << out[1];
+  EXPECT_NE(out[1].find("person out of view slant"), std::string::npos) << out[1];
+  for (const char* column : {" px/ft)", " slant ", " blind zone "}) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(out[1].find(column), out[2].find(column)) << out[1] << "\n" << out[2];
+  }
 }
 
 TEST(Plan, ExitStatusZeroOnlyWhenEveryCameraPasses) {

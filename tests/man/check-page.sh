@@ -26,6 +26,20 @@ widest=$(LC_ALL=C.UTF-8 wc -L <"$work/page")
 ((widest <= 80)) || fail "a line is $widest columns wide: $(LC_ALL=C.UTF-8 awk 'length > 80' "$work/page" | head -n 1)"
 tail -n 1 "$work/page" | grep -qF "$version" || fail "the footer does not show version $version: $(tail -n 1 "$work/page")"
 
+# Every example is a command a line, as pasted into a shell: it starts its
+# line, no line holds two, and a line of its options goes on only after a
+# backslash. No option name is hyphenated at a line's end.
+awk '{ sub(/^[ \t]+/, ""); sub(/^\$ /, "") }
+     /teleopt-calc +[a-z][a-z-]* +--/ && !/^teleopt-calc [a-z][a-z-]* --/ { print "mid-line: " $0; bad = 1 }
+     /teleopt-calc.*teleopt-calc [a-z]/ { print "two on a line: " $0; bad = 1 }
+     /^--/ && example && !continued { print "not continued: " $0; bad = 1 }
+     { example = /^teleopt-calc [a-z][a-z-]* --/ || (example && continued); continued = /\\$/ }
+     END { exit bad }' "$work/page" >"$work/examples" ||
+  fail "an example is not a literal line: $(head -n 1 "$work/examples")"
+if grep -qE -- '--[a-z][a-z-]*‐$' "$work/page"; then
+  fail "an option name is hyphenated: $(grep -E -- '--[a-z][a-z-]*‐$' "$work/page" | head -n 1)"
+fi
+
 mode=
 for argument in "$@"; do
   case $argument in

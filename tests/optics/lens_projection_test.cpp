@@ -57,6 +57,10 @@ TEST(FittedProjection, AnAngleNoDistortionExplainsIsRefusedWithBothFigures) {
       {25,
        "the datasheet's 25 deg is narrower than a 12 mm lens sees on this sensor without distortion (26.3 "
        "deg): check the sensor, the lens and the angle, or give the angle alone"},
+      // A panoramic angle alone gives nothing to fall back on.
+      {150,
+       "the datasheet's 150 deg is wider than a 12 mm lens sees on this sensor even as an equidistant lens "
+       "(26.8 deg): check the sensor, the lens and the angle"},
   };
   for (const auto& c : cases) {
     try {

@@ -163,6 +163,16 @@ TEST(MountingGeometry, TargetBehindTheLensHasNoDensity) {
   EXPECT_EQ(g.pixelsPerUnit, 0);
   EXPECT_FALSE(g.targetInView);
   EXPECT_FALSE(g.ground.has_value());
+  // 90° off the axis, level with a lens looking straight down or up (or a
+  // target straight below a level one): in the plane of the lens.
+  for (const MountedCamera& inPlane :
+       {camera(1.6, 10, 1.6, 1.8, 90.0, 90, 60, 1000), camera(1.6, 10, 1.6, 1.8, -90.0, 90, 60, 1000),
+        camera(4, 0, 1.6, 1.8, 0.0, 90, 60, 1000)}) {
+    const MountingGeometry plane = mountingGeometry(inPlane);
+    EXPECT_EQ(plane.axialDistance, 0) << *inPlane.tiltDeg;
+    EXPECT_EQ(plane.pixelsPerUnit, 0) << *inPlane.tiltDeg;
+    EXPECT_FALSE(plane.targetInView) << *inPlane.tiltDeg;
+  }
 }
 
 TEST(MountingGeometry, RefusesWhatIsNotACamera) {
@@ -223,7 +233,7 @@ TEST(SteepFix, TheNearestDistanceAndTheMountingThatMeetTheLimit) {
     MountedCamera camera;
     double limitDeg;
     double nearest;
-    double mounting;
+    double mounting;  // NAN: no mounting height meets it
     bool down;
   } cases[] = {
       {"1.9 m above the face, 0.806 m out", camera(3.5, 0.806, 1.6, 1.8, {}, 60, 40, 1920), 30, 1.9 / tan30,
@@ -232,17 +242,22 @@ TEST(SteepFix, TheNearestDistanceAndTheMountingThatMeetTheLimit) {
        2 / tan30, 3 - 2 * tan30, false},
       {"a 15 deg limit", camera(6, 10, 1.6, 1.8, {}, 60, 40, 1920), 15, 4.4 / std::tan(M_PI / 12),
        1.6 + 10 * std::tan(M_PI / 12), true},
+      {"straight below: only a step away", camera(4, 0, 1.6, 1.8, {}, 60, 40, 1920), 30, 2.4 / tan30, NAN,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const optics::SteepFix fix = optics::steepFix(c.camera, c.limitDeg);
     EXPECT_NEAR(fix.nearestDistance, c.nearest, 1e-12);
     EXPECT_EQ(fix.looksDown, c.down);
-    EXPECT_NEAR(fix.mountingHeight, c.mounting, 1e-12);
     // Mounted there, or stood there, the target is seen at the limit exactly.
-    MountedCamera moved = c.camera;
-    moved.mountingHeight = fix.mountingHeight;
-    EXPECT_NEAR(std::abs(mountingGeometry(moved).angleToTargetDeg), c.limitDeg, 1e-9);
+    ASSERT_EQ(fix.mountingHeight.has_value(), !std::isnan(c.mounting));
+    if (fix.mountingHeight) {
+      EXPECT_NEAR(*fix.mountingHeight, c.mounting, 1e-12);
+      MountedCamera moved = c.camera;
+      moved.mountingHeight = *fix.mountingHeight;
+      EXPECT_NEAR(std::abs(mountingGeometry(moved).angleToTargetDeg), c.limitDeg, 1e-9);
+    }
     MountedCamera stood = c.camera;
     stood.groundDistance = fix.nearestDistance;
     EXPECT_NEAR(std::abs(mountingGeometry(stood).angleToTargetDeg), c.limitDeg, 1e-9);

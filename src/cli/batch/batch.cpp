@@ -14,11 +14,25 @@ namespace cli {
 
 namespace {
 
+// The command's option of a column, by its name or its old name.
 const OptionUse* findUse(const Command& command, Option option) {
   for (const OptionUse& use : command.options()) {
-    if (use.option == option) return &use;
+    if (use.option == option || use.oldName == option) return &use;
   }
   return nullptr;
+}
+
+// The command's option a column gives, by its name or its old name; none
+// for a column passed through (another command's option among them).
+std::optional<Option> columnOption(const Command& command, std::string_view key) {
+  const std::optional<Option> option = findOption(key);
+  const OptionUse* use = option ? findUse(command, *option) : nullptr;
+  return use != nullptr ? std::optional(use->option) : std::nullopt;
+}
+
+std::string twoColumnsText(const std::string& first, const std::string& second) {
+  if (first == second) return "the batch has two columns " + first;
+  return "the batch has columns " + first + " and " + second + ": one option under its new and old name";
 }
 
 // What no row of a batch with these columns could do without.
@@ -188,6 +202,7 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
   CsvColumns columns;
   columns.separator = reader.separator();
   std::array<bool, optionCount> hasColumn{};
+  std::array<std::string, optionCount> firstKey;
   for (const std::string_view cell : record.cells) {
     columns.names.emplace_back(trimmed(cell));
     const std::string key = optionKey(cell);
@@ -196,10 +211,10 @@ int runCsv(const RunSetup& setup, ByteSource& input) {
       message += ": it is set for the whole run, give --" + key;
       throw UsageFailure(message);
     }
-    std::optional<Option> option = findOption(key);
-    if (option && findUse(command, *option) == nullptr) option.reset();  // another command's: passed through
+    const std::optional<Option> option = columnOption(command, key);
     if (option) {
-      if (hasColumn[slot(*option)]) throw UsageFailure("the batch has two columns " + key);
+      if (hasColumn[slot(*option)]) throw UsageFailure(twoColumnsText(firstKey[slot(*option)], key));
+      firstKey[slot(*option)] = key;
       hasColumn[slot(*option)] = true;
     }
     columns.options.push_back(option);

@@ -56,6 +56,8 @@ bool FdSource::wouldWait() {
   return ::poll(&ready, 1, 0) == 0;
 }
 
+bool FdSource::isTerminal() const { return ::isatty(file_.fd()) == 1; }
+
 void FdSink::write(std::string_view bytes) {
   guarded([&] { file_.writeAll(bytes); });
 }

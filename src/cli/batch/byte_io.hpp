@@ -30,6 +30,8 @@ class ByteSource {
   // Whether a read now would block for want of input; false when that
   // cannot happen or cannot be told.
   virtual bool wouldWait() { return false; }
+  // Whether someone types it at a terminal.
+  virtual bool isTerminal() const { return false; }
   // The reader has handed on all it has and reads on for a while without
   // giving anything (past a record too long to take): like a wait.
   virtual void idle() {}
@@ -53,6 +55,7 @@ class FdSource : public ByteSource {
   std::size_t read(std::span<char> into) override;
   // Never for a regular file; otherwise whether nothing is ready now.
   bool wouldWait() override;
+  bool isTerminal() const override;
 
  private:
   explicit FdSource(sys::File file) : file_(std::move(file)) {}

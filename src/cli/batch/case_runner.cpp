@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "cli/batch/batch.hpp"
 #include "cli/case/value_reading.hpp"
 #include "format/utf8_text.hpp"
 
@@ -28,23 +29,21 @@ void checkWritable(const Fields& fields, const FieldNames& names, bool asFloat) 
   for (std::size_t i = 0; i < fields.size() && i < names.names.size(); ++i) {
     if (writable(fields[i], asFloat)) continue;
     throw CaseFailure(names.names[i],
-                      std::isnan(fields[i].number) ? "not a number" : "too large a figure to write");
+                      std::isnan(fields[i].number) ? "not a number" : "too large a figure to write",
+                      FailureCause::Result);
   }
 }
 
-// The values of a row over those of the command line. A row that gives one
-// option of a choice group leaves out the command line's others of it.
+// The values of a row over those of the command line: the command line
+// fills each option the row leaves empty. An option of the command line that
+// answers what the row answers otherwise (--hfov beside a format cell) is
+// never set aside: the row then has two answers, and fails as it would with
+// both in its cells.
 void overlay(const Command& command, const CaseValues& given, CaseValues& values,
              const std::array<bool, optionCount>& fromRow) {
-  std::array<bool, 4> groupFromRow{};
-  for (const OptionUse& use : command.options()) {
-    if (fromRow[slot(use.option)]) groupFromRow[static_cast<std::size_t>(use.need)] = true;
-  }
   for (const OptionUse& use : command.options()) {
     const std::size_t i = slot(use.option);
-    if (fromRow[i]) continue;
-    const bool choice = use.need == Need::ChoiceA || use.need == Need::ChoiceB;
-    values[i] = choice && groupFromRow[static_cast<std::size_t>(use.need)] ? std::string_view{} : given[i];
+    if (!fromRow[i]) values[i] = given[i];
   }
 }
 
@@ -122,6 +121,12 @@ void CaseRunner::runOne(long line, const CaseValues& values, const InputRow& inp
     fail(line, inputs, CaseFailure({}, failure.what()));
     return;
   } catch (const CaseFailure& failure) {
+    // A value of the command line's own case that cannot be read: the
+    // command line is at fault, not the case.
+    if (line == 0 && failure.cause() == FailureCause::Input) {
+      const std::string option = failure.column().empty() ? std::string() : "--" + failure.column() + ": ";
+      throw UsageFailure(option + failure.what());
+    }
     fail(line, inputs, failure);
     return;
   } catch (const optics::Failure& failure) {
@@ -219,9 +224,16 @@ void runJsonRecord(const Command& command, const CaseValues& given, const JsonRe
   const std::vector<std::string>& passedColumns = runner.setup().passedColumns;
   inputs.resize(optionCells + passedColumns.size());
   std::array<bool, optionCount> fromRow{};
+  std::string_view twice;
   for (std::size_t i = 0; i < optionCells; ++i) {
-    const std::size_t at = slot(command.options()[i].option);
+    const OptionUse& use = command.options()[i];
+    const std::size_t at = slot(use.option);
     inputs[i] = trimmed(record.values[at]);
+    // An option's old name, read as the option.
+    if (use.oldName && !trimmed(record.values[slot(*use.oldName)]).empty()) {
+      if (!inputs[i].empty()) twice = optionName(use.option);
+      inputs[i] = trimmed(record.values[slot(*use.oldName)]);
+    }
     fromRow[at] = !inputs[i].empty();
     if (fromRow[at]) values[at] = inputs[i];
   }
@@ -241,6 +253,8 @@ void runJsonRecord(const Command& command, const CaseValues& given, const JsonRe
   const InputRow row{inputs, {}, record.others};
   if (!record.problem.empty())
     return runner.fail(record.line, row, CaseFailure(record.problemColumn, record.problem));
+  if (!twice.empty())
+    return runner.fail(record.line, row, CaseFailure(twice, "given twice, by its name and its old name"));
   // Its cells would repeat an output name, so none pass through.
   if (!clash.empty())
     return runner.fail(record.line, {inputs, {}, {}},

@@ -56,31 +56,6 @@ struct ReportPaths {
   std::vector<std::string> shownColumns;  // pass-through columns for the summary table
 };
 
-// What --svg-dir and --html do for a command that sums up its run.
-inline constexpr std::string_view reportSvgDirHelp =
-    "Also draw each camera into DIR (made if missing; a picture goes in DIR only, replacing even a link "
-    "there): NAME-side.svg, a side view to scale, and "
-    "NAME-top.svg, the ground it covers seen from above with the target and each level's strip; NAME is its "
-    "first column that no option reads, else line-N, made "
-    "safe for a file name. Example: --svg-dir views";
-inline constexpr std::string_view reportHtmlHelp =
-    "Also write the site report to FILE, replaced whole or not at all (- for standard output: then only the "
-    "report is written there; never a file the run reads): one self-contained page, the summary "
-    "and a table of every camera first, those that fail first, then a page a camera with its figures and "
-    "both views; it prints to A4. Example: --html site-report.html";
-
-inline constexpr std::string_view reportTitleHelp =
-    "The report's title; default: Camera plan, and the batch's name. Example: --title \"North depot CCTV\"";
-inline constexpr std::string_view reportSiteHelp =
-    "The site the report is for, in its heading. Example: --site-name \"North depot, Leeds\"";
-inline constexpr std::string_view reportDesignerHelp =
-    "Who designed the plan, in the report's heading. Example: --designer \"A. Smith\"";
-inline constexpr std::string_view reportRevisionHelp =
-    "The report's revision, in its heading beside the date. Example: --revision B";
-inline constexpr std::string_view reportShowHelp =
-    "Pass-through columns the report's summary table shows beside the location, in this order. Example: "
-    "--show zone,mounting";
-
 // A run that ends with something of its own: written after the last row,
 // with the run's exit status as the rows gave it, and the status to exit
 // with.

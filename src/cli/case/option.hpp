@@ -9,6 +9,9 @@ namespace cli {
 
 // The options that describe one case. On the command line each is --name;
 // in a batch each is a column (CSV) or a field (JSON Lines) of that name.
+// A name means one thing in every command; where one was renamed, its old
+// name stays an option that the renamed one reads (see OptionUse::oldName):
+// width and height of focal's object, varifocal of lens-for's lens.
 enum class Option {
   Format,
   Aspect,
@@ -34,6 +37,8 @@ enum class Option {
   TargetHeight,
   PersonHeight,
   Tilt,
+  ObjectWidth,
+  ObjectHeight,
   MaxAngle,
   Margin,
 };
@@ -72,6 +77,8 @@ inline constexpr std::array optionInfos{
     OptionInfo{Option::TargetHeight, "target-height", "H"},
     OptionInfo{Option::PersonHeight, "person-height", "H"},
     OptionInfo{Option::Tilt, "tilt", "DEG"},
+    OptionInfo{Option::ObjectWidth, "object-width", "W"},
+    OptionInfo{Option::ObjectHeight, "object-height", "H"},
     OptionInfo{Option::MaxAngle, "max-angle", "DEG"},
     OptionInfo{Option::Margin, "margin", "PCT"},
 };

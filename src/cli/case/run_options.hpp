@@ -13,6 +13,9 @@ namespace cli {
 struct RunOptions {
   optics::UnitsMode units = optics::UnitsMode::Metric;
   const optics::DetailStandard* standard = optics::findDetailStandard(optics::defaultDetailStandard);
+  // Whether the run names its set (--standard, --levels): what judges by
+  // every set judges by that one alone.
+  bool standardChosen = false;
 
   std::string_view unitWord() const { return optics::unitWord(units); }
   // "m" or "ft".

@@ -72,10 +72,11 @@ bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValu
   return true;
 }
 
-void raiseFormulaFailure(Option column, const optics::Failure& failure) {
+void raiseFormulaFailure(Option column, const optics::Failure& failure, FailureCause dataCause) {
   if (dynamic_cast<const optics::DataError*>(&failure) != nullptr)
-    throw CaseFailure(optionName(column), failure.what());
-  throw CaseFailure(optionName(column), std::string("no finite result: ") + failure.what());
+    throw CaseFailure(optionName(column), failure.what(), dataCause);
+  throw CaseFailure(optionName(column), std::string("no finite result: ") + failure.what(),
+                    FailureCause::Result);
 }
 
 }  // namespace cli

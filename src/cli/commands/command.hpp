@@ -34,6 +34,9 @@ struct OptionUse {
   // A choice that may also be given beside another of its group (an angle
   // of view beside the sensor, for the lens model).
   bool joinsChoice = false;
+  // The option of this one's old name, still read as this one on the
+  // command line and in a batch.
+  std::optional<Option> oldName{};
 };
 
 // What the help and the parser know of a command: constants, one table each.
@@ -93,6 +96,8 @@ class Command {
   // What sums up a whole run of this command (plan's summary line and
   // report), or nullptr.
   virtual std::unique_ptr<RunSummary> summary(const RunOptions&, const ReportPaths&) const { return nullptr; }
+  // Whether it has one.
+  virtual bool sumsUp() const { return false; }
 
   // The result of the case just computed, for a summary that knows the
   // command's kind; nullptr for a result of another type.
@@ -150,6 +155,9 @@ class TabledCommand final : public Command {
       return {};
     }
   }
+  bool sumsUp() const override {
+    return requires { Solver::summary(RunOptions{}, ReportPaths{}); };
+  }
   std::unique_ptr<RunSummary> summary(const RunOptions& run, const ReportPaths& paths) const override {
     if constexpr (requires { Solver::summary(run, paths); }) {
       return Solver::summary(run, paths);
@@ -198,16 +206,21 @@ inline bool isGiven(const CaseValues& values, Option option) { return !values[sl
 // A range with both its ends (rangeDash, of the value readers, finds its dash).
 bool isRange(std::string_view text);
 
-[[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure);
+// A formula's refusal of its data is the case's result (no standard lens is
+// long enough) unless the formula only describes the inputs (a camera that
+// cannot be one); no finite result is always the result.
+[[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure,
+                                      FailureCause dataCause = FailureCause::Result);
 
 // The result of a formula, with a failure of the formula (no standard lens,
 // no finite result) raised as a CaseFailure in the column it comes from.
 template <typename Formula>
-auto computed(Option column, Formula formula) -> decltype(formula()) {
+auto computed(Option column, Formula formula, FailureCause dataCause = FailureCause::Result)
+    -> decltype(formula()) {
   try {
     return formula();
   } catch (const optics::Failure& failure) {
-    raiseFormulaFailure(column, failure);
+    raiseFormulaFailure(column, failure, dataCause);
   }
 }
 

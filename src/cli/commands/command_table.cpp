@@ -21,7 +21,7 @@ std::string repeatedName(std::string_view name, Unit unit, Repeat repeat, std::s
   if (repeat == Repeat::PerLevel) full += run.standard->levels[index].name;
   if (repeat == Repeat::PerStandard) {
     full += '_';
-    full += optics::detailStandards[index].year;
+    full += judgedStandard(run, index).year;
   }
   full += unitSuffix(unit, run);
   return full;

@@ -30,8 +30,13 @@ enum class Repeat {
   Once,
   Imperial,     // once with feet, not at all with metres
   PerLevel,     // one a level of the run's set, named by the level and the unit
-  PerStandard,  // one a set of levels, the name and "_" and the set's year
+  PerStandard,  // one a set of levels (the run's, if it names one), the name and "_" and the set's year
 };
+
+// The set of levels of a PerStandard row's index.
+inline const optics::DetailStandard& judgedStandard(const RunOptions& run, std::size_t index) {
+  return run.standardChosen ? *run.standard : optics::detailStandards[index];
+}
 
 // One row of a command's result table: the field's name, its unit and where
 // its value comes from, side by side, so that a name cannot lose its value.
@@ -135,7 +140,7 @@ inline std::size_t repeatCount(Repeat repeat, const RunOptions& run) {
     case Repeat::Once: break;
     case Repeat::Imperial: return run.units == optics::UnitsMode::Imperial ? 1 : 0;
     case Repeat::PerLevel: return run.standard->levels.size();
-    case Repeat::PerStandard: return optics::detailStandards.size();
+    case Repeat::PerStandard: return run.standardChosen ? 1 : optics::detailStandards.size();
   }
   return 1;
 }

@@ -184,7 +184,9 @@ void CameraReader::read(const CaseValues& values, double lensMm, CameraEcho& int
   description.verticalPixels = into.resolution.verticalPixels;
   description.lensMm = lensMm;
   into.description = description;
-  into.view = computed(blamed, [&] { return optics::cameraView(description); });
+  // A camera that cannot be one is a slip in its description.
+  into.view = computed(
+      blamed, [&] { return optics::cameraView(description); }, FailureCause::Input);
 }
 
 }  // namespace cli

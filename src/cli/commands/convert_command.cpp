@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::array<OptionUse, 3> convertOptions{{
     {Option::From, Need::Required,
-     "The format the lens is meant for, named as for --format of the other commands. Example: --from 1/2"},
+     "The format the lens is meant for: a, b, c, d or 1/3, 1/2, 2/3, 1 (the four classic formats), an "
+     "optical format 1/N or 1/N.N, or WxH in mm, as image formats are named in every command. Example: "
+     "--from 1/2"},
     {Option::To, Need::Optional,
      "The format to find the equivalent lens for; without it 1/2 inch goes to 2/3 inch and 2/3 inch to 1/2 "
      "inch. Example: --to 1/2.8"},

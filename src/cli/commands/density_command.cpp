@@ -33,15 +33,16 @@ constexpr CommandInfo densityInfo{
     .summary = "Pixel density and detail level at a distance",
     .description =
         "The pixel density across the field of a camera at a distance, and the highest detail "
-        "level it reaches in the 2014 and the 2025 set. With a lens the density is the one on the "
-        "axis; with the datasheet's angle of view as well, the lens model gives it at the picture's "
-        "edges too",
+        "level it reaches in the 2014 and the 2025 set, or in the one set of --standard or --levels. "
+        "With a lens the density is the one on the axis; with the datasheet's angle of view as well, the "
+        "lens model gives it at the picture's edges too",
     .examples =
         "Examples:\n"
         "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 4 --distance 12\n"
         "  teleopt-calc density --format 1/2.8 --resolution 3840x2160 --lens 8 --distance 60 --units feet\n"
         "  teleopt-calc density --format 1/2.8 --resolution 1920x1080 --lens 2.8 --hfov 105 --distance 3",
     .options = densityOptions,
+    .usesStandard = true,
     .takesVarifocalLens = true,
 };
 
@@ -57,9 +58,10 @@ struct DensityResult : CameraEcho {
   double distance;
   double fieldWidth;
   double fieldHeight;
-  double ppm;      // on the axis, the picture's centre
-  double edgePpm;  // at its left and right edges, at the same distance
-  double ppf;      // with feet only
+  double ppm;                            // on the axis, the picture's centre
+  double edgePpm;                        // at its left and right edges, at the same distance
+  double ppf;                            // with feet only
+  const optics::DetailStandard* chosen;  // the run's set, if it names one
 };
 
 using DensityRow = FieldRow<DensityResult>;
@@ -93,8 +95,9 @@ constexpr std::array<DensityRow, 7> densityOwnRows{{
      [](const DensityResult& r, std::size_t) { return FieldValue::of(r.ppf); }, Repeat::Imperial},
     {Role::Result, "level", Unit::None,
      [](const DensityResult& r, std::size_t standard) {
-       const optics::DetailLevel* level =
-           optics::highestLevelReached(optics::detailStandards[standard].levels, r.ppm);
+       const optics::DetailStandard& set =
+           r.chosen != nullptr ? *r.chosen : optics::detailStandards[standard];
+       const optics::DetailLevel* level = optics::highestLevelReached(set.levels, r.ppm);
        return level != nullptr ? FieldValue::of(level->name) : FieldValue::none();
      },
      Repeat::PerStandard},
@@ -159,7 +162,7 @@ constexpr std::array<TextLine<DensityResult>, 10> densityLines{{
      Repeat::Imperial},
     {"           The & detail level reached is &",
      [](const DensityResult& r, const RunOptions& run, LineValues& line, std::size_t standard) {
-       const optics::DetailStandard& set = optics::detailStandards[standard];
+       const optics::DetailStandard& set = judgedStandard(run, standard);
        line.set({set.year, line.keep(reachedText(set, r.ppm, run.units))});
        return true;
      },
@@ -177,6 +180,7 @@ struct Density {
     r.ppm = optics::densityAt(r.view, r.distance, run.units);
     r.edgePpm = optics::edgeDensityAt(r.view, r.distance, run.units);
     r.ppf = run.units == optics::UnitsMode::Imperial ? r.ppm * optics::metresPerUnit(run.units) : 0;
+    r.chosen = run.standardChosen ? run.standard : nullptr;
   }
 
   // The levels' bands as dori draws them, out past the distance asked

@@ -18,12 +18,20 @@ constexpr std::array<OptionUse, 6> focalOptions{{
     {Option::Format, Need::Required, help::format},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::Distance, Need::Required, help::distance},
-    {Option::Width, Need::ChoiceA,
-     "Width of the object to frame, in metres (feet with --units feet); or give --height. Example: --width "
-     "4"},
-    {Option::Height, Need::ChoiceA,
-     "Height of the object to frame, in metres (feet with --units feet); or give --width. Example: --height "
-     "1.8"},
+    {Option::ObjectWidth,
+     Need::ChoiceA,
+     "Width of the object to frame, in metres (feet with --units feet); or give --object-height. Example: "
+     "--object-width 4",
+     {},
+     false,
+     Option::Width},
+    {Option::ObjectHeight,
+     Need::ChoiceA,
+     "Height of the object to frame, in metres (feet with --units feet); or give --object-width. Example: "
+     "--object-height 1.8",
+     {},
+     false,
+     Option::Height},
     {Option::Lenses, Need::Optional,
      "The standard lenses to propose from, in mm; the classic formats have their own series, any other "
      "format needs this. Example: --lenses 2.8,3.6,4,6,8,12,16"},
@@ -37,8 +45,8 @@ constexpr CommandInfo focalInfo{
         "nearest standard lens, the field it covers and its angles of view",
     .examples =
         "Examples:\n"
-        "  teleopt-calc focal --format 1/2 --distance 50 --width 10 --units feet\n"
-        "  teleopt-calc focal --format 1/2.8 --distance 20 --height 1.8 --lenses 2.8,4,6,8,12 --json",
+        "  teleopt-calc focal --format 1/2 --distance 50 --object-width 10 --units feet\n"
+        "  teleopt-calc focal --format 1/2.8 --distance 20 --object-height 1.8 --lenses 2.8,4,6,8,12 --json",
     .options = focalOptions,
 };
 
@@ -128,9 +136,9 @@ struct Focal {
     r.format = readFormatEcho(formats, values);
     const FormatChoice& format = r.format.choice;
     r.distance = readPositive(values[slot(Option::Distance)], Option::Distance);
-    const bool byWidth = isGiven(values, Option::Width);
+    const bool byWidth = isGiven(values, Option::ObjectWidth);
     r.side = byWidth ? optics::FramedSide::Width : optics::FramedSide::Height;
-    const Option objectOption = byWidth ? Option::Width : Option::Height;
+    const Option objectOption = byWidth ? Option::ObjectWidth : Option::ObjectHeight;
     r.object = readPositive(values[slot(objectOption)], objectOption);
 
     std::span<const float> series;
@@ -158,7 +166,8 @@ struct Focal {
           optionName(exactMm < optics::shortestFocalLengthMm ? objectOption : Option::Lenses),
           "the exact focal length, " + shortestNumberText(exactMm) + " mm, is " +
               (exactMm < optics::shortestFocalLengthMm ? "below 1 mm"
-                                                       : "as long as the longest standard lens or longer"));
+                                                       : "as long as the longest standard lens or longer"),
+          FailureCause::Result);
     // Within the series now, so what can still fail is the field at the distance.
     const optics::FocalLengthCase focal = computed(Option::Distance, [&] {
       return optics::focalLengthCase(series, sensor, r.side, distanceMm, objectMm, run.units);

@@ -20,14 +20,14 @@ namespace {
 constexpr std::array<OptionUse, 7> fovOptions{{
     {Option::Format, Need::ChoiceB, help::format},
     {Option::Aspect, Need::Optional, help::aspect},
-    {Option::Hfov, Need::ChoiceB, help::hfov, std::nullopt, true},
+    {Option::Hfov, Need::ChoiceB, help::hfovBesideFormat, std::nullopt, true},
     {Option::Vfov, Need::Optional, help::vfov},
     {Option::Resolution, Need::Optional,
      "The camera's stream: its aspect gives the sensor area it uses (or, with --hfov alone and no --vfov, "
      "the height), so that the field is the one every other command sees; without it a format is taken "
      "as named, exactly as the interactive program does. Example: --resolution 1920x1080"},
     {Option::Distance, Need::Required, help::distance},
-    {Option::Lens, Need::Required, help::cameraLens, Option::Hfov},
+    {Option::Lens, Need::Required, help::cameraLensBesideFormat, Option::Hfov},
 }};
 
 constexpr CommandInfo fovInfo{

@@ -19,7 +19,7 @@ namespace cli {
 namespace {
 
 constexpr std::array<OptionUse, 9> lensForOptions{{
-    {Option::Format, Need::ChoiceB, help::cameraFormat},
+    {Option::Format, Need::ChoiceB, help::sensorFormat},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::PixelPitch, Need::ChoiceB, help::pixelPitch},
     {Option::Resolution, Need::Required, help::resolution},
@@ -30,9 +30,13 @@ constexpr std::array<OptionUse, 9> lensForOptions{{
     {Option::Ppm, Need::ChoiceA,
      "The pixel density to reach, in pixels per metre; or give --level. Example: --ppm 250"},
     {Option::Lenses, Need::Optional, help::lenses},
-    {Option::Varifocal, Need::Optional,
-     "A varifocal lens, its shortest and longest focal length in mm: does it reach the focal length, and "
-     "at what setting. Example: --varifocal 2.8-12"},
+    {Option::Lens,
+     Need::Optional,
+     "A lens to check, in mm: a fixed one, or a varifocal MIN-MAX (its shortest and longest focal length): "
+     "does it reach the focal length needed, and at what setting. Example: --lens 2.8-12",
+     {},
+     false,
+     Option::Varifocal},
 }};
 
 constexpr CommandInfo lensForInfo{
@@ -41,11 +45,11 @@ constexpr CommandInfo lensForInfo{
     .description =
         "The focal length a camera needs for a detail level or pixel density at a distance (rounded "
         "up), the widest horizontal angle of view that still reaches it, the shortest standard lens "
-        "that reaches it, and whether a varifocal lens does",
+        "that reaches it, and whether a lens of yours (--lens, fixed or varifocal) does",
     .examples =
         "Examples:\n"
         "  teleopt-calc lens-for --format 1/2.8 --resolution 1920x1080 --distance 18 --level identify "
-        "--standard 2014 --varifocal 2.8-12\n"
+        "--standard 2014 --lens 2.8-12\n"
         "  teleopt-calc lens-for --format 1/2 --resolution 1280x960 --distance 30 --ppm 250",
     .options = lensForOptions,
     .usesStandard = true,
@@ -66,6 +70,8 @@ struct LensForResult : CameraEcho {
   double settingMm;
   double longestPpm;
   std::string note;
+
+  bool fixedLens() const { return varifocal.shortestMm == varifocal.longestMm; }
 };
 
 using LensForRow = FieldRow<LensForResult>;
@@ -109,7 +115,7 @@ constexpr std::array<LensForRow, 7> lensForOwnRows{{
 float up2(double x) { return static_cast<float>(optics::roundedUp(x, 2)); }
 float down1(double x) { return static_cast<float>(optics::roundedDown(x, 1)); }
 
-constexpr std::array<TextLine<LensForResult>, 8> lensForLines{{
+constexpr std::array<TextLine<LensForResult>, 10> lensForLines{{
     {"           &",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.note});
@@ -147,12 +153,22 @@ constexpr std::array<TextLine<LensForResult>, 8> lensForLines{{
     {"           The varifocal lens reaches it set at ####.# mm",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({static_cast<float>(r.settingMm)});
-       return r.withVarifocal && r.varifocalReaches;
+       return r.withVarifocal && r.varifocalReaches && !r.fixedLens();
      }},
     {"           The varifocal lens does not reach it: at ####.# mm it gives #######.# pixels per metre",
      [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
        line.set({r.varifocal.longestMm, down1(r.longestPpm)});
-       return r.withVarifocal && !r.varifocalReaches;
+       return r.withVarifocal && !r.varifocalReaches && !r.fixedLens();
+     }},
+    {"           The ####.# mm lens reaches it, giving #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.varifocal.longestMm, down1(r.longestPpm)});
+       return r.withVarifocal && r.varifocalReaches && r.fixedLens();
+     }},
+    {"           The ####.# mm lens does not reach it: it gives #######.# pixels per metre",
+     [](const LensForResult& r, const RunOptions&, LineValues& line, std::size_t) {
+       line.set({r.varifocal.longestMm, down1(r.longestPpm)});
+       return r.withVarifocal && !r.varifocalReaches && r.fixedLens();
      }},
 }};
 
@@ -176,9 +192,17 @@ struct LensFor {
     } else if (r.format.choice.sensor.classic != nullptr && !r.format.text.empty()) {
       series = r.format.choice.sensor.classic->standardLensesMm;
     }
-    r.withVarifocal = isGiven(values, Option::Varifocal);
-    r.varifocal =
-        r.withVarifocal ? readVarifocal(values[slot(Option::Varifocal)], Option::Varifocal) : LensRange{};
+    r.withVarifocal = isGiven(values, Option::Lens);
+    r.varifocal = {};
+    if (r.withVarifocal) {
+      // A fixed lens is a range of one focal length.
+      const std::string_view lens = trimmed(values[slot(Option::Lens)]);
+      if (lens.find('-', 1) != std::string_view::npos) {
+        r.varifocal = readVarifocal(lens, Option::Lens);
+      } else {
+        r.varifocal.shortestMm = r.varifocal.longestMm = readLensMm(lens, Option::Lens);
+      }
+    }
 
     r.neededMm = optics::focalLengthNeededMm(r.view, r.ppm, r.distance, run.units);
     r.widestDeg = optics::widestAngleDeg(r.view.horizontalPixels, r.ppm, r.distance, run.units);

@@ -122,9 +122,10 @@ std::string steepFixText(const PlanResult& r, const RunOptions& run) {
   std::string text = "seen " + directionText(r.geometry.angleToTargetDeg) + ", over " +
                      report::fixedNumber(*r.asked.maxViewAngleDeg, 1) + " deg: stand at " +
                      lengthText(fix.nearestDistance, run, report::Rounding::Up) + " or more";
+  if (!fix.mountingHeight) return text;
   text += fix.looksDown
-              ? ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Down) + " or lower"
-              : ", or mount at " + lengthText(fix.mountingHeight, run, report::Rounding::Up) + " or higher";
+              ? ", or mount at " + lengthText(*fix.mountingHeight, run, report::Rounding::Down) + " or lower"
+              : ", or mount at " + lengthText(*fix.mountingHeight, run, report::Rounding::Up) + " or higher";
   return text;
 }
 
@@ -199,7 +200,11 @@ PlanResult solvePlan(const PlanCamera& camera, const optics::DetailStandard& sta
     if (!r.density.reaches && z > 0)
       r.widestHfovDeg = optics::widestAngleDeg(r.view.horizontalPixels, required, z, units);
   } else if (z > 0) {
-    r.neededMm = optics::focalLengthNeededMm(r.view, required, z, units);
+    // The lens model sees a target off the axis with less density than the
+    // axis: what mends it is worked where the target stands, as its lens
+    // projects (1 without the model).
+    const double onAxis = r.centrePpm > 0 ? required * r.centrePpm / r.ppm : required;
+    r.neededMm = optics::focalLengthNeededMm(r.view, onAxis, z, units);
     if (r.varifocal) {
       r.varifocalReaches = r.density.reaches;
       if (!r.density.reaches) {
@@ -211,7 +216,7 @@ PlanResult solvePlan(const PlanCamera& camera, const optics::DetailStandard& sta
         solveAt(optics::cameraView(at), units, r);
       }
     }
-    if (!r.density.reaches) r.proposedMm = optics::shortestLensReaching(r.series, r.view, required, z, units);
+    if (!r.density.reaches) r.proposedMm = optics::shortestLensReaching(r.series, r.view, onAxis, z, units);
   }
 
   r.reached = optics::highestLevelReached(standard.levels, r.ppm);
@@ -251,7 +256,12 @@ std::string planFixText(const PlanResult& r, const RunOptions& run) {
     if (!text.empty()) text += "; ";
     text += piece;
   };
-  if (!r.density.reaches) add(densityFix(r));
+  if (!r.density.reaches) {
+    // The level itself reached: only the margin says why it fails.
+    if (r.asked.marginPercent > 0 && optics::reachesFigure(r.ppm, r.asked.pixelsPerMetre))
+      add("short of the " + report::fixedNumber(r.asked.marginPercent, 1) + " % design margin");
+    add(densityFix(r));
+  }
   if (!r.inView) add(viewFix(r));
   if (r.steepFix) add(steepFixText(r, run));
   return text;

@@ -255,7 +255,7 @@ std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
   line += padded(r.reached != nullptr ? std::string(r.reached->name) : "none", width);
   line += " reached " + rightAligned(report::figureText(r.ppm, 1, report::Rounding::Down), 7) + " px/m";
   if (run.units == optics::UnitsMode::Imperial)
-    line += " (" + report::figureText(r.ppf, 1, report::Rounding::Down) + " px/ft)";
+    line += " (" + rightAligned(report::figureText(r.ppf, 1, report::Rounding::Down), 6) + " px/ft)";
   const double margin = r.density.marginPercent;
   line += " " +
           rightAligned((margin >= 0 ? "+" : "") + report::figureText(margin, 1, report::Rounding::Down), 7) +
@@ -265,7 +265,7 @@ std::string planLineText(const PlanOutcome& r, const RunOptions& run) {
           (down < 0 ? " deg up  " : " deg down");
   const std::optional<double>& limit = r.asked.maxViewAngleDeg;
   line += limit ? " (max " + rightAligned(report::fixedNumber(*limit, 1), 2) + ")" : " (no max)";
-  line += "  " + padded(std::string(judgedWord(r)) + (r.inView ? " in view" : " out of view"), 18);
+  line += "  " + padded(std::string(judgedWord(r)) + (r.inView ? " in view" : " out of view"), 19);
   line += "slant " + lengthText(r.geometry.slantDistance, run, report::Rounding::Nearest);
   line += r.geometry.ground
               ? "  blind zone " + lengthText(r.geometry.ground->nearest, run, report::Rounding::Up)
