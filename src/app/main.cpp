@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/command_interpreter.hpp"
 #include "app/command_tail.hpp"
@@ -8,6 +9,7 @@
 #include "console/failure.hpp"
 #include "console/ncurses/ncurses_terminal.hpp"
 #include "printer/printer_port.hpp"
+#include "sys/run_end.hpp"
 #include "sys/signal_action.hpp"
 
 int main(int argc, char** argv) {

@@ -6,9 +6,7 @@
 
 #include "app/command_tail.hpp"
 #include "app/pages.hpp"
-#include "calc/calculation_context.hpp"
 #include "calc/calculator_pages.hpp"
-#include "chart/calculation_chart.hpp"
 #include "chart/chart_export.hpp"
 #include "chart/chart_page.hpp"
 #include "chart/export_directory.hpp"

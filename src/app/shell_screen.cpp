@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/command_interpreter.hpp"
 #include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 

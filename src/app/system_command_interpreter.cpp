@@ -1,10 +1,11 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/command_interpreter.hpp"
-#include "console/failure.hpp"
+#include "console/terminal.hpp"
 #include "sys/child_process.hpp"
 #include "sys/run_end.hpp"
 #include "sys/signal_action.hpp"

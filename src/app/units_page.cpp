@@ -2,6 +2,7 @@
 
 #include "app/pages.hpp"
 #include "console/key_choice.hpp"
+#include "optics/units.hpp"
 
 namespace app {
 

@@ -1,5 +1,4 @@
 #include <array>
-#include <string>
 
 #include "app/maker_texts.hpp"
 #include "app/pages.hpp"

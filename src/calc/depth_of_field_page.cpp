@@ -10,6 +10,7 @@
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/calculator_cases.hpp"
+#include "optics/depth_of_field.hpp"
 #include "optics/image_format.hpp"
 
 namespace calc {

@@ -7,7 +7,9 @@
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/calculator_cases.hpp"
+#include "optics/field_of_view.hpp"
 #include "optics/image_format.hpp"
+#include "optics/sensor_format.hpp"
 
 namespace calc {
 

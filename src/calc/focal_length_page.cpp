@@ -9,7 +9,10 @@
 #include "calc/questions.hpp"
 #include "console/key_choice.hpp"
 #include "optics/calculator_cases.hpp"
+#include "optics/focal_length.hpp"
 #include "optics/image_format.hpp"
+#include "optics/sensor_format.hpp"
+#include "optics/units.hpp"
 
 namespace calc {
 

@@ -8,6 +8,7 @@
 #include "format/result_lines.hpp"
 #include "format/template.hpp"
 #include "optics/monitor.hpp"
+#include "optics/units.hpp"
 
 namespace calc {
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "optics/units.hpp"
+
 namespace calc {
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "chart/chart_files.hpp"
 #include "format/quoted_text.hpp"
+#include "sys/file.hpp"
 #include "sys/regular_file.hpp"
 #include "sys/system_failure.hpp"
 
@@ -93,9 +94,14 @@ std::string loadExportDirectory() {
   return *std::move(directory);
 }
 
+namespace {
+
+// Replaces lensdir.cfg with the directory as a quoted text item and CR LF.
 void keepExportDirectory(std::string_view directory) {
   replaceFile(std::string(exportDirectoryFile), format::quotedTextItem(directory) + std::string(lineEnd));
 }
+
+}  // namespace
 
 void askExportDirectory(console::Console& console) {
   console.clearScreen();

@@ -21,9 +21,6 @@ std::optional<std::string> readExportDirectory(std::string_view bytes);
 // missing, cannot be read or ends too early.
 std::string loadExportDirectory();
 
-// Replaces lensdir.cfg with the directory as a quoted text item and CR LF.
-void keepExportDirectory(std::string_view directory);
-
 // The directory page: asks for the export directory and keeps it in
 // lensdir.cfg. Returns to the main menu.
 void askExportDirectory(console::Console& console);

@@ -23,15 +23,20 @@ std::string boxBorder(BoxFrame frame) {
          (frame.borderBlankUnderRightBar ? " " : "");
 }
 
-void drawBox(Console& console, std::span<const BoxText> lines, BoxFrame frame, int borderColour,
-             int interiorColour) {
-  console.setColour(borderColour);
+namespace {
+
+// A box from the cursor down: the border in light blue, the lines in light
+// cyan, the border again in light blue.
+void drawBox(Console& console, std::span<const BoxText> lines, BoxFrame frame) {
+  console.setColour(LightBlue);
   console.writeLine(boxBorder(frame));
-  console.setColour(interiorColour);
+  console.setColour(LightCyan);
   for (const BoxText& line : lines) console.writeLine(boxLine(line, frame));
-  console.setColour(borderColour);
+  console.setColour(LightBlue);
   console.writeLine(boxBorder(frame));
 }
+
+}  // namespace
 
 void drawBoxedPage(Console& console, std::span<const BoxText> lines, BoxFrame frame, const KeyHint& hint) {
   console.clearScreen();

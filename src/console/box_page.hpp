@@ -60,11 +60,6 @@ constexpr std::array<BoxText, (rows + ...)> stackedLines(const std::array<BoxTex
   return lines;
 }
 
-// A box from the cursor down: the border in the border colour, the lines in
-// the interior colour, the border again in the border colour.
-void drawBox(Console& console, std::span<const BoxText> lines, BoxFrame frame = {},
-             int borderColour = LightBlue, int interiorColour = LightCyan);
-
 // The key hint under a boxed page, written in colour 3 at its own place
 // (often on an empty line of the box; the bars stay). Some pages end its
 // line, which leaves the cursor below it.

@@ -24,6 +24,13 @@ bool isParameter(char c) { return inRange(c, 0x30, 0x3F); }
 bool isIntermediate(char c) { return inRange(c, 0x20, 0x2F); }
 bool isCsiFinal(char c) { return inRange(c, 0x40, 0x7E); }
 
+// How long an escape sequence is: Incomplete when the bytes end inside it.
+struct SequenceExtent {
+  enum class Kind { NotASequence, Incomplete, Complete };
+  Kind kind;
+  std::size_t length = 0;
+};
+
 SequenceExtent incomplete() { return {SequenceExtent::Kind::Incomplete}; }
 SequenceExtent complete(std::size_t length) { return {SequenceExtent::Kind::Complete, length}; }
 SequenceExtent notASequence() { return {SequenceExtent::Kind::NotASequence}; }
@@ -68,8 +75,9 @@ SequenceExtent controlString(std::string_view bytes) {
   return bytes.size() >= longestString ? notASequence() : incomplete();
 }
 
-}  // namespace
-
+// The extent of the escape sequence at the start of bytes (which begins
+// with ESC). ESC before anything that starts no key or report a terminal
+// sends (a CSI broken off by a control character, say) is NotASequence.
 SequenceExtent escapeSequenceExtent(std::string_view bytes) {
   if (bytes.size() < 2) return incomplete();
   const char introducer = bytes[1];
@@ -89,6 +97,8 @@ SequenceExtent escapeSequenceExtent(std::string_view bytes) {
   // The program has no Alt keys: Esc and a key typed after it are two keys.
   return notASequence();
 }
+
+}  // namespace
 
 KeyDecoder::KeyDecoder(std::vector<KnownSequence> known, std::function<KeyCode(int)> translate,
                        Instant escapeDelay)

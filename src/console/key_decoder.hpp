@@ -76,15 +76,4 @@ class KeyDecoder {
   bool pasteCut_ = false;  // a line break came: the rest of the paste is dropped
 };
 
-// How long the escape sequence at the start of bytes (which begins with ESC)
-// is: Incomplete when bytes end inside it. ESC before anything that starts
-// no key or report a terminal sends (a CSI broken off by a control
-// character, say) is NotASequence.
-struct SequenceExtent {
-  enum class Kind { NotASequence, Incomplete, Complete };
-  Kind kind;
-  std::size_t length = 0;
-};
-SequenceExtent escapeSequenceExtent(std::string_view bytes);
-
 }  // namespace console

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 namespace format {
 namespace {
@@ -173,13 +174,13 @@ class RoundedDigits {
   int carryTo_ = 0;
 };
 
-}  // namespace
-
 void appendPlainNumberText(std::string& out, float x) {
   const Decimal16 d = decimal16(x);
   out += d.negative ? '-' : ' ';
   appendUnsignedText(out, d);
 }
+
+}  // namespace
 
 std::string plainNumberText(float x) {
   std::string text;

@@ -18,9 +18,8 @@ std::string plainNumberText(float x);
 // not "#" characters with at most one "." among them, or is longer than 255.
 std::string fillNumericField(std::string_view field, float x);
 
-// The same two texts appended to out, so that a template piece is built
+// The same filled field appended to out, so that a template piece is built
 // without temporaries. On an exception out is left as it was.
-void appendPlainNumberText(std::string& out, float x);
 void appendNumericField(std::string& out, std::string_view field, float x);
 
 }  // namespace format

@@ -2,10 +2,6 @@
 
 namespace optics {
 
-// The angle a lens sees across one size of the sensor, in degrees:
-// 2 atan(size / 2f).
-float angleOfViewDeg(float sizeMm, float lensMm);
-
 struct AnglesOfView {
   float horizontalDeg;
   float verticalDeg;

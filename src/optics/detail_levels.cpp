@@ -11,13 +11,6 @@ const DetailStandard* findDetailStandard(std::string_view year) {
   return nullptr;
 }
 
-const DetailLevel* findDetailLevel(const DetailStandard& standard, std::string_view name) {
-  for (const DetailLevel& level : standard.levels) {
-    if (level.name == name) return &level;
-  }
-  return nullptr;
-}
-
 DetailLevel viewRulesOf(double pixelsPerMetre) {
   DetailLevel rules{{}, pixelsPerMetre};
   for (const DetailLevel& level : findDetailStandard(defaultDetailStandard)->levels) {

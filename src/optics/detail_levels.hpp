@@ -61,9 +61,6 @@ inline constexpr std::string_view defaultDetailStandard = "2025";
 // The standard of a year, or nullptr.
 const DetailStandard* findDetailStandard(std::string_view year);
 
-// The level of that name in a set, or nullptr.
-const DetailLevel* findDetailLevel(const DetailStandard& standard, std::string_view name);
-
 // What a level of no standard (a client's own, or a density given as a
 // number) judges and allows: as the highest level of the default set that its
 // figure reaches, so that 250 px/m is judged as identify is.

@@ -13,10 +13,6 @@ struct FieldOfView {
   float height;
 };
 
-// One side of the field in millimetres: the distance times the sensor side,
-// over the lens.
-float fieldSizeMm(float distanceMm, float sensorMm, float lensMm);
-
 FieldOfView fieldOfView(float sensorWidthMm, float sensorHeightMm, float distanceMm, float lensMm,
                         UnitsMode units);
 

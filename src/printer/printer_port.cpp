@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "printer/printer_failure.hpp"
 #include "sys/child_process.hpp"
 #include "sys/file.hpp"
+#include "sys/file_descriptor.hpp"
 #include "sys/ready_wait.hpp"
 #include "sys/run_end.hpp"
 #include "sys/signal_action.hpp"

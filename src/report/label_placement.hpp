@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,7 +53,6 @@ class LabelPlacer {
   // Something drawn that no label may cover: a mark, a swatch, a title.
   void addBox(const TextBox& box);
 
-  bool isFree(const TextBox& box) const;
   // Whether a line would cross no label placed so far.
   bool lineIsFree(double x1, double y1, double x2, double y2) const;
   // The first spot where the text is free; it is taken. Empty: none is.
@@ -69,6 +67,9 @@ class LabelPlacer {
     double y2;
     double halfWidth;
   };
+
+  // Whether the box stays on the canvas and covers no line, box or label.
+  bool isFree(const TextBox& box) const;
 
   TextBox canvas_;
   std::vector<Segment> lines_;

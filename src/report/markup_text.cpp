@@ -1,10 +1,9 @@
 #include "report/markup_text.hpp"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
+#include <system_error>
 
 #include "format/utf8_text.hpp"
 #include "optics/safe_figures.hpp"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -420,11 +421,6 @@ std::string sideViewSvg(const SideViewPicture& picture) {
   svg += d.labels;
   svg += "</svg>\n";
   return svg;
-}
-
-void writeSideViewSvg(std::ostream& out, const SideViewPicture& picture) {
-  const std::string svg = sideViewSvg(picture);
-  out.write(svg.data(), static_cast<std::streamsize>(svg.size()));
 }
 
 }  // namespace report

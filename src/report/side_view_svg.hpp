@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "optics/mounting.hpp"
@@ -35,7 +34,6 @@ struct SideViewPicture {
 // Elements that a reader may want to measure carry ids (after idPrefix):
 // mast, camera, axis, upper-edge, lower-edge, view, ground, blind-zone,
 // person, target, slant, scale-bar.
-void writeSideViewSvg(std::ostream& out, const SideViewPicture& picture);
 std::string sideViewSvg(const SideViewPicture& picture);
 
 }  // namespace report

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "sys/file.hpp"
+#include "sys/file_descriptor.hpp"
 #include "sys/system_failure.hpp"
 
 namespace sys {

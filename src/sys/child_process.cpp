@@ -108,11 +108,13 @@ int execError(int errorPipe) {
   }
 }
 
-}  // namespace
-
+// True when our process group is the foreground of the terminal on
+// standard input, so that it is ours to lend.
 bool holdsTerminalForeground() {
   return ::isatty(STDIN_FILENO) == 1 && ::tcgetpgrp(STDIN_FILENO) == ::getpgrp();
 }
+
+}  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const ChildOptions& options)

@@ -25,10 +25,6 @@ struct ChildOptions {
   bool endEscapees = false;
 };
 
-// True when our process group is the foreground of the terminal on
-// standard input, so that it is ours to lend.
-bool holdsTerminalForeground();
-
 // A child process, started with the default action for every signal this
 // program changes and nothing blocked, and ended and reaped on every path.
 class ChildProcess {

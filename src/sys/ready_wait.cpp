@@ -7,12 +7,16 @@
 #include "sys/system_failure.hpp"
 
 namespace sys {
+namespace {
 
+// Milliseconds left before the deadline, rounded up, for poll().
 int millisecondsUntil(Deadline deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   // poll() takes an int; a day fits many times over.
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1'000'000'000));
 }
+
+}  // namespace
 
 Readiness waitReady(pollfd target, Deadline deadline, std::span<const pollfd> interruptions) {
   std::vector<pollfd> fds(interruptions.begin(), interruptions.end());

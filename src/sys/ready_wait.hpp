@@ -18,7 +18,4 @@ enum class Readiness { Ready, TimedOut, Interrupted };
 // through.
 Readiness waitReady(pollfd target, Deadline deadline, std::span<const pollfd> interruptions);
 
-// Milliseconds left before the deadline, rounded up, for poll().
-int millisecondsUntil(Deadline deadline);
-
 }  // namespace sys

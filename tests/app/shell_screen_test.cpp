@@ -13,7 +13,6 @@
 #include "app/maker_texts.hpp"
 #include "app/pages.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "support/environment.hpp"
 #include "support/program_flow.hpp"
 #include "support/screen_dump.hpp"

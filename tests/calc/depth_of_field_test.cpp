@@ -7,7 +7,6 @@
 
 #include "calc/calculator_pages.hpp"
 #include "desk_fixture.hpp"
-#include "format/number_text.hpp"
 
 using calc::Entry;
 using calc::Next;

@@ -12,7 +12,6 @@
 #include "chart/chart_files.hpp"
 #include "chart/export_file.hpp"
 #include "chart_fixture.hpp"
-#include "console/failure.hpp"
 #include "support/temporary_directory.hpp"
 
 using chart::CalculationChart;

@@ -17,7 +17,6 @@
 #include "chart/chart_files.hpp"
 #include "chart_fixture.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "support/screen_dump.hpp"
 #include "support/scripted_terminal.hpp"
 #include "support/temporary_directory.hpp"

@@ -4,8 +4,6 @@
 #include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -16,8 +14,6 @@
 #include "support/installed_tools.hpp"
 
 using optics::MountedCamera;
-using report::SideViewPicture;
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "console/ncurses/ncurses_keys.hpp"
 #include "console/ncurses/terminfo_text.hpp"
 #include "sys/end_signal.hpp"
+#include "sys/run_end.hpp"
 
 namespace console {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -104,6 +103,9 @@ std::string cursorText(int row, int column) {
   return move == nullptr ? std::string{} : terminalText(tiparm(move, row, column));
 }
 
+namespace {
+
+// Attributes for a run of text in one of the program's colours.
 std::string styleText(int colour, int terminalColours) {
   const CellStyle style = cellStyle(colour, terminalColours);
   std::string text = capabilityText("sgr0");
@@ -115,6 +117,10 @@ std::string styleText(int colour, int terminalColours) {
   return text;
 }
 
+// The character a cell shows as, in the locale's encoding: a printable
+// character as itself, anything the terminal cannot show in one column as ?.
+// A wide one (followed by its right half) as itself where the terminal shows
+// it in two columns, else as ??.
 std::string shownText(char32_t character, bool wide) {
   if (character >= 32 && character < 127) return std::string(1, static_cast<char>(character));
   // The columns the page gives it exactly, or the grid of 80 would shift.
@@ -128,6 +134,8 @@ std::string shownText(char32_t character, bool wide) {
   if (length == static_cast<std::size_t>(-1)) return std::string(static_cast<std::size_t>(cellsTaken), '?');
   return std::string(bytes.data(), length);
 }
+
+}  // namespace
 
 std::string keptPageText(const Screen& page, int terminalColours) {
   int lastRow = page.cursorRow();

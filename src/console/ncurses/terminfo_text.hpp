@@ -24,14 +24,6 @@ std::string pasteModeText(bool on);
 
 std::string scrollRegionText(int top, int bottom);
 std::string cursorText(int row, int column);
-// Attributes for a run of text in one of the program's colours.
-std::string styleText(int colour, int terminalColours);
-
-// The character a cell shows as, in the locale's encoding: a printable
-// character as itself, anything the terminal cannot show in one column as ?.
-// A wide one (followed by its right half) as itself where the terminal shows
-// it in two columns, else as ??.
-std::string shownText(char32_t character, bool wide = false);
 
 // The page as the program left it, for the normal screen after the end: its
 // rows at the top, the cursor where the page had it.
