@@ -22,14 +22,15 @@ float narrowToFiniteFloat(double value) {
 double typedDecimalByPrintf(float x) {
   std::array<char, 32> text{};
   for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(x));
+    // 32 bytes hold any float in this form, so the text is never cut.
+    (void)std::snprintf(text.data(), text.size(), "%.*e", digits - 1, static_cast<double>(x));
     if (std::strtof(text.data(), nullptr) == x) break;
   }
   // to_chars writes the fixed form where it is as short: a whole number is
   // then exact, not rounded to the fewest digits.
   if (x == std::trunc(x)) {
     std::array<char, 64> fixed{};
-    std::snprintf(fixed.data(), fixed.size(), "%.0f", static_cast<double>(x));
+    (void)std::snprintf(fixed.data(), fixed.size(), "%.0f", static_cast<double>(x));  // 40 bytes at most
     if (std::strlen(fixed.data()) <= std::strlen(text.data())) return x;
   }
   return std::strtod(text.data(), nullptr);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/batch/batch.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/io/byte_io.hpp"
 #include "optics/detail_levels.hpp"

@@ -34,7 +34,7 @@ namespace cli {
 namespace {
 
 constexpr std::array<OptionUse, 7> fovOptions{{
-    {Option::Format, Need::ChoiceB, help::format},
+    {Option::Format, Need::ChoiceB, help::formatWithStream},
     {Option::Aspect, Need::Optional, help::aspect},
     {Option::Hfov, Need::ChoiceB, help::hfovBesideFormat, std::nullopt, true},
     {Option::Vfov, Need::Optional, help::vfov},

@@ -12,6 +12,11 @@ inline constexpr std::string_view format =
     "Image format: a, b, c, d or 1/3, 1/2, 2/3, 1 (the four classic formats, exactly their sizes), "
     "an optical format 1/N or 1/N.N (its diagonal 18 mm x 1/N below 1/2 inch, 16 mm x 1/N from 1/2 "
     "inch up; 4:3 unless --aspect), or WxH in mm. Example: --format 1/2.8";
+// fov reads a stream's aspect too, as every camera command does.
+inline constexpr std::string_view formatWithStream =
+    "Image format: a, b, c, d or 1/3, 1/2, 2/3, 1 (the four classic formats, exactly their sizes), "
+    "an optical format 1/N or 1/N.N (its diagonal 18 mm x 1/N below 1/2 inch, 16 mm x 1/N from 1/2 "
+    "inch up; 4:3, or the aspect of --resolution, unless --aspect), or WxH in mm. Example: --format 1/2.8";
 inline constexpr std::string_view aspect =
     "With a named format: keep its diagonal, make its width to height this ratio; a stream of another "
     "aspect then crops it, as it would the same sizes in mm. Example: --aspect 16:9";
