@@ -43,6 +43,11 @@ peak() {
 
 site 20000
 site 100000
+# AddressSanitizer's allocator is still filling its size classes over the
+# first 100,000 cameras (some 2 MB on two cores, then flat to 300,000); the
+# plain build holds within 1 MB from the start.
+margin=1024
+grep -q -a __asan_init "$calc" && margin=4096
 for form in text csv json; do
   case $form in
     text) flag='' extra=1 row=' (PASS|FAIL) |^(PASS|FAIL) ' ;; # the heading; the summary comes after the input ends
@@ -59,7 +64,7 @@ for form in text csv json; do
       fail "text: the summary line is '$summary'"
   fi
   echo "$form: peak $small kB for 20,000 cameras, $large kB for 100,000"
-  ((large < small + 1024)) || fail "$form: 100,000 cameras took $large kB, 20,000 took $small kB"
+  ((large < small + margin)) || fail "$form: 100,000 cameras took $large kB, 20,000 took $small kB"
 done
 
 [[ $failures -eq 0 ]] || exit 1
