@@ -28,6 +28,9 @@ for run in "csv 1" "jsonl 1" "csv 8" "jsonl 8"; do
   else
     first=$'{"format":"1/3","distance":10,"lens":4}\n' last=$'{"format":"1/3","distance":20,"lens":4}\n'
   fi
+  # Emptied first: the program's own redirection comes after the fork, so
+  # the look below could otherwise count the previous run's lines.
+  : >"$work/out"
   "$calc" fov --batch - --batch-format "$form" --jobs "$jobs" --csv <"$work/stalled" >"$work/out" 2>"$work/err" &
   calcPid=$!
   exec 3>"$work/stalled"
@@ -61,6 +64,8 @@ basePid=$!
 sleep 0.7
 baseKb=$(awk '/^VmHWM/ { print $2 }' "/proc/$basePid/status")
 wait "$basePid"
+: >"$work/out"
+: >"$work/err"
 "$calc" fov --batch /dev/zero --batch-format jsonl --csv --jobs 4 >"$work/out" 2>"$work/err" &
 zeroPid=$!
 for ((i = 0; i < 100; i++)); do
