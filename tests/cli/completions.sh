@@ -4,16 +4,9 @@
 # command's options as its --help lists them, the values of the options
 # that take one of a few), never an old name or another command's option.
 # Usage: completions.sh PATH/TO/teleopt-calc COMPLETIONS_DIR
-set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_test.sh"
 calc=${1:?teleopt-calc}
 dir=${2:?completions directory}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # What bash offers for a command line whose last word is being typed.
 bash_offers() {

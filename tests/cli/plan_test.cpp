@@ -29,6 +29,23 @@ struct Expected {
   double value;  // NAN: null; for flags 1 is true and 0 false
 };
 
+// Each figure in the JSON row: null, a flag, or a number within 1e-9 of it.
+void expectFigures(const nlohmann::json& row, const std::vector<Expected>& figures) {
+  for (const Expected& figure : figures) {
+    SCOPED_TRACE(figure.field);
+    ASSERT_TRUE(row.contains(figure.field));
+    const nlohmann::json& value = row[figure.field];
+    if (std::isnan(figure.value)) {
+      EXPECT_TRUE(value.is_null()) << value;
+    } else if (value.is_boolean()) {
+      EXPECT_EQ(value.get<bool>(), figure.value != 0);
+    } else {
+      ASSERT_TRUE(value.is_number()) << value;
+      EXPECT_NEAR(value.get<double>(), figure.value, 1e-9 * std::max(1.0, std::abs(figure.value)));
+    }
+  }
+}
+
 struct WorkedCamera {
   const char* what;
   std::vector<std::string> args;
@@ -118,19 +135,7 @@ TEST(Plan, HandWorkedCameras) {
     const nlohmann::json row = nlohmann::json::parse(run.out);
     EXPECT_EQ(row["verdict"], camera.verdict);
     EXPECT_EQ(run.status, std::string(camera.verdict) == "pass" ? 0 : 1);
-    for (const Expected& figure : camera.figures) {
-      SCOPED_TRACE(figure.field);
-      ASSERT_TRUE(row.contains(figure.field));
-      const nlohmann::json& value = row[figure.field];
-      if (std::isnan(figure.value)) {
-        EXPECT_TRUE(value.is_null()) << value;
-      } else if (value.is_boolean()) {
-        EXPECT_EQ(value.get<bool>(), figure.value != 0);
-      } else {
-        ASSERT_TRUE(value.is_number()) << value;
-        EXPECT_NEAR(value.get<double>(), figure.value, 1e-9 * std::max(1.0, std::abs(figure.value)));
-      }
-    }
+    expectFigures(row, camera.figures);
   }
 }
 
@@ -242,19 +247,7 @@ TEST(Plan, EachRuleOnAHandWorkedCamera) {
     ASSERT_EQ(run.err, "");
     const nlohmann::json row = nlohmann::json::parse(run.out);
     EXPECT_EQ(row["verdict"], camera.verdict);
-    for (const Expected& figure : camera.figures) {
-      SCOPED_TRACE(figure.field);
-      ASSERT_TRUE(row.contains(figure.field));
-      const nlohmann::json& value = row[figure.field];
-      if (std::isnan(figure.value)) {
-        EXPECT_TRUE(value.is_null()) << value;
-      } else if (value.is_boolean()) {
-        EXPECT_EQ(value.get<bool>(), figure.value != 0);
-      } else {
-        ASSERT_TRUE(value.is_number()) << value;
-        EXPECT_NEAR(value.get<double>(), figure.value, 1e-9 * std::max(1.0, std::abs(figure.value)));
-      }
-    }
+    expectFigures(row, camera.figures);
     for (const auto& [field, text] : camera.texts) {
       SCOPED_TRACE(field);
       ASSERT_TRUE(row.contains(field));
