@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/usage_failure.hpp"
-#include "cli/case/value_reading.hpp"
 #include "cli/help_text.hpp"
 
 namespace cli {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/case/option.hpp"
+#include "cases/option.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/run_option_table.hpp"
 

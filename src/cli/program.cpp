@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/run_options.hpp"
+#include "cases/value_reading.hpp"
 #include "cli/batch/batch.hpp"
 #include "cli/batch/pipeline.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/levels_file.hpp"
-#include "cli/case/run_options.hpp"
 #include "cli/case/usage_failure.hpp"
-#include "cli/case/value_reading.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
@@ -29,13 +30,15 @@
 #include "cli/io/row_writer.hpp"
 #include "cli/run_option_table.hpp"
 #include "cli/site/plan_site.hpp"
-#include "cli/site/site_file.hpp"
 #include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/units.hpp"
+#include "plan/site_file.hpp"
 #include "report/coverage_svg.hpp"
 
 namespace cli {
+
+using namespace plan;
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/usage_failure.hpp"
-#include "cli/case/value_reading.hpp"
 #include "optics/detail_levels.hpp"
 
 namespace cli {

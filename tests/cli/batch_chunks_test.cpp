@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "cases/option.hpp"
 #include "cli/batch/batch.hpp"
-#include "cli/case/option.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/usage_failure.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"

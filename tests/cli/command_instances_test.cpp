@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/commands.hpp"
 #include "report/coverage_svg.hpp"

@@ -1,4 +1,4 @@
-#include "cli/case/shortest_number.hpp"
+#include "cases/shortest_number.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "cli/case/case_names.hpp"
 
 namespace {
 

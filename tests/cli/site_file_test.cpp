@@ -1,6 +1,6 @@
 // Site files: GeoJSON read in longitude and latitude or on a metre grid, the
 // cameras read as every command reads them, and the reasons a file is refused.
-#include "cli/site/site_file.hpp"
+#include "plan/site_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "cli/case/run_options.hpp"
-#include "cli/site/site_model.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
+#include "cli/site/proj_projection.hpp"
+#include "plan/site_model.hpp"
 #include "site/site.hpp"
 
 namespace {
@@ -66,8 +68,8 @@ void mapPositions(json& coordinates, const auto& f) {
   for (json& inner : coordinates) mapPositions(inner, f);
 }
 
-site::SiteCover solved(const cli::SiteFile& file, cli::SiteModel& model) {
-  model = cli::buildSiteModel(file, cli::RunOptions{});
+site::SiteCover solved(const plan::SiteFile& file, plan::SiteModel& model) {
+  model = plan::buildSiteModel(file, cli::RunOptions{});
   return site::solveSite(model.site);
 }
 
@@ -75,7 +77,8 @@ site::SiteCover solved(const cli::SiteFile& file, cli::SiteModel& model) {
 // figures as on its grid, within a centimetre.
 TEST(SiteFile, LonLatAndGridAgree) {
   const json grid = yardInMetres();
-  const cli::LocalProjection placed(4.1, 51.95);
+  const auto projection = cli::makeLocalProjection(4.1, 51.95);
+  const plan::LocalProjection& placed = *projection;
   json lonLat = grid;
   for (json& f : lonLat["features"]) {
     mapPositions(f["geometry"]["coordinates"], [&](double x, double y) {
@@ -88,10 +91,10 @@ TEST(SiteFile, LonLatAndGridAgree) {
       f["properties"]["aim_y"] = lat;
     }
   }
-  const cli::SiteFile onGrid = cli::readSiteFile(grid.dump(), true);
-  const cli::SiteFile onEarth = cli::readSiteFile(lonLat.dump(), false);
+  const plan::SiteFile onGrid = plan::readSiteFile(grid.dump(), true);
+  const plan::SiteFile onEarth = plan::readSiteFile(lonLat.dump(), false, cli::makeLocalProjection);
   ASSERT_NE(onEarth.projection, nullptr);
-  cli::SiteModel gridModel, earthModel;
+  plan::SiteModel gridModel, earthModel;
   const site::SiteCover a = solved(onGrid, gridModel);
   const site::SiteCover b = solved(onEarth, earthModel);
 
@@ -151,18 +154,18 @@ TEST(SiteFile, RefusedWithAReason) {
   };
   for (const Case& c : cases) {
     try {
-      (void)cli::readSiteFile(c.text, c.grid);
+      (void)plan::readSiteFile(c.text, c.grid, cli::makeLocalProjection);
       ADD_FAILURE() << "read: " << c.reason;
-    } catch (const cli::SiteFileError& e) {
+    } catch (const plan::SiteFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
   }
   // Read, but the camera or zone is not one the run can plan.
   const auto modelFailure = [&](json f) {
-    const cli::SiteFile file = cli::readSiteFile(withFeature(std::move(f)), true);
+    const plan::SiteFile file = plan::readSiteFile(withFeature(std::move(f)), true);
     try {
-      (void)cli::buildSiteModel(file, cli::RunOptions{});
-    } catch (const cli::SiteFileError& e) {
+      (void)plan::buildSiteModel(file, cli::RunOptions{});
+    } catch (const plan::SiteFileError& e) {
       return std::string(e.what());
     }
     return std::string("built");

@@ -9,10 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
 #include "cli/batch/batch.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/io/byte_io.hpp"
 #include "cli/io/row_writer.hpp"

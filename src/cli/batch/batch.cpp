@@ -13,10 +13,11 @@
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
 #include "cli/batch/pipeline.hpp"
-#include "cli/case/case_failure.hpp"
+#include "cases/case_failure.hpp"
 #include "cli/case/fields.hpp"
 #include "cli/case/usage_failure.hpp"
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 
 namespace cli {
 

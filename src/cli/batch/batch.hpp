@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/run_observer.hpp"
 #include "cli/io/byte_io.hpp"

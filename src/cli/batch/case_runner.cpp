@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "cli/case/usage_failure.hpp"
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "format/utf8_text.hpp"
 #include "optics/failure.hpp"
 

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <functional>
 
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 
 namespace cli {
 

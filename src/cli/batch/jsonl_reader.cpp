@@ -11,7 +11,8 @@
 #include <optional>
 #include <utility>
 
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 
 namespace cli {
 

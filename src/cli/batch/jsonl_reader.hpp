@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cli/batch/chunk_buffer.hpp"
-#include "cli/case/option.hpp"
+#include "cases/option.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/io/byte_io.hpp"
 
 namespace cli {

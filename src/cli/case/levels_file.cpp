@@ -9,7 +9,8 @@
 #include <memory>
 #include <system_error>
 
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "sys/file.hpp"
 #include "sys/system_failure.hpp"
 

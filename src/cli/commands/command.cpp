@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 
 namespace cli {
 
@@ -45,12 +46,6 @@ void checkPresence(const Command& command, const CaseValues& values) {
   }
 }
 
-bool isRange(std::string_view text) {
-  text = trimmed(text);
-  const std::size_t dash = rangeDash(text);
-  return dash != std::string_view::npos && !trimmed(text.substr(dash + 1)).empty();
-}
-
 bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const {
   if (!info_.takesVarifocalLens) return false;
   const std::size_t dash = rangeDash(values[slot(Option::Lens)]);
@@ -70,13 +65,6 @@ bool Command::varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValu
     tele[slot(option)] = trimmed(text.substr(at + 1));
   }
   return true;
-}
-
-void raiseFormulaFailure(Option column, const optics::Failure& failure, FailureCause dataCause) {
-  if (dynamic_cast<const optics::DataError*>(&failure) != nullptr)
-    throw CaseFailure(optionName(column), failure.what(), dataCause);
-  throw CaseFailure(optionName(column), std::string("no finite result: ") + failure.what(),
-                    FailureCause::Result);
 }
 
 }  // namespace cli

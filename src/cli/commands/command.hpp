@@ -10,10 +10,11 @@
 #include <typeinfo>
 #include <utility>
 
-#include "cli/case/case_failure.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
 #include "cli/commands/command_table.hpp"
 #include "cli/commands/run_observer.hpp"
 #include "optics/failure.hpp"
@@ -201,28 +202,5 @@ class TabledCommand final : public Command {
 // Raises CaseFailure when a required option is missing, or a choice group has
 // none or more than one.
 void checkPresence(const Command& command, const CaseValues& values);
-
-inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
-
-// A range with both its ends (rangeDash, of the value readers, finds its dash).
-bool isRange(std::string_view text);
-
-// A formula's refusal of its data is the case's result (no standard lens is
-// long enough) unless the formula only describes the inputs (a camera that
-// cannot be one); no finite result is always the result.
-[[noreturn]] void raiseFormulaFailure(Option column, const optics::Failure& failure,
-                                      FailureCause dataCause = FailureCause::Result);
-
-// The result of a formula, with a failure of the formula (no standard lens,
-// no finite result) raised as a CaseFailure in the column it comes from.
-template <typename Formula>
-auto computed(Option column, Formula formula, FailureCause dataCause = FailureCause::Result)
-    -> decltype(formula()) {
-  try {
-    return formula();
-  } catch (const optics::Failure& failure) {
-    raiseFormulaFailure(column, failure, dataCause);
-  }
-}
 
 }  // namespace cli

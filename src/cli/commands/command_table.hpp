@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/run_options.hpp"
 #include "format/template.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/units.hpp"

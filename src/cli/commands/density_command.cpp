@@ -8,16 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "cases/detail_text.hpp"
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cases/shortest_number.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
-#include "cli/case/shortest_number.hpp"
-#include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
-#include "cli/commands/detail_text.hpp"
 #include "cli/commands/option_help.hpp"
 #include "format/result_lines.hpp"
 #include "optics/camera.hpp"

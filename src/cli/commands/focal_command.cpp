@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/case/case_failure.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/format_reading.hpp"
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cases/shortest_number.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/format_reading.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
-#include "cli/case/shortest_number.hpp"
-#include "cli/case/value_reading.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"

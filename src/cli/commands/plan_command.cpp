@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/command_table.hpp"
 #include "cli/commands/commands.hpp"
 #include "cli/commands/common_fields.hpp"
 #include "cli/commands/option_help.hpp"
-#include "cli/commands/plan_case.hpp"
 #include "cli/commands/plan_summary.hpp"
 #include "cli/commands/run_observer.hpp"
 #include "optics/detail_levels.hpp"
@@ -27,9 +27,12 @@
 #include "optics/lens_for_density.hpp"
 #include "optics/mounting.hpp"
 #include "optics/units.hpp"
+#include "plan/plan_case.hpp"
 #include "report/markup_text.hpp"
 
 namespace cli {
+
+using namespace plan;
 
 namespace {
 

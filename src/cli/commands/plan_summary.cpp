@@ -14,11 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/value_reading.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/value_reading.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/commands/command.hpp"
-#include "cli/commands/plan_case.hpp"
-#include "cli/commands/plan_report.hpp"
 #include "cli/io/byte_io.hpp"
 #include "cli/io/picture_files.hpp"
 #include "cli/io/row_writer.hpp"
@@ -27,10 +26,14 @@
 #include "optics/detail_levels.hpp"
 #include "optics/lens_for_density.hpp"
 #include "optics/mounting.hpp"
+#include "plan/plan_case.hpp"
+#include "plan/plan_report.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_report_html.hpp"
 
 namespace cli {
+
+using namespace plan;
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "cli/case/run_options.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/commands/run_observer.hpp"
 
 namespace cli {

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/option.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/option.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/io/byte_io.hpp"
 #include "cli/io/row_writer.hpp"
 

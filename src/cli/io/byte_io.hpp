@@ -9,7 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/case/shortest_number.hpp"
+#include "cases/shortest_number.hpp"
+#include "cli/case/case_names.hpp"
 #include "sys/file.hpp"
 
 namespace cli {

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "cli/case/option.hpp"
+#include "cases/option.hpp"
+#include "cli/case/case_names.hpp"
 #include "format/utf8_text.hpp"
 
 namespace cli {

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/case/case_failure.hpp"
+#include "cases/case_failure.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
 #include "cli/io/byte_io.hpp"
 

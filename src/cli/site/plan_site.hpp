@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/case/run_options.hpp"
+#include "cases/run_options.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/io/byte_io.hpp"
 
 namespace cli {

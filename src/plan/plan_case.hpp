@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "cli/case/option.hpp"
-#include "cli/case/run_options.hpp"
-#include "cli/case/value_reading.hpp"
-#include "cli/commands/common_fields.hpp"
+#include "cases/camera_reading.hpp"
+#include "cases/option.hpp"
+#include "cases/run_options.hpp"
+#include "cases/value_reading.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/lens_for_density.hpp"
 #include "optics/mounting.hpp"
 #include "optics/units.hpp"
 
-namespace cli {
+namespace plan {
 
 // Why a camera fails, the first reason that holds; none when it passes.
 enum class PlanShortfall { None, Density, TargetOutOfView, PersonOutOfView, TooSteep };
@@ -23,7 +23,7 @@ enum class PlanShortfall { None, Density, TargetOutOfView, PersonOutOfView, TooS
 // checked: the camera as every command reads it (a varifocal lens at its
 // wide end), its lens, where it hangs and what it is asked to show. Lengths
 // in the run's unit.
-struct PlanCamera : CameraEcho {
+struct PlanCamera : cases::CameraEcho {
   bool varifocal = false;
   double shortestMm = 0;  // the lens; a varifocal lens's wide end; 0 by angle
   double longestMm = 0;   // a varifocal lens's tele end, else as shortestMm
@@ -80,11 +80,11 @@ struct PlanOutcome : PlanResult {
 // series stay valid until the next read.
 class PlanReader {
  public:
-  void read(const CaseValues& values, const RunOptions& run, PlanCamera& camera);
+  void read(const cases::CaseValues& values, const cases::RunOptions& run, PlanCamera& camera);
 
  private:
-  CameraReader cameras_;
-  LensSeriesBuffer lenses_{};
+  cases::CameraReader cameras_;
+  cases::LensSeriesBuffer lenses_{};
 };
 
 // Solves a camera: numbers in, numbers out, nothing read. Raises
@@ -101,7 +101,7 @@ std::string_view judgedWord(const PlanResult& r);
 // Every reason the camera fails and what mends each, in words: "needs 8.93
 // mm: a 12 mm lens passes; seen 67.0 deg down, over 30 deg: stand at 3.29 m
 // or more, or mount at 2.03 m or lower"; empty when it passes.
-std::string planFixText(const PlanResult& r, const RunOptions& run);
+std::string planFixText(const PlanResult& r, const cases::RunOptions& run);
 // What the figures rest on that the camera's row could not give, in words;
 // empty when nothing.
 std::string planWarningText(const PlanResult& r);
@@ -115,4 +115,4 @@ inline constexpr float defaultPersonHeightFt = 5.9f;
 // distortion-free vertical angle plainly wrong.
 inline constexpr double widestAngleWithoutVfovDeg = 60;
 
-}  // namespace cli
+}  // namespace plan

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "cli/site/site_file.hpp"
+#include "plan/site_file.hpp"
 #include "site/site.hpp"
 
-namespace cli {
+namespace plan {
 
 // The solve as a GeoJSON FeatureCollection in the input's coordinates
 // (longitude and latitude back through the file's projection, or the plan's
@@ -15,4 +15,4 @@ namespace cli {
 std::string siteGeoJson(const site::Site& site, const site::SiteCover& cover,
                         const LocalProjection* projection);
 
-}  // namespace cli
+}  // namespace plan

@@ -1,16 +1,16 @@
-#include "cli/commands/detail_text.hpp"
+#include "cases/detail_text.hpp"
 
 #include <array>
 #include <cstddef>
 #include <span>
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/shortest_number.hpp"
-#include "cli/case/value_reading.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/option.hpp"
+#include "cases/shortest_number.hpp"
+#include "cases/value_reading.hpp"
 #include "optics/safe_figures.hpp"
 
-namespace cli {
+namespace cases {
 
 namespace {
 
@@ -67,4 +67,4 @@ const optics::DetailLevel& readLevel(std::string_view text, const optics::Detail
   throw CaseFailure(optionName(Option::Level), reason);
 }
 
-}  // namespace cli
+}  // namespace cases

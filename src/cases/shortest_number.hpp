@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace cli {
+namespace cases {
 
 // The shortest text that reads back to the same float ("0.1", "12.8",
 // "1e+20"), appended to out. The value is finite: every stored value is.
@@ -34,4 +34,4 @@ class ShortestTextMemo {
   std::array<Entry, std::size_t{1} << slotBits> entries_{};
 };
 
-}  // namespace cli
+}  // namespace cases

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/case/option.hpp"
+#include "cases/option.hpp"
 #include "optics/monitor.hpp"
 
-namespace cli {
+namespace cases {
 
 // Every reader takes the text of one option and either returns its value or
 // raises CaseFailure naming the option and what is wrong with the text.
@@ -94,4 +94,9 @@ std::span<const float> readLensSeries(std::string_view text, Option option, Lens
 // 9, 12 or 13.
 const optics::Monitor& readMonitor(std::string_view text, Option option);
 
-}  // namespace cli
+inline bool isGiven(const CaseValues& values, Option option) { return !values[slot(option)].empty(); }
+
+// A range with both its ends (rangeDash, of the value readers, finds its dash).
+bool isRange(std::string_view text);
+
+}  // namespace cases

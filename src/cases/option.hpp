@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace cases {
 
 // The options that describe one case. On the command line each is --name;
 // in a batch each is a column (CSV) or a field (JSON Lines) of that name.
@@ -111,4 +111,4 @@ using CaseValues = std::array<std::string_view, optionCount>;
 // "--field-height" name field-height.
 std::string optionKey(std::string_view name);
 
-}  // namespace cli
+}  // namespace cases

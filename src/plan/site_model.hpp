@@ -3,19 +3,19 @@
 #include <optional>
 #include <vector>
 
-#include "cli/case/run_options.hpp"
-#include "cli/commands/common_fields.hpp"
-#include "cli/commands/plan_case.hpp"
-#include "cli/site/site_file.hpp"
+#include "cases/camera_reading.hpp"
+#include "cases/run_options.hpp"
+#include "plan/plan_case.hpp"
+#include "plan/site_file.hpp"
 #include "site/site.hpp"
 
-namespace cli {
+namespace plan {
 
 // A site ready to solve: the pure model, and each camera as it was read
 // (for its label in the text and the report).
 struct SiteModel {
   site::Site site;
-  std::vector<CameraEcho> cameras;
+  std::vector<cases::CameraEcho> cameras;
   std::vector<double> lensesMm;  // 0 for a camera given by angle
   // A camera with a distance (and a level or ppm) is also judged alone, as
   // plan judges a camera aimed at a target; none without one.
@@ -28,6 +28,6 @@ struct SiteModel {
 // other commands, and every zone's level in the run's standard. Throws
 // SiteFileError naming the camera or zone; the file must outlive the model
 // (the echoes point into its text).
-SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run);
+SiteModel buildSiteModel(const SiteFile& file, const cases::RunOptions& run);
 
-}  // namespace cli
+}  // namespace plan

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,7 +13,7 @@
 #include "site/geometry.hpp"
 #include "site/site.hpp"
 
-namespace cli {
+namespace plan {
 
 // A site file that cannot be read: what is wrong and where.
 class SiteFileError : public std::runtime_error {
@@ -19,27 +21,30 @@ class SiteFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Longitude and latitude to metres on a plan centred on the site, and back.
+// Longitude and latitude to metres on a plan centred on the site, and back:
+// the caller's projection (teleopt-calc's is PROJ's), kept out of the
+// reading so that the planner page reads the same files without it.
 class LocalProjection {
  public:
-  // Azimuthal equidistant about the centre: distances and bearings from it
-  // true, within a millimetre across a site of a kilometre.
-  LocalProjection(double centreLongitude, double centreLatitude);
-  ~LocalProjection();
+  LocalProjection(double centreLongitude, double centreLatitude)
+      : longitude_(centreLongitude), latitude_(centreLatitude) {}
+  virtual ~LocalProjection() = default;
   LocalProjection(const LocalProjection&) = delete;
   LocalProjection& operator=(const LocalProjection&) = delete;
 
-  site::Point toPlan(double longitude, double latitude) const;
-  std::pair<double, double> toLonLat(site::Point plan) const;
+  virtual site::Point toPlan(double longitude, double latitude) const = 0;
+  virtual std::pair<double, double> toLonLat(site::Point plan) const = 0;
   double centreLongitude() const { return longitude_; }
   double centreLatitude() const { return latitude_; }
 
  private:
-  struct Proj;
-  std::unique_ptr<Proj> proj_;
   double longitude_;
   double latitude_;
 };
+
+// Makes the projection about a site's centre.
+using ProjectionMaker =
+    std::function<std::shared_ptr<const LocalProjection>(double centreLongitude, double centreLatitude)>;
 
 // A camera as the file places it: the columns plan reads, as text, and
 // where it hangs and looks.
@@ -72,13 +77,15 @@ struct SiteFile {
 // Reads a GeoJSON FeatureCollection: Point features are cameras, LineString
 // and Polygon features with "kind": "wall" walls, Polygon features with
 // "kind": "zone" zones. Coordinates are longitude and latitude, or with
-// `grid` metres on the site's own plan. Throws SiteFileError.
-SiteFile readSiteFile(std::string_view text, bool grid);
+// `grid` metres on the site's own plan; longitude and latitude need
+// `project`. Throws SiteFileError.
+SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& project = {});
 
-// Adds the cameras of a plan CSV to a site: a row a camera, placed by x and
-// y columns (or a position column in WKT) in the site's coordinates, looking
-// along a bearing column or at aim_x and aim_y; every other column as plan
-// reads it. Throws SiteFileError naming the line.
-void addCsvCameras(std::string_view csv, bool grid, SiteFile& file);
+// Adds a camera of a plan CSV's row to a site: placed by x and y columns (or
+// a position column in WKT) in the site's coordinates, looking along a
+// bearing column or at aim_x and aim_y; every other column as plan reads it.
+// Throws SiteFileError, for the caller to say which line.
+void addCameraRow(const std::vector<std::string>& header, std::span<const std::string_view> cells, bool grid,
+                  SiteFile& file);
 
-}  // namespace cli
+}  // namespace plan

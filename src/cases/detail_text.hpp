@@ -6,7 +6,7 @@
 #include "optics/detail_levels.hpp"
 #include "optics/units.hpp"
 
-namespace cli {
+namespace cases {
 
 // A level as the text output names it: "identify (250 px/m)".
 // With feet, the figure per foot beside it: "identify (250 px/m, 76.2 px/ft)".
@@ -17,4 +17,4 @@ std::string levelText(const optics::DetailLevel& level, optics::UnitsMode units 
 // The US spellings (recognize, characterize, scrutinize) name the same.
 const optics::DetailLevel& readLevel(std::string_view text, const optics::DetailStandard& standard);
 
-}  // namespace cli
+}  // namespace cases

@@ -1,4 +1,4 @@
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/case/case_failure.hpp"
+#include "cases/case_failure.hpp"
 #include "optics/failure.hpp"
 #include "optics/narrowing.hpp"
 
-namespace cli {
+namespace cases {
 
 namespace {
 
@@ -204,4 +204,10 @@ const optics::Monitor& readMonitor(std::string_view text, Option option) {
   fail(option, "the monitors are 9, 12 and 13 inch: " + shownValue(trimmed(text)));
 }
 
-}  // namespace cli
+bool isRange(std::string_view text) {
+  text = trimmed(text);
+  const std::size_t dash = rangeDash(text);
+  return dash != std::string_view::npos && !trimmed(text.substr(dash + 1)).empty();
+}
+
+}  // namespace cases

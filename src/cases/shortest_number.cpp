@@ -1,10 +1,10 @@
-#include "cli/case/shortest_number.hpp"
+#include "cases/shortest_number.hpp"
 
 #include <bit>
 #include <charconv>
 #include <cstring>
 
-namespace cli {
+namespace cases {
 
 void appendShortestNumber(std::string& out, float x) {
   char text[32];
@@ -40,4 +40,4 @@ std::string shortestNumberText(float x) {
   return text;
 }
 
-}  // namespace cli
+}  // namespace cases

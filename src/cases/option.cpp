@@ -1,8 +1,8 @@
-#include "cli/case/option.hpp"
+#include "cases/option.hpp"
 
-#include "cli/case/value_reading.hpp"
+#include "cases/value_reading.hpp"
 
-namespace cli {
+namespace cases {
 
 std::optional<Option> findOption(std::string_view name) {
   for (std::size_t i = 0; i < optionCount; ++i) {
@@ -21,4 +21,4 @@ std::string optionKey(std::string_view name) {
   return key;
 }
 
-}  // namespace cli
+}  // namespace cases

@@ -1,13 +1,13 @@
-#include "cli/case/format_reading.hpp"
+#include "cases/format_reading.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/value_reading.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/value_reading.hpp"
 #include "optics/image_format.hpp"
 
-namespace cli {
+namespace cases {
 
 namespace {
 
@@ -140,4 +140,4 @@ const FormatChoice& FormatReader::read(std::string_view formatText, std::string_
   return entry.choice;
 }
 
-}  // namespace cli
+}  // namespace cases

@@ -1,4 +1,4 @@
-#include "cli/commands/plan_report.hpp"
+#include "plan/plan_report.hpp"
 
 #include <cmath>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/commands/detail_text.hpp"
+#include "cases/detail_text.hpp"
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/lens_for_density.hpp"
@@ -17,7 +17,9 @@
 #include "report/markup_text.hpp"
 #include "report/side_view_svg.hpp"
 
-namespace cli {
+namespace plan {
+
+using namespace cases;
 
 namespace {
 
@@ -175,4 +177,4 @@ report::ReportCamera planReportCamera(const PlanOutcome& r, const RunOptions& ru
   return camera;
 }
 
-}  // namespace cli
+}  // namespace plan

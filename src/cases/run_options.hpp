@@ -6,7 +6,7 @@
 #include "optics/detail_levels.hpp"
 #include "optics/units.hpp"
 
-namespace cli {
+namespace cases {
 
 // What holds for every case of a run: set on the command line only, since
 // the names of the output fields depend on them.
@@ -26,4 +26,4 @@ struct RunOptions {
   }
 };
 
-}  // namespace cli
+}  // namespace cases

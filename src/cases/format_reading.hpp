@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/case/option.hpp"
+#include "cases/option.hpp"
 #include "optics/sensor_format.hpp"
 
-namespace cli {
+namespace cases {
 
 // How a format was named: one of the program's four rows, an optical format
 // "1/N", or a size "WxH" in millimetres.
@@ -48,4 +48,4 @@ class FormatReader {
   std::size_t last_ = 0;
 };
 
-}  // namespace cli
+}  // namespace cases

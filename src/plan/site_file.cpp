@@ -1,6 +1,4 @@
-#include "cli/site/site_file.hpp"
-
-#include <proj.h>
+#include "plan/site_file.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,46 +9,7 @@
 #include <span>
 #include <sstream>
 
-#include "cli/batch/csv_reader.hpp"
-#include "cli/io/byte_io.hpp"
-
-namespace cli {
-
-struct LocalProjection::Proj {
-  PJ_CONTEXT* context = nullptr;
-  PJ* projection = nullptr;
-  ~Proj() {
-    if (projection != nullptr) proj_destroy(projection);
-    if (context != nullptr) proj_context_destroy(context);
-  }
-};
-
-LocalProjection::LocalProjection(double centreLongitude, double centreLatitude)
-    : proj_(std::make_unique<Proj>()), longitude_(centreLongitude), latitude_(centreLatitude) {
-  proj_->context = proj_context_create();
-  std::ostringstream definition;
-  definition.imbue(std::locale::classic());
-  definition.precision(17);
-  definition << "+proj=aeqd +lat_0=" << centreLatitude << " +lon_0=" << centreLongitude
-             << " +ellps=WGS84 +units=m";
-  proj_->projection = proj_create(proj_->context, definition.str().c_str());
-  if (proj_->projection == nullptr)
-    throw SiteFileError(std::string("no local projection: ") +
-                        proj_context_errno_string(proj_->context, proj_context_errno(proj_->context)));
-}
-
-LocalProjection::~LocalProjection() = default;
-
-site::Point LocalProjection::toPlan(double longitude, double latitude) const {
-  const PJ_COORD out =
-      proj_trans(proj_->projection, PJ_FWD, proj_coord(proj_torad(longitude), proj_torad(latitude), 0, 0));
-  return {out.xy.x, out.xy.y};
-}
-
-std::pair<double, double> LocalProjection::toLonLat(site::Point plan) const {
-  const PJ_COORD out = proj_trans(proj_->projection, PJ_INV, proj_coord(plan.x(), plan.y(), 0, 0));
-  return {proj_todeg(out.lp.lam), proj_todeg(out.lp.phi)};
-}
+namespace plan {
 
 namespace {
 
@@ -196,7 +155,7 @@ void readZone(const Reading& reading, const json& geometry, const json& properti
 
 }  // namespace
 
-SiteFile readSiteFile(std::string_view text, bool grid) {
+SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& project) {
   json document;
   try {
     document = json::parse(text);
@@ -224,8 +183,10 @@ SiteFile readSiteFile(std::string_view text, bool grid) {
       throw SiteFileError(
           "the positions span more than half a degree of longitude or latitude: metres on a "
           "plan? give --grid");
-    file.projection = std::make_shared<LocalProjection>((box.min_corner().x() + box.max_corner().x()) / 2,
-                                                        (box.min_corner().y() + box.max_corner().y()) / 2);
+    if (!project)
+      throw SiteFileError("longitude and latitude are not read here: give metres on the site's plan");
+    file.projection = project((box.min_corner().x() + box.max_corner().x()) / 2,
+                              (box.min_corner().y() + box.max_corner().y()) / 2);
     reading.projection = file.projection;
   }
   for (reading.feature = 0; reading.feature < features.size(); ++reading.feature) {
@@ -272,51 +233,39 @@ site::Point readWktPoint(std::string_view text) {
 
 }  // namespace
 
-void addCsvCameras(std::string_view csv, bool grid, SiteFile& file) {
-  StringSource source(csv);
-  CsvReader reader(source);
-  CsvRecord record;
-  if (!reader.next(record)) throw SiteFileError("the cameras' CSV is empty");
-  const std::vector<std::string> header(record.cells.begin(), record.cells.end());
-  const auto where = [&](long line) { return "cameras' CSV, line " + std::to_string(line) + ": "; };
-  while (reader.next(record)) {
-    if (!record.problem.empty()) throw SiteFileError(where(record.line) + std::string(record.problem));
-    if (record.cells.size() != header.size())
-      throw SiteFileError(where(record.line) + std::to_string(record.cells.size()) +
-                          " cells, the header has " + std::to_string(header.size()));
-    // As a Point feature of the site file: the same reading, the same checks.
-    json properties = json::object();
-    json position = json::array();
-    for (std::size_t i = 0; i < header.size(); ++i) {
-      const std::string cell(record.cells[i]);
-      if (cell.empty()) continue;
-      if (header[i] == "position") {
-        const site::Point p = readWktPoint(cell);
-        position = json::array({p.x(), p.y()});
-      } else {
-        properties[header[i]] = cell;
-      }
+void addCameraRow(const std::vector<std::string>& header, std::span<const std::string_view> cells, bool grid,
+                  SiteFile& file) {
+  // As a Point feature of the site file: the same reading, the same checks.
+  json properties = json::object();
+  json position = json::array();
+  for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
+    const std::string cell(cells[i]);
+    if (cell.empty()) continue;
+    if (header[i] == "position") {
+      const site::Point p = readWktPoint(cell);
+      position = json::array({p.x(), p.y()});
+    } else {
+      properties[header[i]] = cell;
     }
-    for (const char* axis : {"x", "y"}) {
-      if (!properties.contains(axis)) continue;
-      try {
-        position.push_back(std::stod(properties[axis].get<std::string>()));
-      } catch (const std::exception&) {
-        throw SiteFileError(where(record.line) + axis + " is a number");
-      }
-      properties.erase(axis);
-    }
-    if (position.size() != 2)
-      throw SiteFileError(where(record.line) + "a camera needs x and y, or a position");
-    const Reading reading{grid, file.projection, file.cameras.size()};
+  }
+  for (const char* axis : {"x", "y"}) {
+    if (!properties.contains(axis)) continue;
     try {
-      readCamera(reading, json{{"coordinates", position}}, properties, file);
-    } catch (const SiteFileError& e) {
-      // The feature's number is the camera's: say the line instead.
-      const std::string why = e.what();
-      throw SiteFileError(where(record.line) + why.substr(why.find(": ") + 2));
+      position.push_back(std::stod(properties[axis].get<std::string>()));
+    } catch (const std::exception&) {
+      throw SiteFileError(std::string(axis) + " is a number");
     }
+    properties.erase(axis);
+  }
+  if (position.size() != 2) throw SiteFileError("a camera needs x and y, or a position");
+  const Reading reading{grid, file.projection, file.cameras.size()};
+  try {
+    readCamera(reading, json{{"coordinates", position}}, properties, file);
+  } catch (const SiteFileError& e) {
+    // The feature's number is the camera's: the caller says where instead.
+    const std::string why = e.what();
+    throw SiteFileError(why.substr(why.find(": ") + 2));
   }
 }
 
-}  // namespace cli
+}  // namespace plan

@@ -1,4 +1,4 @@
-#include "cli/site/site_model.hpp"
+#include "plan/site_model.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,19 +11,20 @@
 #include <type_traits>
 #include <utility>
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/option.hpp"
-#include "cli/case/value_reading.hpp"
-#include "cli/commands/command.hpp"
-#include "cli/commands/detail_text.hpp"
-#include "cli/commands/plan_case.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/detail_text.hpp"
+#include "cases/option.hpp"
+#include "cases/value_reading.hpp"
 #include "optics/camera.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/failure.hpp"
 #include "optics/units.hpp"
+#include "plan/plan_case.hpp"
 #include "site/geometry.hpp"
 
-namespace cli {
+namespace plan {
+
+using namespace cases;
 namespace {
 
 // A property name as a column: target_height and target-height alike.
@@ -156,4 +157,4 @@ SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run) {
   return model;
 }
 
-}  // namespace cli
+}  // namespace plan

@@ -1,9 +1,8 @@
-#include "cli/commands/plan_case.hpp"
+#include "plan/plan_case.hpp"
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/format_reading.hpp"
-#include "cli/commands/command.hpp"
-#include "cli/commands/detail_text.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/detail_text.hpp"
+#include "cases/format_reading.hpp"
 #include "optics/camera.hpp"
 #include "optics/failure.hpp"
 #include "optics/image_format.hpp"
@@ -12,7 +11,9 @@
 #include "optics/units.hpp"
 #include "report/markup_text.hpp"
 
-namespace cli {
+namespace plan {
+
+using namespace cases;
 
 namespace {
 
@@ -274,4 +275,4 @@ std::string planWarningText(const PlanResult& r) {
          " is worked out for a lens without distortion; a lens this wide sees less: give --vfov";
 }
 
-}  // namespace cli
+}  // namespace plan

@@ -1,4 +1,4 @@
-#include "cli/site/site_geojson.hpp"
+#include "plan/site_geojson.hpp"
 
 #include <cstddef>
 #include <map>
@@ -10,7 +10,7 @@
 #include "optics/detail_levels.hpp"
 #include "site/geometry.hpp"
 
-namespace cli {
+namespace plan {
 namespace {
 
 using nlohmann::json;
@@ -106,4 +106,4 @@ std::string siteGeoJson(const site::Site& site, const site::SiteCover& cover,
   return json{{"type", "FeatureCollection"}, {"features", features}}.dump(1) + "\n";
 }
 
-}  // namespace cli
+}  // namespace plan

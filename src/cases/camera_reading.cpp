@@ -1,15 +1,14 @@
-#include "cli/commands/common_fields.hpp"
+#include "cases/camera_reading.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "cli/case/case_failure.hpp"
-#include "cli/case/shortest_number.hpp"
-#include "cli/commands/command.hpp"
+#include "cases/case_failure.hpp"
+#include "cases/shortest_number.hpp"
 #include "optics/failure.hpp"
 
-namespace cli {
+namespace cases {
 
 namespace {
 
@@ -192,4 +191,4 @@ void CameraReader::read(const CaseValues& values, double lensMm, CameraEcho& int
       blamed, [&] { return optics::cameraView(description); }, FailureCause::Input);
 }
 
-}  // namespace cli
+}  // namespace cases
