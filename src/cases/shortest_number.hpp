@@ -14,6 +14,11 @@ std::string shortestNumberText(float x);
 // The same for a double.
 void appendShortestNumber(std::string& out, double x);
 
+// The same text found by printf, for a standard library without a
+// floating to_chars (emscripten's); `asFloat` reads it back as a float.
+// Writes at most ShortestTextMemo::longest bytes at `at`; its length.
+std::size_t writeShortestByPrintf(double x, bool asFloat, char* at);
+
 // The shortest texts of the doubles written lately, found by their bits: a
 // batch writes the same sensor sizes and lenses row after row, and finding
 // the shortest text is the dearest part of writing a figure.

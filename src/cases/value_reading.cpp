@@ -1,8 +1,10 @@
 #include "cases/value_reading.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -49,6 +51,32 @@ std::string shownValue(std::string_view text) {
   return shown;
 }
 
+std::from_chars_result readDecimalByStrtod(std::string_view text, double& value) {
+  // strtod reads what from_chars does not: blanks and a plus before,
+  // hexadecimal (from_chars stops at the x).
+  const char* const first = text.data();
+  if (text.empty() || text.front() == ' ' || text.front() == '\t' || text.front() == '+')
+    return {first, std::errc::invalid_argument};
+  const std::string copy(text.substr(0, text.find_first_of("xX")));
+  char* end = nullptr;
+  errno = 0;
+  const double read = std::strtod(copy.c_str(), &end);
+  if (end == copy.c_str()) return {first, std::errc::invalid_argument};
+  const char* const stop = first + (end - copy.c_str());
+  // strtod says ERANGE of a subnormal result too, which from_chars reads.
+  if (errno == ERANGE && (read == 0 || std::isinf(read))) return {stop, std::errc::result_out_of_range};
+  value = read;
+  return {stop, std::errc{}};
+}
+
+std::from_chars_result readDecimal(std::string_view text, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(text.data(), text.data() + text.size(), value);
+#else
+  return readDecimalByStrtod(text, value);
+#endif
+}
+
 double readDoubleNumber(std::string_view text, Option option) {
   const std::string_view number = trimmed(text);
   if (number.empty()) fail(option, "missing value");
@@ -59,7 +87,7 @@ double readDoubleNumber(std::string_view text, Option option) {
     if (digits.empty() || digits.front() == '-') fail(option, "not a number: " + shownValue(number));
   }
   double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto [end, error] = readDecimal(digits, value);
   if (error == std::errc::result_out_of_range) fail(option, "beyond the 32-bit range: " + shownValue(number));
   // from_chars also reads "inf" and "nan": no case is made of those.
   if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -26,6 +27,12 @@ inline std::string_view trimmed(std::string_view text) {
 
 // A typed value for a message: quoted, printable ASCII only, cut when long.
 std::string shownValue(std::string_view text);
+
+// A decimal number at the start of text to the nearest double, as
+// from_chars reads it; by strtod where the standard library has no floating
+// from_chars (emscripten's).
+std::from_chars_result readDecimal(std::string_view text, double& value);
+std::from_chars_result readDecimalByStrtod(std::string_view text, double& value);
 
 // A decimal number (sign, point and exponent allowed, nothing else around
 // it), as the program keeps it: rounded to a double, then to a float.

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
@@ -45,11 +46,22 @@ Decimal16 decimal16(float x) {
   // "d.<15 digits>e±NN"; a carry out of the first digit is already in the
   // exponent (9.9999999999999995 comes out as 1.000000000000000e+01).
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::to_chars(std::begin(text), std::end(text), std::fabs(static_cast<double>(x)),
                                           std::chars_format::scientific, kSignificantDigits - 1);
   if (error != std::errc{}) {
     throw std::invalid_argument("format: number conversion failed");
   }
+#else
+  // Emscripten's library has no floating to_chars; the page's printf has
+  // only the "C" locale and rounds the same.
+  const int size =
+      std::snprintf(text, sizeof text, "%.*e", kSignificantDigits - 1, std::fabs(static_cast<double>(x)));
+  if (size < 0 || static_cast<std::size_t>(size) >= sizeof text) {
+    throw std::invalid_argument("format: number conversion failed");
+  }
+  const char* end = text + size;
+#endif
   d.digits[0] = text[0];
   std::copy_n(text + 2, kSignificantDigits - 1, d.digits.begin() + 1);
   const char* exponentText = text + 2 + (kSignificantDigits - 1) + 1;  // after the 'e'

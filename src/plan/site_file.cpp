@@ -168,6 +168,10 @@ SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& p
   const json& features = document["features"];
 
   SiteFile file;
+  if (const auto standard = document.find("standard"); standard != document.end() && !standard->is_null()) {
+    if (!standard->is_string()) throw SiteFileError("the standard is a name, such as \"2014\"");
+    file.standard = standard->get<std::string>();
+  }
   Reading reading{grid, nullptr};
   if (!grid) {
     site::Box box;

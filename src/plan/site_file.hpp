@@ -72,6 +72,8 @@ struct SiteFile {
   std::vector<ZoneFeature> zones;
   // Lon/lat files: the plan they were turned into. None with metres.
   std::shared_ptr<const LocalProjection> projection;
+  // The set of detail levels the file names ("standard": "2014"); empty: none.
+  std::string standard;
 };
 
 // Reads a GeoJSON FeatureCollection: Point features are cameras, LineString

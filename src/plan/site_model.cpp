@@ -98,6 +98,16 @@ std::string siteFailureText(const CaseFailure& e) {
 
 }  // namespace
 
+RunOptions siteRunOptions(const SiteFile& file, const RunOptions& run) {
+  RunOptions chosen = run;
+  if (run.standardChosen || file.standard.empty()) return chosen;
+  chosen.standard = optics::findDetailStandard(file.standard);
+  if (chosen.standard == nullptr)
+    throw SiteFileError("the site's standard: no detail levels of " + file.standard);
+  chosen.standardChosen = true;
+  return chosen;
+}
+
 SiteModel buildSiteModel(const SiteFile& file, const RunOptions& run) {
   if (run.units != optics::UnitsMode::Metric)
     throw SiteFileError("a site is in metres: --site does not go with --units feet");

@@ -24,6 +24,10 @@ struct SiteModel {
   const LocalProjection* projection = nullptr;
 };
 
+// The run a site is planned in: the file's standard unless the run chose
+// one. Throws SiteFileError for a standard there is no set of.
+cases::RunOptions siteRunOptions(const SiteFile& file, const cases::RunOptions& run);
+
 // Reads every camera of the file through the same camera reading as the
 // other commands, and every zone's level in the run's standard. Throws
 // SiteFileError naming the camera or zone; the file must outlive the model

@@ -7,6 +7,7 @@
 
 #include "optics/detail_levels.hpp"
 #include "plan/plan_case.hpp"
+#include "plan/plan_report.hpp"
 #include "plan/site_text.hpp"
 #include "report/markup_text.hpp"
 #include "report/site_map_svg.hpp"
@@ -100,6 +101,12 @@ std::string siteReportPage(const SiteModel& model, const site::SiteCover& cover,
     report::writeSiteMapSvg(view, {camera.name + ": footprint and level bands", single, own, std::nullopt,
                                    "camera-map-" + std::to_string(i + 1), true});
     c.topViewSvg = view.str();
+    if (alone) {
+      // Judged at its own target: that target's side view.
+      PlanOutcome judged;
+      static_cast<PlanResult&>(judged) = *alone;
+      c.sideViewSvg = planSideView(judged, run, camera.name, "camera-side-" + std::to_string(i + 1) + "-");
+    }
     cameras.push_back(std::move(c));
   }
   std::ostringstream page;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <system_error>
 
 #include "format/utf8_text.hpp"
@@ -13,10 +14,17 @@ namespace {
 
 std::string toFixed(double x, int decimals) {
   std::array<char, 400> buffer{};
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, decimals);
   if (error != std::errc{}) return "0";
   return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+#else
+  // Emscripten's library has no floating to_chars; its printf rounds the same.
+  const int size = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, x);
+  if (size < 0 || static_cast<std::size_t>(size) >= buffer.size()) return "0";
+  return {buffer.data(), static_cast<std::size_t>(size)};
+#endif
 }
 
 bool negativeZero(std::string_view text) { return text.find_first_not_of("-0.") == std::string_view::npos; }

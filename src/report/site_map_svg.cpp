@@ -258,8 +258,8 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
            n(f.y(at.max_corner().y())), "\" width=\"",
            n((at.max_corner().x() - at.min_corner().x()) * f.pixelsPerMetre), "\" height=\"",
            n((at.max_corner().y() - at.min_corner().y()) * f.pixelsPerMetre),
-           "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,",
-           base64(picture.background->png), "\"/>\n");
+           "\" preserveAspectRatio=\"none\" xlink:href=\"data:", escapedMarkup(picture.background->mediaType),
+           ";base64,", base64(picture.background->png), "\"/>\n");
   }
   // Footprints: the bands as fills, then the ground walls hide greyed.
   for (std::size_t i = 0; i < cover.cameras.size(); ++i) {

@@ -9,11 +9,12 @@
 
 namespace report {
 
-// A floor plan put under the map: PNG bytes and the rectangle of the plan,
-// in metres, they cover.
+// A floor plan put under the map: the picture's bytes (PNG, or what
+// mediaType names) and the rectangle of the plan, in metres, they cover.
 struct SiteBackground {
   std::string_view png;
   site::Box placement;
+  std::string_view mediaType = "image/png";
 };
 
 struct SiteMapPicture {

@@ -384,12 +384,17 @@ SiteCover solveSite(const Site& site, unsigned workers) {
   };
   if (workers == 0) workers = std::max(1U, std::thread::hardware_concurrency());
   workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(tasks, 1)));
+#if defined(__cpp_lib_jthread)
   {
     // Joined before the result leaves: every worker writes into it.
     std::vector<std::jthread> threads;
     for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
     work();
   }
+#else
+  // A library without jthread (the page's WebAssembly) has one thread.
+  work();
+#endif
   return cover;
 }
 

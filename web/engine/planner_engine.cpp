@@ -1,84 +1,223 @@
-// The planner page's engine: teleopt-calc's own optics, called from the page
-// with JSON text in and JSON text out, so the page holds no formula of its own.
+// The planner page's engine: teleopt-calc's own reading of a site file, its
+// site geometry, its words and its report writer, called from the page with
+// JSON text in and JSON text out, so the page holds no formula of its own.
 #include <emscripten/bind.h>
 
-#include <array>
-#include <cstdio>
+#include <boost/archive/iterators/binary_from_base64.hpp>
+#include <boost/archive/iterators/transform_width.hpp>
+#include <cstddef>
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "optics/camera.hpp"
+#include "cases/run_options.hpp"
 #include "optics/detail_levels.hpp"
-#include "optics/units.hpp"
+#include "plan/plan_case.hpp"
+#include "plan/plan_report.hpp"
+#include "plan/site_file.hpp"
+#include "plan/site_model.hpp"
+#include "plan/site_report.hpp"
+#include "plan/site_text.hpp"
+#include "report/site_map_svg.hpp"
+#include "site/geometry.hpp"
+#include "site/site.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-double number(const json& camera, const char* key) {
-  const auto found = camera.find(key);
-  if (found == camera.end() || found->is_null()) {
-    return 0;
+json pointJson(const site::Point& p) { return json::array({p.x(), p.y()}); }
+
+json ringJson(const site::Polygon::ring_type& ring) {
+  json out = json::array();
+  for (const site::Point& p : ring) out.push_back(pointJson(p));
+  return out;
+}
+
+json regionsJson(const site::Regions& regions) {
+  json out = json::array();
+  for (const site::Polygon& polygon : regions) {
+    json rings = json::array({ringJson(polygon.outer())});
+    for (const site::Polygon::ring_type& hole : polygon.inners()) rings.push_back(ringJson(hole));
+    out.push_back(std::move(rings));
   }
-  if (!found->is_number()) {
-    throw std::invalid_argument(std::string(key) + " is not a number");
+  return out;
+}
+
+std::string withoutLineEnd(std::string line) {
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+// A site the page holds, read as plan --site FILE --grid reads it. A camera
+// that is not one yet (a figure missing or wrong) is set aside with its
+// message, so that the others are still drawn while it is typed.
+struct PageSite {
+  std::string text;
+  cases::RunOptions run;
+  plan::SiteFile file;
+  std::vector<std::pair<std::string, std::string>> cameraErrors;  // name, message
+  std::optional<plan::SiteModel> model;
+  site::SiteCover cover;
+};
+
+void solve(PageSite& page, bool setBadCamerasAside) {
+  page.file = plan::readSiteFile(page.text, true);
+  page.run = plan::siteRunOptions(page.file, cases::RunOptions{});
+  if (setBadCamerasAside) {
+    std::vector<plan::CameraFeature> good;
+    for (plan::CameraFeature& camera : page.file.cameras) {
+      plan::SiteFile alone;
+      alone.cameras.push_back(camera);
+      try {
+        (void)plan::buildSiteModel(alone, page.run);
+        good.push_back(std::move(camera));
+      } catch (const plan::SiteFileError& e) {
+        page.cameraErrors.emplace_back(camera.name, e.what());
+      }
+    }
+    page.file.cameras = std::move(good);
   }
-  return found->get<double>();
+  page.model.emplace(plan::buildSiteModel(page.file, page.run));
+  page.cover = site::solveSite(page.model->site, 1);
 }
 
-// A camera by its datasheet: sensor size and lens, or the horizontal angle;
-// the stream's pixels across and down.
-optics::CameraDescription describe(const json& camera) {
-  optics::CameraDescription d;
-  d.sensorWidthMm = number(camera, "sensor_width_mm");
-  d.sensorHeightMm = number(camera, "sensor_height_mm");
-  d.aspectGiven = d.sensorWidthMm > 0;
-  d.lensMm = number(camera, "lens_mm");
-  d.horizontalDeg = number(camera, "hfov");
-  d.verticalDeg = number(camera, "vfov");
-  d.horizontalPixels = number(camera, "pixels_across");
-  d.verticalPixels = number(camera, "pixels_down");
-  return d;
-}
-
-// A farthest distance as teleopt-calc prints it: rounded down, two decimals.
-std::string distanceText(double metres) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.2f", optics::roundedDown(metres, 2));
-  return text.data();
-}
-
-json levelsOf(const json& request) {
-  const auto view = optics::cameraView(describe(request.at("camera")));
-  const auto year = request.value("standard", std::string(optics::defaultDetailStandard));
-  const auto* standard = optics::findDetailStandard(year);
-  if (standard == nullptr) {
-    throw std::invalid_argument("no detail levels of " + year);
+json solvedJson(const PageSite& page) {
+  const plan::SiteModel& model = *page.model;
+  const site::SiteCover& cover = page.cover;
+  json cameras = json::array();
+  for (std::size_t i = 0; i < model.site.cameras.size(); ++i) {
+    const site::SiteCamera& camera = model.site.cameras[i];
+    const site::CameraCover& own = cover.cameras[i];
+    json bands = json::array();
+    for (const site::Band& band : own.bands) {
+      std::size_t rank = 0;
+      while (rank < model.site.levels.size() && &model.site.levels[rank] != band.level) ++rank;
+      bands.push_back({{"level", band.level->name}, {"rank", rank}, {"regions", regionsJson(band.area)}});
+    }
+    std::string verdict = "pass";
+    std::string fix;
+    std::string sideView;
+    if (const std::optional<plan::PlanResult>& alone = model.alone[i]) {
+      verdict = std::string(plan::verdictWord(*alone));
+      if (!alone->passes()) fix = plan::planFixText(*alone, page.run);
+      plan::PlanOutcome judged;
+      static_cast<plan::PlanResult&>(judged) = *alone;
+      sideView = plan::planSideView(judged, page.run, camera.name, "page-side-");
+    }
+    cameras.push_back({{"id", camera.name},
+                       {"verdict", verdict},
+                       {"line", withoutLineEnd(plan::cameraLine(model, i, cover))},
+                       {"fix", fix},
+                       {"footprint", ringJson(own.footprint.outer())},
+                       {"footprint_m2", own.footprintArea},
+                       {"bands", std::move(bands)},
+                       {"hidden", regionsJson(own.hidden)},
+                       {"side_view_svg", sideView}});
+  }
+  for (const auto& [name, message] : page.cameraErrors)
+    cameras.push_back({{"id", name},
+                       {"verdict", "error"},
+                       {"line", message},
+                       {"fix", ""},
+                       {"footprint", json::array()},
+                       {"bands", json::array()},
+                       {"hidden", json::array()},
+                       {"side_view_svg", ""}});
+  json zones = json::array();
+  for (std::size_t z = 0; z < cover.zones.size(); ++z) {
+    const site::ZoneCover& zone = cover.zones[z];
+    json gaps = json::array();
+    for (const site::Gap& gap : zone.gaps)
+      gaps.push_back({{"ring", ringJson(gap.area.outer())},
+                      {"area_m2", gap.squareMetres},
+                      {"centre", pointJson(gap.centre)}});
+    zones.push_back({{"id", model.site.zones[z].name},
+                     {"passes", zone.passes},
+                     {"share_percent", plan::sharePercentText(zone.share)},
+                     {"line", withoutLineEnd(plan::zoneLine(model, z, zone))},
+                     {"gaps", std::move(gaps)}});
   }
   json levels = json::array();
-  for (const auto& level : standard->levels) {
-    const double farthest = optics::farthestDistance(view, level.pixelsPerMetre, optics::UnitsMode::Metric);
-    levels.push_back({{"name", level.name},
-                      {"ppm", level.pixelsPerMetre},
-                      {"farthest_m", farthest},
-                      {"farthest_text", distanceText(farthest)}});
+  for (const optics::DetailLevel& level : model.site.levels) levels.push_back(level.name);
+  return {{"cameras", std::move(cameras)},
+          {"zones", std::move(zones)},
+          {"levels", std::move(levels)},
+          {"summary", withoutLineEnd(plan::summaryLine(model, cover))},
+          {"text", plan::siteText(model, cover)}};
+}
+
+// "data:image/png;base64,...": the media type and the picture's bytes.
+std::pair<std::string, std::string> dataUrlPicture(const std::string& url) {
+  const std::string marker = ";base64,";
+  const std::size_t at = url.find(marker);
+  if (url.rfind("data:image/", 0) != 0 || at == std::string::npos) return {};
+  std::string payload = url.substr(at + marker.size());
+  while (!payload.empty() && payload.back() == '=') payload.pop_back();
+  using namespace boost::archive::iterators;
+  using Decoder = transform_width<binary_from_base64<std::string::const_iterator>, 8, 6>;
+  try {
+    std::string bytes(Decoder(payload.cbegin()), Decoder(payload.cend()));
+    return {url.substr(5, at - 5), std::move(bytes)};
+  } catch (const std::exception&) {
+    return {};  // not base64: the map goes without its plan
   }
-  return {{"horizontal_deg", view.horizontalDeg}, {"vertical_deg", view.verticalDeg}, {"levels", levels}};
+}
+
+json reportJson(const PageSite& page) {
+  const json document = json::parse(page.text);
+  std::pair<std::string, std::string> picture;
+  std::optional<report::SiteBackground> background;
+  const auto b = document.find("background");
+  if (b != document.end() && b->is_object() && b->contains("href")) {
+    picture = dataUrlPicture(b->value("href", ""));
+    const double x = b->value("x", 0.0), y = b->value("y", 0.0);
+    const double width = b->value("width", 0.0), height = b->value("height", 0.0);
+    if (!picture.second.empty() && width > 0 && height > 0)
+      background = report::SiteBackground{picture.second, {{x, y}, {x + width, y + height}}, picture.first};
+  }
+  std::ostringstream map;
+  report::writeSiteMapSvg(map, {"Site map: zones, walls and camera footprints", page.model->site, page.cover,
+                                background, "site", true});
+  return {{"html", plan::siteReportPage(*page.model, page.cover, page.run, map.str())}};
 }
 
 // Every failure reaches the page as a message, never as an abort.
 template <typename Work>
-std::string answer(const std::string& requestText, Work work) {
+std::string answer(Work work) {
   try {
-    return work(json::parse(requestText)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return work().dump(-1, ' ', false, json::error_handler_t::replace);
   } catch (const std::exception& failure) {
     return json{{"error", failure.what()}}.dump(-1, ' ', false, json::error_handler_t::replace);
   }
 }
 
-std::string detailLevels(const std::string& requestText) { return answer(requestText, levelsOf); }
+std::string solveSite(const std::string& siteText) {
+  return answer([&] {
+    PageSite page;
+    page.text = siteText;
+    solve(page, true);
+    return solvedJson(page);
+  });
+}
+
+// The report is the command's: every camera must be one.
+std::string siteReport(const std::string& siteText) {
+  return answer([&] {
+    PageSite page;
+    page.text = siteText;
+    solve(page, false);
+    return reportJson(page);
+  });
+}
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(teleopt_planner) { emscripten::function("detailLevels", &detailLevels); }
+EMSCRIPTEN_BINDINGS(teleopt_planner) {
+  emscripten::function("solveSite", &solveSite);
+  emscripten::function("siteReport", &siteReport);
+}

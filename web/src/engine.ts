@@ -16,7 +16,8 @@ export interface SolvedBand {
 export interface SolvedCamera {
   id: string;
   verdict: "pass" | "fail" | "error";
-  line: string; // the camera's line as the command prints it
+  line: string; // the camera's line as the command prints it, or what is wrong with it
+  fix: string; // what mends a camera that fails at its own target
   footprint: Ring;
   bands: SolvedBand[];
   hidden: Regions;
@@ -32,7 +33,7 @@ export interface SolvedGap {
 export interface SolvedZone {
   id: string;
   passes: boolean;
-  share_percent: string; // as the command prints it
+  share_percent: string; // as the command prints it: "87.5 %"
   line: string;
   gaps: SolvedGap[];
 }
@@ -41,6 +42,8 @@ export interface SolvedSite {
   cameras: SolvedCamera[];
   zones: SolvedZone[];
   levels: string[]; // the standard's levels, lowest first
+  summary: string; // the site's last line
+  text: string; // every line, as plan --site prints them
 }
 
 interface RawEngine {

@@ -30,6 +30,7 @@ const status = byId<HTMLParagraphElement>("status");
 const selectionPanel = byId<HTMLElement>("selection");
 const zoneTable = byId<HTMLTableElement>("zone-table");
 const scalePanel = byId<HTMLElement>("scale-panel");
+const siteSummary = byId<HTMLParagraphElement>("site-summary");
 
 let engine: Engine | null = null;
 const history = new History(keptSite());
@@ -58,7 +59,12 @@ function refresh(): void {
     if (engine !== null) {
       try {
         solved = engine.solveSite(siteToGeoJson(site));
-        if (messageLine.dataset.from === "engine") {
+        // A camera that is not one yet is drawn without figures, and named here.
+        const wrong = solved.cameras.filter((c) => c.verdict === "error");
+        if (wrong.length > 0) {
+          say(wrong.length === 1 ? wrong[0].line : `${wrong[0].line} (and ${wrong.length - 1} more cameras)`);
+          messageLine.dataset.from = "engine";
+        } else if (messageLine.dataset.from === "engine") {
           say("");
         }
       } catch (failure) {
@@ -135,12 +141,14 @@ function showSelection(): void {
     }
     const verdict = document.createElement("p");
     verdict.className = "verdict";
+    const fix = document.createElement("p");
+    fix.className = "fix";
     const sideView = document.createElement("div");
     sideView.className = "side-view";
     const buttons = document.createElement("div");
     buttons.className = "row-buttons";
     buttons.append(button("Duplicate", duplicateSelected), button("Delete", deleteSelected));
-    selectionPanel.append(verdict, sideView, buttons);
+    selectionPanel.append(verdict, fix, sideView, buttons);
     updateVerdict(camera);
   } else if (wall) {
     selectionPanel.append(
@@ -201,11 +209,17 @@ function updateVerdict(camera: Camera | undefined): void {
   const result = solved?.cameras.find((c) => c.id === camera.id);
   verdict.className = `verdict ${result?.verdict ?? ""}`;
   verdict.textContent = result?.line ?? "";
+  const fix = selectionPanel.querySelector<HTMLParagraphElement>(".fix");
+  if (fix) {
+    fix.textContent = result?.fix ? `To pass: ${result.fix}` : "";
+    fix.hidden = !result?.fix;
+  }
   // The engine's own picture, written by the report's writer.
   sideView.innerHTML = result?.side_view_svg ?? "";
 }
 
 function showZones(): void {
+  siteSummary.textContent = solved?.summary ?? "";
   const body = zoneTable.tBodies[0];
   body.replaceChildren(
     ...history.site.zones.map((zone) => {
@@ -291,7 +305,7 @@ function finishPending(): void {
     drawing.selected = id;
   } else if (drawing.tool === "zone" && points.length >= 3) {
     const id = nextId(history.site.zones.map((z) => z.id), "zone");
-    history.change((site) => site.zones.push({ id, points, level: "observe", ppm: "", targetHeight: "", required: "" }));
+    history.change((site) => site.zones.push({ id, points, level: "discern", ppm: "", targetHeight: "", required: "" }));
     drawing.selected = id;
   }
   drawing.pending = [];
@@ -378,7 +392,11 @@ svg.addEventListener("pointermove", (event) => {
       camera.x = start[0] + at[0] - from[0];
       camera.y = start[1] + at[1] - from[1];
     } else {
+      // Aimed at the point: its bearing, and its distance when it has one.
       camera.bearing = bearingTowards([camera.x, camera.y], at);
+      if (camera.fields.distance !== undefined) {
+        camera.fields.distance = String(Math.max(0.1, Math.round(Math.hypot(at[0] - camera.x, at[1] - camera.y) * 100) / 100));
+      }
     }
   });
   selectionPanel.dataset.showing = "";

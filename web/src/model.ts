@@ -44,7 +44,7 @@ export interface Site {
   cameras: Camera[];
   walls: Wall[];
   zones: Zone[];
-  standard: string;
+  standard: string; // the set of detail levels; empty: teleopt-calc's default
   background: Background | null;
 }
 
@@ -59,6 +59,8 @@ export const cameraFieldNames = [
   "pixel_pitch",
   "height",
   "tilt",
+  "distance",
+  "target_height",
   "level",
   "ppm",
   "model",
@@ -70,11 +72,20 @@ export const defaultCameraFields: Record<string, string> = {
   resolution: "1920x1080",
   lens: "4",
   height: "3",
-  level: "observe",
+  distance: "8",
+  level: "discern",
 };
 
+// Where a camera is aimed: its distance field, along its bearing; none
+// when it is aimed by a tilt alone.
+export function aimedDistance(camera: Camera): number | null {
+  const distance = Number(camera.fields.distance);
+  return camera.fields.distance !== undefined && Number.isFinite(distance) && distance > 0 ? distance : null;
+}
+
 export function emptySite(): Site {
-  return { cameras: [], walls: [], zones: [], standard: "2014", background: null };
+  // No standard named: the command's own (plan --site takes the file's).
+  return { cameras: [], walls: [], zones: [], standard: "", background: null };
 }
 
 export function nextId(taken: Iterable<string>, stem: string): string {
@@ -141,7 +152,10 @@ export function siteToGeoJson(site: Site): string {
       properties,
     });
   }
-  const collection: Record<string, Json> = { type: "FeatureCollection", standard: site.standard, features };
+  const collection: Record<string, Json> = { type: "FeatureCollection", features };
+  if (site.standard !== "") {
+    collection.standard = site.standard;
+  }
   if (site.background) {
     collection.background = { ...site.background };
   }

@@ -1,6 +1,7 @@
 // The plan drawn as SVG: metres on the plan, y up, so a point (x, y) sits at
 // (x, -y) in the drawing. Everything here draws; nothing computes coverage.
 import type { Regions, Ring, SolvedSite } from "./engine";
+import { aimedDistance } from "./model";
 import type { Site, XY } from "./model";
 
 const svgNs = "http://www.w3.org/2000/svg";
@@ -125,7 +126,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
     }
     const [cx, cy] = zone.points.reduce(([ax, ay], [x, y]) => [ax + x / zone.points.length, ay + y / zone.points.length], [0, 0]);
     const label = element("text", { x: cx, y: -cy, "font-size": unit * 2, "text-anchor": "middle", fill: colour, class: "zone-label" }, zones);
-    label.textContent = result ? `${zone.id}: ${result.share_percent} %` : zone.id;
+    label.textContent = result ? `${zone.id}: ${result.share_percent}` : zone.id;
   }
 
   const walls = element("g", { class: "walls" }, svg);
@@ -138,7 +139,9 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
     const verdict = solved?.cameras.find((c) => c.id === camera.id)?.verdict;
     const colour = verdict === "pass" ? "#2b9348" : verdict === "fail" ? "#c1121f" : verdict === "error" ? "#9d0208" : "#1d3557";
     const radians = (camera.bearing * Math.PI) / 180;
-    const handle: XY = [camera.x + Math.sin(radians) * unit * 5, camera.y + Math.cos(radians) * unit * 5];
+    // The handle sits on the point the camera is aimed at.
+    const reach = aimedDistance(camera) ?? unit * 5;
+    const handle: XY = [camera.x + Math.sin(radians) * reach, camera.y + Math.cos(radians) * reach];
     element("line", { x1: camera.x, y1: -camera.y, x2: handle[0], y2: -handle[1], stroke: colour, "stroke-width": unit * 0.3 }, cameras);
     element("circle", { cx: handle[0], cy: -handle[1], r: unit * 0.9, fill: "#fff", stroke: colour, "stroke-width": unit * 0.3, "data-handle": camera.id, class: "handle" }, cameras);
     element("circle", { cx: camera.x, cy: -camera.y, r: unit * 1.3, fill: colour, stroke: camera.id === drawing.selected ? "#ffb703" : "#fff", "stroke-width": unit * 0.4, "data-camera-mark": camera.id, class: "camera" }, cameras);

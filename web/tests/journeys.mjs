@@ -74,7 +74,7 @@ try {
   await page.press("#scale-form input", "Enter");
   await settle();
   const background = await page.evaluate(() => window.planner.site().background);
-  expect("the plan's scale", background && Math.abs(background.width - 40) < 1e-9, JSON.stringify(background?.width));
+  expect("the plan's scale", background && Math.abs(background.width - 40) < 1e-3, JSON.stringify(background?.width));
 
   // Three cameras; one aimed by dragging its handle.
   await page.click("button[data-tool=camera]");

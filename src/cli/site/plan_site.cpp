@@ -75,7 +75,7 @@ std::string_view siteOptionWithoutSite(const SiteRunOptions& options) {
   return {};
 }
 
-int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std::string& htmlPath,
+int runPlanSite(const SiteRunOptions& options, const RunOptions& commandRun, const std::string& htmlPath,
                 Output& out) {
   const std::string text = readWhole(options.site, "site file");
   plan::SiteFile file = plan::readSiteFile(text, options.grid, makeLocalProjection);
@@ -84,6 +84,7 @@ int runPlanSite(const SiteRunOptions& options, const RunOptions& run, const std:
     csv = readWhole(options.camerasCsv, "cameras' CSV");
     addCsvCameras(csv, options.grid, file);
   }
+  const RunOptions run = plan::siteRunOptions(file, commandRun);
   const plan::SiteModel model = plan::buildSiteModel(file, run);
   const site::SiteCover cover = site::solveSite(model.site, options.jobs);
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/case/case_names.hpp"
-
 namespace {
 
 // The memo gives to_chars's own text for every double, whichever were
@@ -31,12 +29,12 @@ TEST(ShortestTextMemo, GivesTheTextToCharsGives) {
   for (int i = 0; i < 5000; ++i) values.push_back(wide(random));
   for (int i = 0; i < 5000; ++i) values.push_back(std::round(wide(random)) / 10);  // typed lenses, repeated
   std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
-  cli::ShortestTextMemo memo;
+  cases::ShortestTextMemo memo;
   for (int i = 0; i < 100000; ++i) {
     const double x = values[pick(random)];
     char expected[32];
     const auto end = std::to_chars(expected, expected + sizeof expected, x).ptr;
-    char text[cli::ShortestTextMemo::longest];
+    char text[cases::ShortestTextMemo::longest];
     const std::size_t size = memo.write(x, text);
     ASSERT_EQ(std::string(text, size), std::string(expected, end)) << x;
   }
