@@ -595,6 +595,19 @@ Object.assign(window, {
   },
 });
 
+// A site written into the page (teleopt-calc planner SITE) opens over the
+// work this browser kept, which Undo brings back.
+const siteInPage = document.getElementById("site-in-page")?.textContent?.trim() ?? "";
+if (siteInPage !== "") {
+  try {
+    history.replace(siteFromGeoJson(siteInPage));
+    view = viewportFor(history.site);
+    status.textContent = "Opened the site written into this page";
+  } catch (failure) {
+    say(failure instanceof SiteFileError ? `The site written into this page is not a site: ${failure.message}` : String(failure));
+  }
+}
+
 chooseTool("select");
 Engine.load()
   .then((loaded) => {
