@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <thread>
@@ -327,11 +328,21 @@ CameraCover cameraCover(const Site& site, std::size_t index) {
 }
 
 ZoneCover zoneCover(const Site& site, std::size_t index) {
+  std::vector<Regions> seen;
+  seen.reserve(site.cameras.size());
+  for (const SiteCamera& camera : site.cameras)
+    seen.push_back(zoneSeen(camera, site.zones[index], site.walls));
+  std::vector<const Regions*> seenByCamera;
+  for (const Regions& regions : seen) seenByCamera.push_back(&regions);
+  return zoneCover(site, index, seenByCamera);
+}
+
+ZoneCover zoneCover(const Site& site, std::size_t index, std::span<const Regions* const> seenByCamera) {
   const Zone& zone = site.zones[index];
   ZoneCover cover;
   cover.area = bg::area(zone.area);
-  for (std::size_t i = 0; i < site.cameras.size(); ++i) {
-    const Regions seen = zoneSeen(site.cameras[i], zone, site.walls);
+  for (std::size_t i = 0; i < seenByCamera.size(); ++i) {
+    const Regions& seen = *seenByCamera[i];
     if (!(bg::area(seen) > 0)) continue;
     cover.cameras.push_back(i);
     Regions again;
@@ -396,6 +407,119 @@ SiteCover solveSite(const Site& site, unsigned workers) {
   work();
 #endif
   return cover;
+}
+
+CameraPart cameraPart(const Site& site, std::size_t index) {
+  CameraPart part{cameraCover(site, index), {}};
+  part.zonesSeen.reserve(site.zones.size());
+  for (const Zone& zone : site.zones)
+    part.zonesSeen.push_back(zoneSeen(site.cameras[index], zone, site.walls));
+  return part;
+}
+
+namespace {
+
+// Everything of a site but its cameras that a camera's part or a zone's
+// cover depends on, as bytes: equal bytes, equal results.
+class Surroundings {
+ public:
+  explicit Surroundings(const Site& site) {
+    add(site.mapHeight);
+    for (const optics::DetailLevel& level : site.levels) add(level.pixelsPerMetre);
+    for (const Wall& wall : site.walls) {
+      add(wall.path.size());
+      for (const Point& p : wall.path) add(p);
+      add(wall.outline.has_value());
+      if (wall.outline) add(*wall.outline);
+      add(wall.height.value_or(-1));
+      add(wall.height.has_value());
+    }
+    for (const Zone& zone : site.zones) {
+      add(zone.area);
+      add(zone.level == nullptr ? -1.0 : static_cast<double>(zone.level - site.levels.data()));
+      add(zone.pixelsPerMetre);
+      add(zone.targetHeight);
+      add(zone.requiredShare);
+    }
+  }
+  std::string bytes;
+
+ private:
+  template <typename Number>
+  void add(Number value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    bytes.append(raw, sizeof value);
+  }
+  void add(const Point& p) {
+    add(p.x());
+    add(p.y());
+  }
+  void add(const Polygon& polygon) {
+    add(polygon.outer().size());
+    for (const Point& p : polygon.outer()) add(p);
+    add(polygon.inners().size());
+    for (const Polygon::ring_type& hole : polygon.inners()) {
+      add(hole.size());
+      for (const Point& p : hole) add(p);
+    }
+  }
+};
+
+}  // namespace
+
+const SiteCover& SiteSolver::solve(const Site& site, std::span<const std::string> cameraKeys) {
+  camerasComputed_ = 0;
+  zonesComputed_ = 0;
+  std::string surroundings = Surroundings(site).bytes;
+  if (surroundings != surroundings_) {
+    surroundings_ = std::move(surroundings);
+    parts_.clear();
+    keys_.clear();
+    seers_.clear();
+    cover_ = {};
+  }
+  // The parts of the cameras there now: kept, or computed.
+  std::unordered_map<std::string, Kept> parts;
+  std::vector<const Kept*> byCamera(site.cameras.size());
+  for (std::size_t i = 0; i < site.cameras.size(); ++i) {
+    const std::string& key = cameraKeys[i];
+    auto found = parts.find(key);
+    if (found == parts.end()) {
+      const auto kept = parts_.find(key);
+      if (kept != parts_.end()) {
+        found = parts.emplace(key, kept->second).first;
+      } else {
+        found =
+            parts.emplace(key, Kept{std::make_shared<const CameraPart>(cameraPart(site, i)), nextSerial_++})
+                .first;
+        ++camerasComputed_;
+      }
+    }
+    byCamera[i] = &found->second;
+  }
+  cover_.cameras.resize(site.cameras.size());
+  for (std::size_t i = 0; i < site.cameras.size(); ++i)
+    if (i >= keys_.size() || keys_[i] != cameraKeys[i]) cover_.cameras[i] = byCamera[i]->part->cover;
+  // A zone is solved again only when other cameras, or other parts, see it.
+  cover_.zones.resize(site.zones.size());
+  seers_.resize(site.zones.size());
+  for (std::size_t z = 0; z < site.zones.size(); ++z) {
+    Seers seers;
+    std::vector<const Regions*> seen;
+    for (std::size_t i = 0; i < site.cameras.size(); ++i) {
+      const Regions& regions = byCamera[i]->part->zonesSeen[z];
+      seen.push_back(&regions);
+      if (bg::area(regions) > 0) seers.emplace_back(i, byCamera[i]->serial);
+    }
+    if (seers_[z] == seers) continue;
+    cover_.zones[z] = zoneCover(site, z, seen);
+    seers_[z] = std::move(seers);
+    ++zonesComputed_;
+  }
+  parts_ = std::move(parts);
+  keys_.assign(cameraKeys.begin(), cameraKeys.end());
+  return cover_;
 }
 
 }  // namespace site

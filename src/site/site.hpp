@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "optics/camera.hpp"
@@ -150,5 +153,46 @@ ZoneCover zoneCover(const Site& site, std::size_t index);
 // Every camera and zone, on up to `workers` threads (0: one a core); the
 // result does not depend on how many.
 SiteCover solveSite(const Site& site, unsigned workers = 1);
+
+// What one camera gives the site: its own cover, and what it sees of each
+// zone (zoneSeen), in the site's zone order.
+struct CameraPart {
+  CameraCover cover;
+  std::vector<Regions> zonesSeen;
+};
+CameraPart cameraPart(const Site& site, std::size_t index);
+
+// A zone's cover from what each camera sees of it, cameras in site order:
+// zoneCover is this over zoneSeen of every camera.
+ZoneCover zoneCover(const Site& site, std::size_t index, std::span<const Regions* const> seenByCamera);
+
+// A site solved again and again while it is edited, giving what solveSite
+// gives: each camera's part is kept under a key its caller gives (the same
+// key, the same camera: what it was read from), and each zone's cover while
+// the same parts see it; new walls, zones or levels start afresh. Dragging
+// one camera recomputes that camera and the zones it saw or sees.
+class SiteSolver {
+ public:
+  const SiteCover& solve(const Site& site, std::span<const std::string> cameraKeys);
+  // What the last solve computed rather than kept.
+  std::size_t camerasComputed() const { return camerasComputed_; }
+  std::size_t zonesComputed() const { return zonesComputed_; }
+
+ private:
+  struct Kept {
+    std::shared_ptr<const CameraPart> part;
+    std::uint64_t serial = 0;  // tells a part from a later one, whatever its address
+  };
+  // Each zone's seers: (camera index, part serial) of the cameras that see it.
+  using Seers = std::vector<std::pair<std::size_t, std::uint64_t>>;
+  std::string surroundings_;
+  std::unordered_map<std::string, Kept> parts_;
+  std::vector<std::string> keys_;
+  std::vector<std::optional<Seers>> seers_;  // none: not solved yet
+  SiteCover cover_;
+  std::uint64_t nextSerial_ = 1;
+  std::size_t camerasComputed_ = 0;
+  std::size_t zonesComputed_ = 0;
+};
 
 }  // namespace site

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,6 +246,115 @@ TEST(SiteSolve, SameOnEveryCore) {
   }
   for (std::size_t i = 0; i < s.cameras.size(); ++i)
     EXPECT_EQ(one.cameras[i].footprintArea, many.cameras[i].footprintArea);
+}
+
+// Every figure and every vertex of a solve, at full precision: two solves
+// are the same when these are.
+std::string coverText(const site::SiteCover& cover) {
+  std::ostringstream out;
+  out.precision(17);
+  const auto regions = [&](const site::Regions& all) {
+    for (const Polygon& polygon : all) {
+      out << "(";
+      for (const Point& p : polygon.outer()) out << p.x() << " " << p.y() << ",";
+      for (const auto& hole : polygon.inners()) {
+        out << "hole";
+        for (const Point& p : hole) out << p.x() << " " << p.y() << ",";
+      }
+      out << ")";
+    }
+    out << "\n";
+  };
+  for (const site::CameraCover& camera : cover.cameras) {
+    out << "camera " << camera.footprintArea << "\n";
+    regions(site::Regions{camera.footprint});
+    for (const site::Band& band : camera.bands) {
+      out << band.level->name << " ";
+      regions(band.area);
+    }
+    regions(camera.hidden);
+  }
+  for (const site::ZoneCover& zone : cover.zones) {
+    out << "zone " << zone.area << " " << zone.share << " " << zone.shareTwice << " " << zone.passes
+        << " cameras";
+    for (const std::size_t c : zone.cameras) out << " " << c;
+    out << "\n";
+    regions(zone.covered);
+    regions(zone.coveredTwice);
+    for (const site::Gap& gap : zone.gaps) {
+      out << "gap " << gap.squareMetres << " " << gap.centre.x() << " " << gap.centre.y() << " ";
+      regions(site::Regions{gap.area});
+    }
+  }
+  return out.str();
+}
+
+// A camera's key, as a caller gives it: what it was read from.
+std::vector<std::string> keysOf(const site::Site& s) {
+  std::vector<std::string> keys;
+  for (const site::SiteCamera& c : s.cameras) {
+    std::ostringstream key;
+    key.precision(17);
+    key << c.name << " " << c.position.x() << " " << c.position.y() << " " << c.bearingDeg;
+    keys.push_back(key.str());
+  }
+  return keys;
+}
+
+// A small yard: tilted cameras in a row looking both ways, a high and a low
+// wall, zones at several levels, some seen by many cameras, one by none.
+site::Site yard() {
+  site::Site s;
+  s.levels = optics::detailLevels2025;
+  for (int i = 0; i < 9; ++i) {
+    site::SiteCamera c =
+        camera({i * 6.0, i % 2 == 0 ? 0.0 : 30.0}, 4.5, i % 2 == 0 ? 20.0 : 160.0, 25, 80, 45, 1920);
+    c.name = "cam-" + std::to_string(i);
+    s.cameras.push_back(c);
+  }
+  s.walls = {wall({12, 8}, {20, 12}, std::nullopt), wall({30, 20}, {40, 18}, 2.2)};
+  const double levels[] = {40, 80, 125, 20, 250};
+  for (int i = 0; i < 5; ++i) s.zones.push_back(zone(rectangle(i * 10.0, 4, i * 10.0 + 9, 26), levels[i]));
+  s.zones.push_back(zone(rectangle(200, 200, 210, 210), 20));
+  for (site::Zone& z : s.zones) z.requiredShare = 0.9;
+  return s;
+}
+
+TEST(SiteSolver, KeptSolveIsTheFullSolve) {
+  site::Site s = yard();
+  site::SiteSolver solver;
+  EXPECT_EQ(coverText(solver.solve(s, keysOf(s))), coverText(site::solveSite(s)));
+  EXPECT_EQ(solver.camerasComputed(), s.cameras.size());
+  EXPECT_EQ(solver.zonesComputed(), s.zones.size());
+  // Nothing changed: nothing computed.
+  (void)solver.solve(s, keysOf(s));
+  EXPECT_EQ(solver.camerasComputed(), 0U);
+  EXPECT_EQ(solver.zonesComputed(), 0U);
+  // One camera dragged across the yard, into zones and out of them: that
+  // camera alone is computed again, and only the zones it saw or sees.
+  std::size_t zonesSolved = 0;
+  for (int step = 1; step <= 12; ++step) {
+    s.cameras[2].position = Point(12 + step * 3.0, step * 1.5);
+    s.cameras[2].bearingDeg = 20 + step * 10;
+    const std::string kept = coverText(solver.solve(s, keysOf(s)));
+    ASSERT_EQ(kept, coverText(site::solveSite(s))) << "step " << step;
+    EXPECT_EQ(solver.camerasComputed(), 1U) << "step " << step;
+    zonesSolved += solver.zonesComputed();
+  }
+  EXPECT_LT(zonesSolved, 12 * s.zones.size());
+  EXPECT_GT(zonesSolved, 0U);
+  // A camera deleted: the others keep their parts, under new indices.
+  s.cameras.erase(s.cameras.begin() + 1);
+  EXPECT_EQ(coverText(solver.solve(s, keysOf(s))), coverText(site::solveSite(s)));
+  EXPECT_EQ(solver.camerasComputed(), 0U);
+  // A wall's height or a zone's level changes what every camera gives.
+  s.walls[1].height = 3.5;
+  EXPECT_EQ(coverText(solver.solve(s, keysOf(s))), coverText(site::solveSite(s)));
+  EXPECT_EQ(solver.camerasComputed(), s.cameras.size());
+  s.zones[0].pixelsPerMetre = 80;
+  EXPECT_EQ(coverText(solver.solve(s, keysOf(s))), coverText(site::solveSite(s)));
+  s.zones[0].requiredShare = 0.5;
+  EXPECT_EQ(coverText(solver.solve(s, keysOf(s))), coverText(site::solveSite(s)));
 }
 
 }  // namespace
