@@ -125,7 +125,6 @@ try {
   const sitePath = join(work, "site.geojson");
   const siteText = JSON.stringify(site);
   writeFileSync(sitePath, siteText);
-  const dragged = site.features[0];
 
   // The native peer: teleopt-calc solving the same site, the whole run.
   const nativeRuns = [];
@@ -208,6 +207,17 @@ try {
       });
     });
 
+    // The camera dragged: the first whose mark is on top where it stands
+    // (not under another's label or handle), with room to move east.
+    const draggedId = await page.evaluate(() => {
+      for (const c of window.planner.site().cameras) {
+        const [x, y] = window.planner.toScreen([c.x, c.y]);
+        if (c.x < 200 && document.elementFromPoint(x, y)?.getAttribute("data-camera-mark") === c.id) return c.id;
+      }
+      return null;
+    });
+    if (draggedId === null) throw new Error("no camera's mark is on top to drag");
+    const dragged = site.features.find((f) => f.properties.id === draggedId);
     const [x0, y0] = dragged.geometry.coordinates;
     const screen = (xy) => page.evaluate((p) => window.planner.toScreen(p), xy);
     // A drag: 40 m across the site and back up 20 m, one frame a move.
@@ -232,7 +242,7 @@ try {
       return page.evaluate(() => window.frameLog);
     }
     const frames = await drag();
-    const moved = await page.evaluate(() => window.planner.site().cameras[0]);
+    const moved = await page.evaluate((id) => window.planner.site().cameras.find((c) => c.id === id), draggedId);
     const end = path[path.length - 1];
     if (Math.hypot(moved.x - end[0], moved.y - end[1]) > 0.5) failures.push(`the camera did not follow the drag: at ${moved.x}, ${moved.y}`);
 
@@ -254,14 +264,20 @@ try {
     // moved, set again on every pointer move.
     const peer = await context.newPage();
     await peer.setViewportSize({ width: 1400, height: 900 });
-    const markup = await page.evaluate(() => ({
-      svg: document.getElementById("plan").outerHTML,
-      viewBox: document.getElementById("plan").getAttribute("viewBox"),
-      style: [...document.querySelectorAll("style")].map((s) => s.textContent).join("\n"),
-      body: document.body.innerHTML,
-    }));
-    await peer.setContent(`<!doctype html><html><head><meta charset=utf-8><style>${markup.style}</style></head><body>${markup.body}</body></html>`);
-    await peer.evaluate(() => {
+    const markup = await page.evaluate(() => {
+      const svg = document.getElementById("plan");
+      const box = svg.getBoundingClientRect();
+      return { svg: svg.outerHTML, left: box.left, top: box.top, width: box.width, height: box.height };
+    });
+    // The drawing alone, where and as large as on the page; no script.
+    await peer.setContent(
+      `<!doctype html><html><head><meta charset=utf-8></head><body style="margin:0">` +
+        `<div style="position:absolute;left:${markup.left}px;top:${markup.top}px;width:${markup.width}px;height:${markup.height}px">` +
+        markup.svg.replace("<svg", '<svg style="width:100%;height:100%;display:block"') +
+        `</div></body></html>`,
+    );
+    await peer.evaluate((id) => {
+      window.draggedId = id;
       const svg = document.getElementById("plan");
       const drawn = svg.innerHTML;
       window.frameLog = [];
@@ -275,7 +291,7 @@ try {
           const started = performance.now();
           svg.innerHTML = drawn;
           const p = new DOMPoint(at[0], at[1]).matrixTransform(svg.getScreenCTM().inverse());
-          const mark = svg.querySelector("[data-camera-mark='cam-1']");
+          const mark = svg.querySelector(`[data-camera-mark='${window.draggedId}']`);
           mark?.setAttribute("cx", String(p.x));
           mark?.setAttribute("cy", String(p.y));
           const drawMs = performance.now() - started;
@@ -287,7 +303,7 @@ try {
           channel.port2.postMessage(0);
         });
       });
-    });
+    }, draggedId);
     const peerFrames = [];
     {
       const toScreen = (xy) => peer.evaluate(([x, y]) => {
@@ -316,7 +332,7 @@ try {
     const engineBytes = existsSync(enginePath) ? statSync(enginePath).size : NaN;
     const calcBytes = statSync(calcPath).size;
     const mb = (b) => `${(b / 1e6).toFixed(2)} MB`;
-    console.log(`planner drag: 200 cameras, 100 walls, 20 zones; one camera dragged over ${frames.length} frames (${moves} pointer moves)`);
+    console.log(`planner drag: 200 cameras, 100 walls, 20 zones; ${draggedId} dragged over ${frames.length} frames (${moves} pointer moves)`);
     console.log(`  the page's solve and draw:  median ${ms(median(pageMs))}, 95th percentile ${ms(quantile(pageMs, 0.95))}, largest ${ms(Math.max(...pageMs))}`);
     console.log(`    peer, the same SVG set again with no engine: median ${ms(median(peerPage))}, 95th percentile ${ms(quantile(peerPage, 0.95))}`);
     console.log(`  the whole frame, pointer move to rendered (style, layout, paint): median ${ms(median(wholeMs))}, 95th percentile ${ms(quantile(wholeMs, 0.95))}  (aim: 16 ms)`);

@@ -517,6 +517,8 @@ const SiteCover& SiteSolver::solve(const Site& site, std::span<const std::string
     seers_[z] = std::move(seers);
     ++zonesComputed_;
   }
+  serials_.clear();
+  for (const Kept* kept : byCamera) serials_.push_back(kept->serial);
   parts_ = std::move(parts);
   keys_.assign(cameraKeys.begin(), cameraKeys.end());
   return cover_;

@@ -177,6 +177,9 @@ class SiteSolver {
   // What the last solve computed rather than kept.
   std::size_t camerasComputed() const { return camerasComputed_; }
   std::size_t zonesComputed() const { return zonesComputed_; }
+  // For each camera of the last solve, a number for its part: the same
+  // number, the same cover (for a caller keeping what it made of it).
+  std::span<const std::uint64_t> partSerials() const { return serials_; }
 
  private:
   struct Kept {
@@ -188,6 +191,7 @@ class SiteSolver {
   std::string surroundings_;
   std::unordered_map<std::string, Kept> parts_;
   std::vector<std::string> keys_;
+  std::vector<std::uint64_t> serials_;
   std::vector<std::optional<Seers>> seers_;  // none: not solved yet
   SiteCover cover_;
   std::uint64_t nextSerial_ = 1;

@@ -6,11 +6,17 @@
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -62,63 +68,135 @@ struct PageSite {
   plan::SiteFile file;
   std::vector<std::pair<std::string, std::string>> cameraErrors;  // name, message
   std::optional<plan::SiteModel> model;
-  site::SiteCover cover;
+  std::vector<std::string> cameraKeys;  // what each camera of the model was read from
+  site::SiteCover solved;               // when solved whole
+  const site::SiteCover* cover = nullptr;
 };
 
-void solve(PageSite& page, bool setBadCamerasAside) {
+// What a camera is read from, with the standard its level is read in: the
+// same key, the same camera.
+std::string cameraKey(const plan::CameraFeature& camera, const std::string& standard) {
+  std::string key;
+  const auto add = [&key](const auto& value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    key.append(raw, sizeof value);
+  };
+  const auto addText = [&](const std::string& text) {
+    add(text.size());
+    key += text;
+  };
+  addText(standard);
+  addText(camera.name);
+  add(camera.position.x());
+  add(camera.position.y());
+  add(camera.bearingDeg.has_value());
+  add(camera.bearingDeg.value_or(0));
+  add(camera.aim.has_value());
+  if (camera.aim) {
+    add(camera.aim->x());
+    add(camera.aim->y());
+  }
+  for (const auto& [name, value] : camera.columns) {
+    addText(name);
+    addText(value);
+  }
+  return key;
+}
+
+// What the engine keeps between the page's solves: a drag computes the
+// camera dragged and the zones it saw or sees; the rest is what the same
+// code gave before for the same input. The page is sent a camera's drawing
+// once: after that the camera names its part, which the page kept.
+struct Kept {
+  site::SiteSolver solver;
+  std::unordered_map<std::string, std::string> readings;  // camera key: its message, empty when it is one
+  std::unordered_set<std::uint64_t> sent;                 // the parts the page holds
+};
+Kept kept;
+
+void read(PageSite& page, bool setBadCamerasAside) {
   page.file = plan::readSiteFile(page.text, true);
   page.run = plan::siteRunOptions(page.file, cases::RunOptions{});
+  std::vector<std::string> keys;
+  for (const plan::CameraFeature& camera : page.file.cameras)
+    keys.push_back(cameraKey(camera, page.file.standard));
   if (setBadCamerasAside) {
+    std::unordered_map<std::string, std::string> readings;
     std::vector<plan::CameraFeature> good;
-    for (plan::CameraFeature& camera : page.file.cameras) {
-      plan::SiteFile alone;
-      alone.cameras.push_back(camera);
-      try {
-        (void)plan::buildSiteModel(alone, page.run);
+    std::vector<std::string> goodKeys;
+    for (std::size_t i = 0; i < page.file.cameras.size(); ++i) {
+      plan::CameraFeature& camera = page.file.cameras[i];
+      auto reading = kept.readings.find(keys[i]);
+      if (reading == kept.readings.end()) {
+        plan::SiteFile alone;
+        alone.cameras.push_back(camera);
+        std::string message;
+        try {
+          (void)plan::buildSiteModel(alone, page.run);
+        } catch (const plan::SiteFileError& e) {
+          message = e.what();
+        }
+        reading = kept.readings.emplace(keys[i], std::move(message)).first;
+      }
+      readings.insert(*reading);
+      if (reading->second.empty()) {
         good.push_back(std::move(camera));
-      } catch (const plan::SiteFileError& e) {
-        page.cameraErrors.emplace_back(camera.name, e.what());
+        goodKeys.push_back(std::move(keys[i]));
+      } else {
+        page.cameraErrors.emplace_back(camera.name, reading->second);
       }
     }
+    kept.readings = std::move(readings);
     page.file.cameras = std::move(good);
+    keys = std::move(goodKeys);
   }
+  page.cameraKeys = std::move(keys);
   page.model.emplace(plan::buildSiteModel(page.file, page.run));
-  page.cover = site::solveSite(page.model->site, 1);
 }
 
 json solvedJson(const PageSite& page) {
   const plan::SiteModel& model = *page.model;
-  const site::SiteCover& cover = page.cover;
+  const site::SiteCover& cover = *page.cover;
+  const std::span<const std::uint64_t> serials = kept.solver.partSerials();
+  std::unordered_set<std::uint64_t> sent;
   json cameras = json::array();
   for (std::size_t i = 0; i < model.site.cameras.size(); ++i) {
     const site::SiteCamera& camera = model.site.cameras[i];
     const site::CameraCover& own = cover.cameras[i];
-    json bands = json::array();
-    for (const site::Band& band : own.bands) {
-      std::size_t rank = 0;
-      while (rank < model.site.levels.size() && &model.site.levels[rank] != band.level) ++rank;
-      bands.push_back({{"level", band.level->name}, {"rank", rank}, {"regions", regionsJson(band.area)}});
-    }
     std::string verdict = "pass";
-    std::string fix;
-    std::string sideView;
-    if (const std::optional<plan::PlanResult>& alone = model.alone[i]) {
-      verdict = std::string(plan::verdictWord(*alone));
-      if (!alone->passes()) fix = plan::planFixText(*alone, page.run);
-      plan::PlanOutcome judged;
-      static_cast<plan::PlanResult&>(judged) = *alone;
-      sideView = plan::planSideView(judged, page.run, camera.name, "page-side-");
+    const std::optional<plan::PlanResult>& alone = model.alone[i];
+    if (alone) verdict = std::string(plan::verdictWord(*alone));
+    json out = {{"id", camera.name},
+                {"verdict", verdict},
+                {"line", withoutLineEnd(plan::cameraLine(model, i, cover))},
+                {"footprint_m2", own.footprintArea},
+                {"part", serials[i]}};
+    sent.insert(serials[i]);
+    if (!kept.sent.contains(serials[i])) {
+      json bands = json::array();
+      for (const site::Band& band : own.bands) {
+        std::size_t rank = 0;
+        while (rank < model.site.levels.size() && &model.site.levels[rank] != band.level) ++rank;
+        bands.push_back({{"level", band.level->name}, {"rank", rank}, {"regions", regionsJson(band.area)}});
+      }
+      std::string fix;
+      std::string sideView;
+      if (alone) {
+        if (!alone->passes()) fix = plan::planFixText(*alone, page.run);
+        plan::PlanOutcome judged;
+        static_cast<plan::PlanResult&>(judged) = *alone;
+        sideView = plan::planSideView(judged, page.run, camera.name, "page-side-");
+      }
+      out["fix"] = std::move(fix);
+      out["footprint"] = ringJson(own.footprint.outer());
+      out["bands"] = std::move(bands);
+      out["hidden"] = regionsJson(own.hidden);
+      out["side_view_svg"] = std::move(sideView);
     }
-    cameras.push_back({{"id", camera.name},
-                       {"verdict", verdict},
-                       {"line", withoutLineEnd(plan::cameraLine(model, i, cover))},
-                       {"fix", fix},
-                       {"footprint", ringJson(own.footprint.outer())},
-                       {"footprint_m2", own.footprintArea},
-                       {"bands", std::move(bands)},
-                       {"hidden", regionsJson(own.hidden)},
-                       {"side_view_svg", sideView}});
+    cameras.push_back(std::move(out));
   }
+  kept.sent = std::move(sent);
   for (const auto& [name, message] : page.cameraErrors)
     cameras.push_back({{"id", name},
                        {"verdict", "error"},
@@ -181,9 +259,9 @@ json reportJson(const PageSite& page) {
       background = report::SiteBackground{picture.second, {{x, y}, {x + width, y + height}}, picture.first};
   }
   std::ostringstream map;
-  report::writeSiteMapSvg(map, {"Site map: zones, walls and camera footprints", page.model->site, page.cover,
+  report::writeSiteMapSvg(map, {"Site map: zones, walls and camera footprints", page.model->site, *page.cover,
                                 background, "site", true});
-  return {{"html", plan::siteReportPage(*page.model, page.cover, page.run, map.str())}};
+  return {{"html", plan::siteReportPage(*page.model, *page.cover, page.run, map.str())}};
 }
 
 // Every failure reaches the page as a message, never as an abort.
@@ -196,21 +274,28 @@ std::string answer(Work work) {
   }
 }
 
+// The page's solve, on every change: what stayed the same is kept.
 std::string solveSite(const std::string& siteText) {
   return answer([&] {
     PageSite page;
     page.text = siteText;
-    solve(page, true);
+    read(page, true);
+    page.cover = &kept.solver.solve(page.model->site, page.cameraKeys);
     return solvedJson(page);
   });
 }
 
-// The report is the command's: every camera must be one.
+// The page lost what it was sent: every camera's drawing goes again.
+void forgetSent() { kept.sent.clear(); }
+
+// The report is the command's, solved whole: every camera must be one.
 std::string siteReport(const std::string& siteText) {
   return answer([&] {
     PageSite page;
     page.text = siteText;
-    solve(page, false);
+    read(page, false);
+    page.solved = site::solveSite(page.model->site, 1);
+    page.cover = &page.solved;
     return reportJson(page);
   });
 }
@@ -219,5 +304,6 @@ std::string siteReport(const std::string& siteText) {
 
 EMSCRIPTEN_BINDINGS(teleopt_planner) {
   emscripten::function("solveSite", &solveSite);
+  emscripten::function("forgetSent", &forgetSent);
   emscripten::function("siteReport", &siteReport);
 }

@@ -48,8 +48,14 @@ export interface SolvedSite {
 
 interface RawEngine {
   solveSite(siteGeoJson: string): string;
+  forgetSent(): void;
   siteReport(siteGeoJson: string): string;
 }
+
+// A camera's drawing: the engine sends it once for each of its parts (a
+// part is the camera as it is and what it covers), then names the part.
+type Drawing = Pick<SolvedCamera, "fix" | "footprint" | "bands" | "hidden" | "side_view_svg">;
+type AnsweredCamera = Omit<SolvedCamera, keyof Drawing> & Partial<Drawing> & { part?: number };
 
 function answered<T>(text: string): T {
   const answer = JSON.parse(text);
@@ -60,14 +66,41 @@ function answered<T>(text: string): T {
 }
 
 export class Engine {
+  private parts = new Map<number, Drawing>();
+
   private constructor(private readonly raw: RawEngine) {}
 
   static async load(): Promise<Engine> {
     return new Engine((await loadEngine()) as RawEngine);
   }
 
+  // The site solved whole, as the command solves it. The engine keeps what
+  // stayed the same since the last call, so a drag computes little; every
+  // camera's drawing is the very object kept while its part is the same.
   solveSite(siteGeoJson: string): SolvedSite {
-    return answered<SolvedSite>(this.raw.solveSite(siteGeoJson));
+    const answer = answered<Omit<SolvedSite, "cameras"> & { cameras: AnsweredCamera[] }>(this.raw.solveSite(siteGeoJson));
+    const parts = new Map<number, Drawing>();
+    for (const camera of answer.cameras) {
+      if (camera.part === undefined) {
+        continue;
+      }
+      let drawing: Drawing | undefined = this.parts.get(camera.part);
+      if (camera.footprint !== undefined) {
+        const { fix, footprint, bands, hidden, side_view_svg } = camera as SolvedCamera;
+        drawing = { fix, footprint, bands, hidden, side_view_svg };
+      }
+      if (drawing === undefined) {
+        // Out of step with the engine: have every drawing sent again.
+        this.raw.forgetSent();
+        this.parts.clear();
+        return this.solveSite(siteGeoJson);
+      }
+      parts.set(camera.part, drawing);
+      Object.assign(camera, drawing);
+      delete camera.part;
+    }
+    this.parts = parts;
+    return answer as SolvedSite;
   }
 
   // The HTML report the command writes, from the same writer.
