@@ -22,6 +22,7 @@
 #include "plan/site_model.hpp"
 #include "plan/site_report.hpp"
 #include "plan/site_text.hpp"
+#include "report/level_colours.hpp"
 #include "report/site_map_svg.hpp"
 #include "site/geometry.hpp"
 #include "site/site.hpp"
@@ -97,7 +98,10 @@ json solvedJson(const PageSite& page) {
     for (const site::Band& band : own.bands) {
       std::size_t rank = 0;
       while (rank < model.site.levels.size() && &model.site.levels[rank] != band.level) ++rank;
-      bands.push_back({{"level", band.level->name}, {"rank", rank}, {"regions", regionsJson(band.area)}});
+      bands.push_back({{"level", band.level->name},
+                       {"rank", rank},
+                       {"colour", report::levelColour(rank)},
+                       {"regions", regionsJson(band.area)}});
     }
     std::string verdict = "pass";
     std::string fix;
@@ -143,7 +147,10 @@ json solvedJson(const PageSite& page) {
                      {"gaps", std::move(gaps)}});
   }
   json levels = json::array();
-  for (const optics::DetailLevel& level : model.site.levels) levels.push_back(level.name);
+  for (std::size_t rank = 0; rank < model.site.levels.size(); ++rank)
+    levels.push_back({{"name", model.site.levels[rank].name},
+                      {"ppm", model.site.levels[rank].pixelsPerMetre},
+                      {"colour", report::levelColour(rank)}});
   return {{"cameras", std::move(cameras)},
           {"zones", std::move(zones)},
           {"levels", std::move(levels)},

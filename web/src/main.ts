@@ -77,6 +77,7 @@ function refresh(): void {
     drawPlan(svg, site, solved, view, drawing);
     showSelection();
     showZones();
+    showLegend();
     lastFrameMs = performance.now() - started;
     if (!keepSite(site)) {
       status.textContent = "The browser would not keep this site (its storage is full): save it to a file";
@@ -216,6 +217,21 @@ function updateVerdict(camera: Camera | undefined): void {
   }
   // The engine's own picture, written by the report's writer.
   sideView.innerHTML = result?.side_view_svg ?? "";
+}
+
+// The bands' colours, as the report's legend has them.
+function showLegend(): void {
+  const legend = byId<HTMLUListElement>("legend");
+  legend.replaceChildren(
+    ...(solved?.levels ?? []).map((level) => {
+      const item = document.createElement("li");
+      const swatch = document.createElement("span");
+      swatch.className = "swatch";
+      swatch.style.background = level.colour;
+      item.append(swatch, `${level.name} ${level.ppm} px/m`);
+      return item;
+    }),
+  );
 }
 
 function showZones(): void {

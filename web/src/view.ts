@@ -6,9 +6,6 @@ import type { Site, XY } from "./model";
 
 const svgNs = "http://www.w3.org/2000/svg";
 
-// The band colours, lowest level first: the same order as the report's.
-const bandColours = ["#d9ecf7", "#a6d3ee", "#6bb3e0", "#f4c95d", "#ee8a3c", "#d1495b", "#7b2d8b"];
-
 export interface Viewport {
   centre: XY;
   metresAcross: number;
@@ -106,7 +103,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   for (const camera of solved?.cameras ?? []) {
     const selected = camera.id === drawing.selected;
     for (const band of camera.bands) {
-      element("path", { d: regionsPath(band.regions), fill: bandColours[band.rank % bandColours.length], "fill-opacity": selected ? 0.75 : 0.5, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
+      element("path", { d: regionsPath(band.regions), fill: band.colour, "fill-opacity": selected ? 0.75 : 0.5, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
     }
     if (camera.hidden.length > 0) {
       element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": 0.35, stroke: "none", "data-shadow": camera.id }, footprints);
@@ -168,4 +165,3 @@ export function planPoint(svg: SVGSVGElement, clientX: number, clientY: number):
   return [p.x, -p.y];
 }
 
-export { bandColours };
