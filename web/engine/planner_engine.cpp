@@ -5,6 +5,7 @@
 
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -222,9 +223,21 @@ std::string siteReport(const std::string& siteText) {
   });
 }
 
+// The sets of detail levels a site may name, the command's default first.
+std::string standards() {
+  return answer([] {
+    json sets = json::array();
+    for (const optics::DetailStandard& standard : optics::detailStandards)
+      sets.push_back({{"year", standard.year}, {"default", standard.year == optics::defaultDetailStandard}});
+    std::stable_partition(sets.begin(), sets.end(), [](const json& set) { return set["default"].get<bool>(); });
+    return json{{"standards", std::move(sets)}};
+  });
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(teleopt_planner) {
   emscripten::function("solveSite", &solveSite);
   emscripten::function("siteReport", &siteReport);
+  emscripten::function("standards", &standards);
 }

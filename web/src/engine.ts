@@ -56,6 +56,12 @@ export interface SolvedSite {
 interface RawEngine {
   solveSite(siteGeoJson: string): string;
   siteReport(siteGeoJson: string): string;
+  standards(): string;
+}
+
+export interface Standard {
+  year: string;
+  default: boolean;
 }
 
 function answered<T>(text: string): T {
@@ -75,6 +81,11 @@ export class Engine {
 
   solveSite(siteGeoJson: string): SolvedSite {
     return answered<SolvedSite>(this.raw.solveSite(siteGeoJson));
+  }
+
+  // The sets of detail levels, teleopt-calc's default first.
+  standards(): Standard[] {
+    return answered<{ standards: Standard[] }>(this.raw.standards()).standards;
   }
 
   // The HTML report the command writes, from the same writer.
