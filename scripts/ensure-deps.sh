@@ -13,7 +13,8 @@ packaging=(scdoc help2man dpkg-dev file)
 # packages as its lock file names them.
 planner=(emscripten node-acorn nodejs)
 case "${1:-run}" in
-  package) need+=("${packaging[@]}") ;;
+  # The package holds the planner page.
+  package) need+=("${packaging[@]}" "${planner[@]}") ;;
   planner) need+=("${planner[@]}") ;;
   test)
     need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
@@ -45,9 +46,9 @@ for package in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 # npm comes with some builds of nodejs and as a package of its own in others.
-case "${1:-run}" in planner | test) command -v npm >/dev/null || missing+=(npm) ;; esac
+case "${1:-run}" in planner | package | test) command -v npm >/dev/null || missing+=(npm) ;; esac
 planner_step() {
-  case "${1:-run}" in planner | test) npm_packages ;; esac
+  case "${1:-run}" in planner | package | test) npm_packages ;; esac
 }
 if [[ ${#missing[@]} -eq 0 ]]; then
   planner_step "${1:-run}"
