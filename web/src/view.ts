@@ -106,7 +106,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
       element("path", { d: regionsPath(band.regions), fill: band.colour, "fill-opacity": selected ? 0.7 : 0.28, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
     }
     if (camera.hidden.length > 0) {
-      element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": 0.35, stroke: "none", "data-shadow": camera.id }, footprints);
+      element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": selected ? 0.45 : 0.12, stroke: "none", "data-shadow": camera.id }, footprints);
     }
     if (camera.footprint.length > 0) {
       element("path", { d: ringPath(camera.footprint), fill: "none", stroke: selected ? "#1d3557" : "#6c7a89", "stroke-width": unit * (selected ? 0.3 : 0.15) }, footprints);

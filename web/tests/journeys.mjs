@@ -159,6 +159,9 @@ try {
   const depotShown = await page.$$eval("#zone-table td", (cells) => cells.map((c) => c.textContent));
   expect("the depot's zone table is the command's", JSON.stringify(depotShown) === JSON.stringify(depotTable),
     `${JSON.stringify(depotShown)}\nnot\n${JSON.stringify(depotTable)}`);
+  await clickAt([70, 48]); // cam-5, over the loading bay: its panel
+  await settle();
+  expect("a camera chosen on the plan", (await page.textContent("#selection h2")) === "Camera cam-5", await page.textContent("#selection h2"));
   await page.screenshot({ path: join(outDir, "planner-depot.png") });
 
   expect("nothing fetched", fetched.length === 0, fetched.join(", "));
