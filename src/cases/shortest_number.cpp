@@ -39,7 +39,8 @@ std::size_t writeShortestByPrintf(double x, bool asFloat, char* at) {
   for (const char c : text.substr(negative ? 1 : 0, mark - (negative ? 1 : 0)))
     if (c != '.') significand += c;
   int exponent = 0;
-  (void)std::from_chars(text.data() + mark + (text[mark + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  (void)std::from_chars(text.data() + mark + (text[mark + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                        exponent);
   // The scientific form as to_chars writes it: "1e+20", "1.5e-07".
   std::string scientific = negative ? "-" : "";
   scientific += significand.front();
