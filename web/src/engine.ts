@@ -7,9 +7,16 @@ import type { XY } from "./model";
 export type Ring = XY[];
 export type Regions = Ring[][]; // polygons, each an outer ring then its holes
 
+export interface SolvedLevel {
+  name: string;
+  ppm: number;
+  colour: string;
+}
+
 export interface SolvedBand {
   level: string;
   rank: number; // 0 for the lowest level of the standard
+  colour: string; // the report's colour of the level
   regions: Regions;
 }
 
@@ -41,7 +48,7 @@ export interface SolvedZone {
 export interface SolvedSite {
   cameras: SolvedCamera[];
   zones: SolvedZone[];
-  levels: string[]; // the standard's levels, lowest first
+  levels: SolvedLevel[]; // the standard's levels, lowest first
   summary: string; // the site's last line
   text: string; // every line, as plan --site prints them
 }
@@ -50,6 +57,12 @@ interface RawEngine {
   solveSite(siteGeoJson: string): string;
   forgetSent(): void;
   siteReport(siteGeoJson: string): string;
+  standards(): string;
+}
+
+export interface Standard {
+  year: string;
+  default: boolean;
 }
 
 // A camera's drawing: the engine sends it once for each of its parts (a
@@ -101,6 +114,11 @@ export class Engine {
     }
     this.parts = parts;
     return answer as SolvedSite;
+  }
+
+  // The sets of detail levels, teleopt-calc's default first.
+  standards(): Standard[] {
+    return answered<{ standards: Standard[] }>(this.raw.standards()).standards;
   }
 
   // The HTML report the command writes, from the same writer.
