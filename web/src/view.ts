@@ -70,6 +70,74 @@ function gridStep(metresAcross: number): number {
   return [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? power * 10;
 }
 
+// The plan is drawn in layers, each item in a group of its own that is kept
+// while what it is drawn from stays the same: a drag redraws the camera
+// dragged and the zones whose figures change, and the browser lays out and
+// paints only those.
+const layerNames = ["defs", "background", "grid", "footprints", "zones", "walls", "cameras", "pending"] as const;
+type LayerName = (typeof layerNames)[number];
+interface Layer {
+  group: SVGGElement;
+  items: Map<string, Element>;
+}
+const layersOf = new WeakMap<SVGSVGElement, Record<LayerName, Layer>>();
+
+function layers(svg: SVGSVGElement): Record<LayerName, Layer> {
+  const known = layersOf.get(svg);
+  if (known && layerNames.every((name) => known[name].group.parentNode === svg)) {
+    return known;
+  }
+  svg.replaceChildren();
+  const made = {} as Record<LayerName, Layer>;
+  for (const name of layerNames) {
+    // The gap hatch is a pattern: it lives in the drawing's defs.
+    const group = name === "defs" ? element("defs", {}, svg) : element("g", { class: name }, svg);
+    made[name] = { group: group as SVGGElement, items: new Map() };
+  }
+  layersOf.set(svg, made);
+  return made;
+}
+
+// An object's number, for a key: the engine's drawing of a camera is the
+// same object for as long as it is the same.
+const numbers = new WeakMap<object, number>();
+let lastNumber = 0;
+function numberOf(thing: object): number {
+  let n = numbers.get(thing);
+  if (n === undefined) {
+    n = ++lastNumber;
+    numbers.set(thing, n);
+  }
+  return n;
+}
+
+// The layer's items in order: each kept under its key, or drawn anew.
+function drawLayer(layer: Layer, items: [key: string, draw: () => Element][]): void {
+  const kept = new Map<string, Element>();
+  const nodes: Element[] = [];
+  for (const [key, draw] of items) {
+    const old = layer.items.get(key);
+    const node = old !== undefined && !kept.has(key) ? old : draw();
+    kept.set(key, node);
+    nodes.push(node);
+  }
+  layer.items = kept;
+  const wanted = new Set(nodes);
+  for (const child of [...layer.group.children]) {
+    if (!wanted.has(child)) {
+      child.remove();
+    }
+  }
+  let at = layer.group.firstElementChild;
+  for (const node of nodes) {
+    if (node === at) {
+      at = at.nextElementSibling;
+    } else {
+      layer.group.insertBefore(node, at);
+    }
+  }
+}
+
 export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | null, view: Viewport, drawing: Drawing): void {
   const box = svg.getBoundingClientRect();
   const aspect = box.height > 0 && box.width > 0 ? box.height / box.width : 0.7;
@@ -79,79 +147,110 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   const top = -(view.centre[1] + down / 2);
   svg.setAttribute("viewBox", `${left} ${top} ${across} ${down}`);
   const unit = across / 100; // a hundredth of the view, for strokes and text
-  svg.replaceChildren();
+  const layer = layers(svg);
 
-  const defs = element("defs", {}, svg);
-  const hatch = element("pattern", { id: "gap-hatch", patternUnits: "userSpaceOnUse", width: unit * 1.2, height: unit * 1.2, patternTransform: "rotate(45)" }, defs);
-  element("line", { x1: 0, y1: 0, x2: 0, y2: unit * 1.2, stroke: "#c1121f", "stroke-width": unit * 0.35 }, hatch);
+  drawLayer(layer.defs, [
+    [`hatch ${unit}`, () => {
+      const hatch = element("pattern", { id: "gap-hatch", patternUnits: "userSpaceOnUse", width: unit * 1.2, height: unit * 1.2, patternTransform: "rotate(45)" });
+      element("line", { x1: 0, y1: 0, x2: 0, y2: unit * 1.2, stroke: "#c1121f", "stroke-width": unit * 0.35 }, hatch);
+      return hatch;
+    }],
+  ]);
 
-  if (site.background) {
-    const b = site.background;
-    element("image", { href: b.href, x: b.x, y: -(b.y + b.height), width: b.width, height: b.height, preserveAspectRatio: "none", opacity: 0.85 }, svg);
+  const b = site.background;
+  const shownPlan = layer.background.items.get("plan");
+  drawLayer(layer.background, b ? [[
+    // The picture is kept while it is the same picture in the same place.
+    shownPlan?.getAttribute("href") === b.href && shownPlan.getAttribute("data-place") === `${b.x} ${b.y} ${b.width} ${b.height}` ? "plan" : "new plan",
+    () => element("image", { href: b.href, x: b.x, y: -(b.y + b.height), width: b.width, height: b.height, preserveAspectRatio: "none", opacity: 0.85, "data-place": `${b.x} ${b.y} ${b.width} ${b.height}` }),
+  ]] : []);
+  if (layer.background.items.has("new plan")) {
+    layer.background.items = new Map([["plan", layer.background.items.get("new plan")!]]);
   }
 
   const step = gridStep(across);
-  const grid = element("g", { class: "grid", stroke: "#c9d1db", "stroke-width": unit * 0.08 }, svg);
-  for (let x = Math.floor(left / step) * step; x <= left + across; x += step) {
-    element("line", { x1: x, y1: top, x2: x, y2: top + down }, grid);
-  }
-  for (let y = Math.floor(top / step) * step; y <= top + down; y += step) {
-    element("line", { x1: left, y1: y, x2: left + across, y2: y }, grid);
-  }
+  drawLayer(layer.grid, [[`${left} ${top} ${across} ${down}`, () => {
+    const grid = element("g", { stroke: "#c9d1db", "stroke-width": unit * 0.08 });
+    for (let x = Math.floor(left / step) * step; x <= left + across; x += step) {
+      element("line", { x1: x, y1: top, x2: x, y2: top + down }, grid);
+    }
+    for (let y = Math.floor(top / step) * step; y <= top + down; y += step) {
+      element("line", { x1: left, y1: y, x2: left + across, y2: y }, grid);
+    }
+    return grid;
+  }]]);
 
-  const footprints = element("g", { class: "footprints" }, svg);
-  for (const camera of solved?.cameras ?? []) {
+  drawLayer(layer.footprints, (solved?.cameras ?? []).map((camera) => {
     const selected = camera.id === drawing.selected;
-    for (const band of camera.bands) {
-      element("path", { d: regionsPath(band.regions), fill: band.colour, "fill-opacity": selected ? 0.7 : 0.28, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
-    }
-    if (camera.hidden.length > 0) {
-      element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": selected ? 0.45 : 0.12, stroke: "none", "data-shadow": camera.id }, footprints);
-    }
-    if (camera.footprint.length > 0) {
-      element("path", { d: ringPath(camera.footprint), fill: "none", stroke: selected ? "#1d3557" : "#6c7a89", "stroke-width": unit * (selected ? 0.3 : 0.15) }, footprints);
-    }
-  }
+    const key = `${camera.id} ${numberOf(camera.bands)} ${numberOf(camera.hidden)} ${numberOf(camera.footprint)} ${selected} ${unit}`;
+    return [key, () => {
+      const footprints = element("g", { "data-footprint": camera.id });
+      for (const band of camera.bands) {
+        element("path", { d: regionsPath(band.regions), fill: band.colour, "fill-opacity": selected ? 0.7 : 0.28, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
+      }
+      if (camera.hidden.length > 0) {
+        element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": selected ? 0.45 : 0.12, stroke: "none", "data-shadow": camera.id }, footprints);
+      }
+      if (camera.footprint.length > 0) {
+        element("path", { d: ringPath(camera.footprint), fill: "none", stroke: selected ? "#1d3557" : "#6c7a89", "stroke-width": unit * (selected ? 0.3 : 0.15) }, footprints);
+      }
+      return footprints;
+    }];
+  }));
 
-  const zones = element("g", { class: "zones" }, svg);
-  for (const zone of site.zones) {
-    const result = solved?.zones.find((z) => z.id === zone.id);
+  const zoneResults = new Map((solved?.zones ?? []).map((z) => [z.id, z]));
+  drawLayer(layer.zones, site.zones.map((zone) => {
+    const result = zoneResults.get(zone.id);
     const colour = result === undefined ? "#495057" : result.passes ? "#2b9348" : "#c1121f";
-    element("path", { d: ringPath(zone.points), fill: colour, "fill-opacity": 0.08, stroke: colour, "stroke-width": unit * 0.3, "stroke-dasharray": `${unit} ${unit * 0.6}`, "data-zone": zone.id, class: zone.id === drawing.selected ? "selected" : "" }, zones);
-    for (const gap of result?.gaps ?? []) {
-      element("path", { d: ringPath(gap.ring), fill: "url(#gap-hatch)", stroke: "#c1121f", "stroke-width": unit * 0.1, "data-gap": zone.id }, zones);
-    }
-    const [cx, cy] = zone.points.reduce(([ax, ay], [x, y]) => [ax + x / zone.points.length, ay + y / zone.points.length], [0, 0]);
-    const label = element("text", { x: cx, y: -cy, "font-size": unit * 2, "text-anchor": "middle", fill: colour, class: "zone-label" }, zones);
-    label.textContent = result ? `${zone.id}: ${result.share_percent}` : zone.id;
-  }
+    const selected = zone.id === drawing.selected;
+    const key = JSON.stringify([zone.id, zone.points, colour, result?.share_percent, result?.gaps, selected, unit]);
+    return [key, () => {
+      const zones = element("g", {});
+      element("path", { d: ringPath(zone.points), fill: colour, "fill-opacity": 0.08, stroke: colour, "stroke-width": unit * 0.3, "stroke-dasharray": `${unit} ${unit * 0.6}`, "data-zone": zone.id, class: selected ? "selected" : "" }, zones);
+      for (const gap of result?.gaps ?? []) {
+        element("path", { d: ringPath(gap.ring), fill: "url(#gap-hatch)", stroke: "#c1121f", "stroke-width": unit * 0.1, "data-gap": zone.id }, zones);
+      }
+      const [cx, cy] = zone.points.reduce(([ax, ay], [x, y]) => [ax + x / zone.points.length, ay + y / zone.points.length], [0, 0]);
+      const label = element("text", { x: cx, y: -cy, "font-size": unit * 2, "text-anchor": "middle", fill: colour, class: "zone-label" }, zones);
+      label.textContent = result ? `${zone.id}: ${result.share_percent}` : zone.id;
+      return zones;
+    }];
+  }));
 
-  const walls = element("g", { class: "walls" }, svg);
-  for (const wall of site.walls) {
-    element("path", { d: wall.closed ? ringPath(wall.points) : linePath(wall.points), fill: "none", stroke: wall.id === drawing.selected ? "#e76f51" : "#212529", "stroke-width": unit * 0.6, "stroke-linecap": "round", "data-wall": wall.id }, walls);
-  }
+  drawLayer(layer.walls, site.walls.map((wall) => {
+    const selected = wall.id === drawing.selected;
+    return [JSON.stringify([wall, selected, unit]), () =>
+      element("path", { d: wall.closed ? ringPath(wall.points) : linePath(wall.points), fill: "none", stroke: selected ? "#e76f51" : "#212529", "stroke-width": unit * 0.6, "stroke-linecap": "round", "data-wall": wall.id })];
+  }));
 
-  const cameras = element("g", { class: "cameras" }, svg);
-  for (const camera of site.cameras) {
-    const verdict = solved?.cameras.find((c) => c.id === camera.id)?.verdict;
+  const verdicts = new Map((solved?.cameras ?? []).map((c) => [c.id, c.verdict]));
+  drawLayer(layer.cameras, site.cameras.map((camera) => {
+    const verdict = verdicts.get(camera.id);
     const colour = verdict === "pass" ? "#2b9348" : verdict === "fail" ? "#c1121f" : verdict === "error" ? "#9d0208" : "#1d3557";
     const radians = (camera.bearing * Math.PI) / 180;
     // The handle sits on the point the camera is aimed at.
     const handle: XY = aimedPoint(camera) ?? [camera.x + Math.sin(radians) * unit * 5, camera.y + Math.cos(radians) * unit * 5];
-    element("line", { x1: camera.x, y1: -camera.y, x2: handle[0], y2: -handle[1], stroke: colour, "stroke-width": unit * 0.3 }, cameras);
-    element("circle", { cx: handle[0], cy: -handle[1], r: unit * 0.9, fill: "#fff", stroke: colour, "stroke-width": unit * 0.3, "data-handle": camera.id, class: "handle" }, cameras);
-    element("circle", { cx: camera.x, cy: -camera.y, r: unit * 1.3, fill: colour, stroke: camera.id === drawing.selected ? "#ffb703" : "#fff", "stroke-width": unit * 0.4, "data-camera-mark": camera.id, class: "camera" }, cameras);
-    const label = element("text", { x: camera.x + unit * 1.8, y: -camera.y - unit * 1.5, "font-size": unit * 1.8, fill: "#1d3557", class: "camera-label" }, cameras);
-    label.textContent = camera.id;
-  }
+    const selected = camera.id === drawing.selected;
+    return [`${camera.id} ${camera.x} ${camera.y} ${handle} ${colour} ${selected} ${unit}`, () => {
+      const cameras = element("g", {});
+      element("line", { x1: camera.x, y1: -camera.y, x2: handle[0], y2: -handle[1], stroke: colour, "stroke-width": unit * 0.3 }, cameras);
+      element("circle", { cx: handle[0], cy: -handle[1], r: unit * 0.9, fill: "#fff", stroke: colour, "stroke-width": unit * 0.3, "data-handle": camera.id, class: "handle" }, cameras);
+      element("circle", { cx: camera.x, cy: -camera.y, r: unit * 1.3, fill: colour, stroke: selected ? "#ffb703" : "#fff", "stroke-width": unit * 0.4, "data-camera-mark": camera.id, class: "camera" }, cameras);
+      const label = element("text", { x: camera.x + unit * 1.8, y: -camera.y - unit * 1.5, "font-size": unit * 1.8, fill: "#1d3557", class: "camera-label" }, cameras);
+      label.textContent = camera.id;
+      return cameras;
+    }];
+  }));
 
-  if (drawing.pending.length > 0) {
+  drawLayer(layer.pending, drawing.pending.length === 0 ? [] : [[JSON.stringify([drawing.tool, drawing.pending, unit]), () => {
     const colour = drawing.tool === "scale" ? "#e76f51" : "#1d3557";
-    element("path", { d: linePath(drawing.pending), fill: "none", stroke: colour, "stroke-width": unit * 0.3, "stroke-dasharray": `${unit} ${unit * 0.5}` }, svg);
+    const pending = element("g", {});
+    element("path", { d: linePath(drawing.pending), fill: "none", stroke: colour, "stroke-width": unit * 0.3, "stroke-dasharray": `${unit} ${unit * 0.5}` }, pending);
     for (const [x, y] of drawing.pending) {
-      element("circle", { cx: x, cy: -y, r: unit * 0.6, fill: colour }, svg);
+      element("circle", { cx: x, cy: -y, r: unit * 0.6, fill: colour }, pending);
     }
-  }
+    return pending;
+  }]]);
 }
 
 // A pointer's position on the plan, in metres.
