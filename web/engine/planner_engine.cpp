@@ -3,9 +3,9 @@
 // JSON text in and JSON text out, so the page holds no formula of its own.
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +61,14 @@ std::string withoutLineEnd(std::string line) {
   return line;
 }
 
+// A camera read alone, as the site's reading reads each camera: its model
+// (whose echoes point into its own file), or what is wrong with it.
+struct CameraReading {
+  plan::SiteFile file;
+  std::optional<plan::SiteModel> model;
+  std::string message;
+};
+
 // A site the page holds, read as plan --site FILE --grid reads it. A camera
 // that is not one yet (a figure missing or wrong) is set aside with its
 // message, so that the others are still drawn while it is typed.
@@ -69,6 +77,8 @@ struct PageSite {
   cases::RunOptions run;
   plan::SiteFile file;
   std::vector<std::pair<std::string, std::string>> cameraErrors;  // name, message
+  // By camera key; the model's echoes point into them.
+  std::unordered_map<std::string, std::shared_ptr<const CameraReading>> readings;
   std::optional<plan::SiteModel> model;
   std::vector<std::string> cameraKeys;  // what each camera of the model was read from
   site::SiteCover solved;               // when solved whole
@@ -112,10 +122,22 @@ std::string cameraKey(const plan::CameraFeature& camera, const std::string& stan
 // once: after that the camera names its part, which the page kept.
 struct Kept {
   site::SiteSolver solver;
-  std::unordered_map<std::string, std::string> readings;  // camera key: its message, empty when it is one
-  std::unordered_set<std::uint64_t> sent;                 // the parts the page holds
+  std::unordered_map<std::string, std::shared_ptr<const CameraReading>> readings;  // by camera key
+  std::unordered_set<std::uint64_t> sent;                                          // the parts the page holds
 };
 Kept kept;
+
+std::shared_ptr<const CameraReading> readCamera(const plan::CameraFeature& camera,
+                                                const cases::RunOptions& run) {
+  auto reading = std::make_shared<CameraReading>();
+  reading->file.cameras.push_back(camera);
+  try {
+    reading->model.emplace(plan::buildSiteModel(reading->file, run));
+  } catch (const plan::SiteFileError& e) {
+    reading->message = e.what();
+  }
+  return reading;
+}
 
 void read(PageSite& page, bool setBadCamerasAside) {
   page.file = plan::readSiteFile(page.text, true);
@@ -123,38 +145,40 @@ void read(PageSite& page, bool setBadCamerasAside) {
   std::vector<std::string> keys;
   for (const plan::CameraFeature& camera : page.file.cameras)
     keys.push_back(cameraKey(camera, page.file.standard));
-  if (setBadCamerasAside) {
-    std::unordered_map<std::string, std::string> readings;
-    std::vector<plan::CameraFeature> good;
-    std::vector<std::string> goodKeys;
-    for (std::size_t i = 0; i < page.file.cameras.size(); ++i) {
-      plan::CameraFeature& camera = page.file.cameras[i];
-      auto reading = kept.readings.find(keys[i]);
-      if (reading == kept.readings.end()) {
-        plan::SiteFile alone;
-        alone.cameras.push_back(camera);
-        std::string message;
-        try {
-          (void)plan::buildSiteModel(alone, page.run);
-        } catch (const plan::SiteFileError& e) {
-          message = e.what();
-        }
-        reading = kept.readings.emplace(keys[i], std::move(message)).first;
-      }
-      readings.insert(*reading);
-      if (reading->second.empty()) {
-        good.push_back(std::move(camera));
-        goodKeys.push_back(std::move(keys[i]));
-      } else {
-        page.cameraErrors.emplace_back(camera.name, reading->second);
-      }
-    }
-    kept.readings = std::move(readings);
-    page.file.cameras = std::move(good);
-    keys = std::move(goodKeys);
+  if (!setBadCamerasAside) {
+    page.cameraKeys = std::move(keys);
+    page.model.emplace(plan::buildSiteModel(page.file, page.run));
+    return;
   }
-  page.cameraKeys = std::move(keys);
-  page.model.emplace(plan::buildSiteModel(page.file, page.run));
+  // Each camera is read as it is read in the whole site, and the same
+  // camera is not read again: the model is the site's walls and zones with
+  // the cameras' readings in their order.
+  std::unordered_map<std::string, std::shared_ptr<const CameraReading>> readings;
+  std::vector<const CameraReading*> good;
+  for (std::size_t i = 0; i < page.file.cameras.size(); ++i) {
+    std::shared_ptr<const CameraReading>& reading = readings[keys[i]];
+    if (reading == nullptr) {
+      const auto before = kept.readings.find(keys[i]);
+      reading = before != kept.readings.end() ? before->second : readCamera(page.file.cameras[i], page.run);
+    }
+    if (reading->model) {
+      good.push_back(reading.get());
+      page.cameraKeys.push_back(std::move(keys[i]));
+    } else {
+      page.cameraErrors.emplace_back(page.file.cameras[i].name, reading->message);
+    }
+  }
+  page.file.cameras.clear();
+  plan::SiteModel model = plan::buildSiteModel(page.file, page.run);
+  for (const CameraReading* reading : good) {
+    model.site.cameras.push_back(reading->model->site.cameras[0]);
+    model.cameras.push_back(reading->model->cameras[0]);
+    model.lensesMm.push_back(reading->model->lensesMm[0]);
+    model.alone.push_back(reading->model->alone[0]);
+  }
+  page.readings = std::move(readings);
+  page.model.emplace(std::move(model));
+  kept.readings = page.readings;
 }
 
 json solvedJson(const PageSite& page) {
@@ -314,7 +338,8 @@ std::string standards() {
     json sets = json::array();
     for (const optics::DetailStandard& standard : optics::detailStandards)
       sets.push_back({{"year", standard.year}, {"default", standard.year == optics::defaultDetailStandard}});
-    std::stable_partition(sets.begin(), sets.end(), [](const json& set) { return set["default"].get<bool>(); });
+    std::stable_partition(sets.begin(), sets.end(),
+                          [](const json& set) { return set["default"].get<bool>(); });
     return json{{"standards", std::move(sets)}};
   });
 }

@@ -145,7 +145,11 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   const down = across * aspect;
   const left = view.centre[0] - across / 2;
   const top = -(view.centre[1] + down / 2);
-  svg.setAttribute("viewBox", `${left} ${top} ${across} ${down}`);
+  // Set again, even to the same value, the view lays out everything in it.
+  const viewBox = `${left} ${top} ${across} ${down}`;
+  if (svg.getAttribute("viewBox") !== viewBox) {
+    svg.setAttribute("viewBox", viewBox);
+  }
   const unit = across / 100; // a hundredth of the view, for strokes and text
   const layer = layers(svg);
 
