@@ -22,6 +22,10 @@ foreach(line IN LISTS readme_pictures)
   endforeach()
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+# The planner page, where teleopt-calc planner looks from bin/: ../share/teleopt.
+if(TELEOPT_PLANNER_PAGE)
+  install(FILES ${TELEOPT_PLANNER_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/teleopt)
+endif()
 # teleopt-calc's shell completions, where bash, zsh and fish look for them.
 if(TARGET teleopt_completions)
   install(FILES ${PROJECT_BINARY_DIR}/completions/teleopt-calc
