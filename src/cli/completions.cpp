@@ -155,9 +155,12 @@ std::string zshScript(const std::vector<std::unique_ptr<Command>>& commands) {
       // -o and --output as one, either taken once.
       const std::string shortName = option.shortName != 0 ? std::string{'-', option.shortName} : "";
       perCommand += " \\\n            ";
-      perCommand += shortName.empty() ? "'--" + option.name
-                                      : "'(" + shortName + " --" + option.name + ")'{" + shortName + ",--" +
-                                            option.name + "}'";
+      if (shortName.empty()) {
+        perCommand += "'--" + option.name;
+      } else {
+        perCommand += "'(" + shortName + " --" + option.name + ")'";
+        perCommand += "{" + shortName + ",--" + option.name + "}'";
+      }
       perCommand += "[" + shortHelp(option.help) + "]";
       if (!option.placeholder.empty()) {
         std::string placeholder = option.placeholder;
