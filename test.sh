@@ -137,7 +137,7 @@ clang_tree=$root/build-sanitize
 sanitizer_build() {
   # Unoptimised: it builds in half the time, and the reports point at the line.
   CC=clang CXX=clang++ "$root/scripts/configure.sh" "$clang_tree" -DTELEOPT_WERROR=ON -DTELEOPT_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=Debug &&
+    -DCMAKE_BUILD_TYPE=Debug -DTELEOPT_PLANNER=OFF &&
     background cmake --build "$clang_tree" -j"$jobs"
 }
 # clang-tidy's passes are kept by what decides them: the source file, every

@@ -2,9 +2,9 @@
 # Configures a build tree. The normal tree is one for ./run.sh and ./test.sh
 # alike: the same generator (Ninja where it is installed), the release build
 # type the package ships and warnings as errors; the run leaves out the
-# tests, the test command adds them and the manual pages. Neither changes
-# how the other compiled anything, so each builds only what the other has
-# not built yet.
+# tests, the test command adds them, the manual pages and the planner page
+# (which must then build). Neither changes how the other compiled anything,
+# so each builds only what the other has not built yet.
 # Usage: configure.sh for-run|for-tests BUILD_DIR   the normal tree
 #        configure.sh BUILD_DIR [CMAKE_OPTIONS...]  any other tree
 set -euo pipefail
@@ -13,7 +13,7 @@ usage="usage: configure.sh for-run|for-tests BUILD_DIR, or configure.sh BUILD_DI
 normal=(-DCMAKE_BUILD_TYPE=Release -DTELEOPT_WERROR=ON)
 case ${1:?$usage} in
   for-run) options=("${normal[@]}" -DTELEOPT_TESTS=OFF) ;;
-  for-tests) options=("${normal[@]}" -DTELEOPT_TESTS=ON -DTELEOPT_MANPAGES=ON) ;;
+  for-tests) options=("${normal[@]}" -DTELEOPT_TESTS=ON -DTELEOPT_MANPAGES=ON -DTELEOPT_PLANNER=ON) ;;
   *) options=() ;;
 esac
 if ((${#options[@]})); then

@@ -8,15 +8,18 @@ set -euo pipefail
 need=(cmake g++ make ninja-build pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libboost-dev libproj-dev)
 # The manual pages, and what cpack needs to find the libraries a binary uses.
 packaging=(scdoc help2man dpkg-dev file)
-# The planner page (built with -DTELEOPT_PLANNER=ON): emscripten (which runs
-# on Debian's acorn) and node, with the page's npm packages as its lock file
-# names them.
+# The planner page (built when these are here, and always by the tests):
+# emscripten (which runs on Debian's acorn) and node, with the page's npm
+# packages as its lock file names them.
 planner=(emscripten node-acorn nodejs)
 case "${1:-run}" in
-  package) need+=("${packaging[@]}") ;;
+  # The package holds the planner page.
+  package) need+=("${packaging[@]}" "${planner[@]}") ;;
   planner) need+=("${planner[@]}") ;;
   test)
     need+=(libgtest-dev libgmock-dev tmux clang clang-tidy clang-format libclang-rt-14-dev "${packaging[@]}")
+    # The planner page, built and driven in a browser.
+    need+=("${planner[@]}")
     # The manual page test, the package check, the SVG picture checks.
     need+=(man-db groff-base librsvg2-bin libxml2-utils python3 python3-pil python3-shapely lintian chromium poppler-utils)
     # The shell completions, tried in the shells they are for.
@@ -43,9 +46,9 @@ for package in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 # npm comes with some builds of nodejs and as a package of its own in others.
-case "${1:-run}" in planner) command -v npm >/dev/null || missing+=(npm) ;; esac
+case "${1:-run}" in planner | package | test) command -v npm >/dev/null || missing+=(npm) ;; esac
 planner_step() {
-  case "${1:-run}" in planner) npm_packages ;; esac
+  case "${1:-run}" in planner | package | test) npm_packages ;; esac
 }
 if [[ ${#missing[@]} -eq 0 ]]; then
   planner_step "${1:-run}"

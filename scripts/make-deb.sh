@@ -16,7 +16,7 @@ if grep -q '^TELEOPT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   exit 1
 fi
 # A package without its manual pages is not one.
-cmake -S "$root" -B "$build" -DTELEOPT_MANPAGES=ON >/dev/null
+cmake -S "$root" -B "$build" -DTELEOPT_MANPAGES=ON -DTELEOPT_PLANNER=ON >/dev/null
 # Nor one without someone who maintains it.
 if ! grep -q '^TELEOPT_PACKAGE_MAINTAINER:STRING=.*<.*@.*>' "$build/CMakeCache.txt"; then
   echo "make-deb.sh: no Maintainer: set DEBFULLNAME and DEBEMAIL, or git's user.name and user.email, or" >&2

@@ -64,3 +64,32 @@ for f in features:
     if "aim_x" in f["properties"]:
         f["properties"]["aim_x"], f["properties"]["aim_y"] = lonlat([f["properties"]["aim_x"], f["properties"]["aim_y"]])
 json.dump({"type": "FeatureCollection", "features": features}, open("depot.geojson", "w"), indent=1)
+
+# The depot's floor plan as a designer gets it: a drawing of 10 px a metre,
+# its lower left corner at the site's (0, 0), for the planner page to lie
+# under the site once its scale is set (the fence's south side is 80 m).
+px = 10
+width, height = 80 * px, 65 * px
+def at(p):
+    return f"{p[0] * px:g},{height - p[1] * px:g}"
+def drawn(geometry):
+    ring = geometry["coordinates"][0] if geometry["type"] == "Polygon" else geometry["coordinates"]
+    return " ".join(at(p) for p in ring)
+# (the features above are in longitude and latitude by now: read the grid back)
+grid_walls = [f for f in json.load(open("depot-grid.geojson"))["features"] if f["properties"].get("kind") == "wall"]
+lines = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">',
+         '<rect width="100%" height="100%" fill="#fbfaf6"/>',
+         '<g fill="none" stroke="#5b5b5b" stroke-width="2">']
+for f in grid_walls:
+    tag = "polygon" if f["geometry"]["type"] == "Polygon" else "polyline"
+    dash = ' stroke-dasharray="8 4"' if "height" in f["properties"] else ""
+    lines.append(f'<{tag} points="{drawn(f["geometry"])}"{dash}/>')
+lines.append("</g>")
+lines.append('<g font-family="sans-serif" font-size="16" fill="#5b5b5b" text-anchor="middle">')
+for name, x, y in [("HALL", 55, 42), ("CAR PARK", 20, 16), ("YARD", 75, 17), ("GATE", 23, 6), ("BINS", 13, 30)]:
+    lines.append(f'<text x="{x * px:g}" y="{height - y * px:g}">{name}</text>')
+lines.append("</g>")
+lines.append(f'<text x="{width - 6}" y="{height - 8}" font-family="sans-serif" font-size="12" fill="#5b5b5b" '
+             'text-anchor="end">Depot, ground floor. Fence: 80 m by 65 m</text>')
+lines.append("</svg>")
+open("depot-plan.svg", "w").write("\n".join(lines) + "\n")

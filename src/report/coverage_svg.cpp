@@ -8,6 +8,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "report/level_colours.hpp"
 #include "report/markup_text.hpp"
 #include "report/scale_bar.hpp"
 
@@ -34,12 +35,6 @@ constexpr double leaderRayDeg = 30;
 constexpr double scaleBarY = 574;
 constexpr double scaleBarLongestPx = 160;
 
-// Tableau 10, in its own order: colours that stay apart for most readers and
-// on paper. Levels are at most seven, so the cycle is never reached in use.
-constexpr std::array<std::string_view, 10> bandColours = {
-    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
-    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
-};
 constexpr std::string_view backgroundColour = "#ffffff";
 constexpr std::string_view fanColour = "#dfe8f1";
 constexpr std::string_view outlineColour = "#44546a";
@@ -163,8 +158,8 @@ void appendLabels(std::string& svg, const CoveragePicture& picture, const Fan& f
            coordinate(heights[i]), "\" stroke=\"#666666\" stroke-width=\"0.75\"/>\n");
     append(svg, "<circle cx=\"", endX, "\" cy=\"", endY, "\" r=\"1.75\"/>\n");
     append(svg, "<rect x=\"", coordinate(labelX), "\" y=\"", coordinate(heights[i] - 6),
-           "\" width=\"12\" height=\"12\" fill=\"", bandColours[index % bandColours.size()], "\" stroke=\"",
-           outlineColour, "\" stroke-width=\"0.5\"/>\n");
+           "\" width=\"12\" height=\"12\" fill=\"", levelColour(index), "\" stroke=\"", outlineColour,
+           "\" stroke-width=\"0.5\"/>\n");
     append(svg, "<text x=\"", coordinate(labelX + 18), "\" y=\"", coordinate(heights[i] + 4.5),
            "\" font-size=\"12\">", escapedMarkup(band.name), ' ', distanceText(band.distance), ' ', unit,
            band.pixelsPerMetre > 0 && std::isfinite(band.pixelsPerMetre)
@@ -223,7 +218,7 @@ void writeCoverageSvg(std::ostream& out, const CoveragePicture& picture) {
     const double radius = fan.depthPx(bandReach(picture.bands[index]));
     if (radius <= 0) continue;
     attributes.clear();
-    append(attributes, "fill=\"", bandColours[index % bandColours.size()], "\" stroke=\"none\"");
+    append(attributes, "fill=\"", levelColour(index), "\" stroke=\"none\"");
     appendWedge(svg, fan, radius, attributes);
   }
   attributes.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "report/label_placement.hpp"
+#include "report/level_colours.hpp"
 #include "report/markup_text.hpp"
 #include "report/scale_bar.hpp"
 
@@ -29,11 +30,6 @@ constexpr double scaleBarLongestPx = 160;
 // Farther than this many times the rest, the far edge is only named.
 constexpr double farEdgeShownUpTo = 2;
 
-// The level colours of the coverage picture, in the same order.
-constexpr std::array<std::string_view, 10> bandColours = {
-    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
-    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
-};
 constexpr std::string_view groundColour = "#dfe8f1";
 constexpr std::string_view blindColour = "#f4c7c3";
 constexpr std::string_view edgeColour = "#44546a";
@@ -77,8 +73,7 @@ struct Band {
 std::vector<Band> highestFirst(const std::vector<GroundBand>& levels) {
   std::vector<Band> bands;
   bands.reserve(levels.size());
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    bands.push_back({levels[i], bandColours[i % bandColours.size()]});
+  for (std::size_t i = 0; i < levels.size(); ++i) bands.push_back({levels[i], levelColour(i)});
   std::stable_sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
     return a.level.pixelsPerMetre > b.level.pixelsPerMetre;
   });

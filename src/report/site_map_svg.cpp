@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/level_colours.hpp"
 #include "report/markup_text.hpp"
 #include "report/scale_bar.hpp"
 
@@ -26,11 +27,6 @@ constexpr double areaBottom = 700;
 constexpr double legendX = 800;
 constexpr double scaleBarLongestPx = 200;
 
-// Tableau 10, as the other pictures colour their bands.
-constexpr std::array<std::string_view, 10> bandColours = {
-    "#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
-    "#edc948", "#b07aa1", "#ff9da7", "#9c755f", "#bab0ac",
-};
 constexpr std::string_view inkColour = "#222222";
 constexpr std::string_view passColour = "#2e7d32";
 constexpr std::string_view failColour = "#c62828";
@@ -267,7 +263,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
     append(s, "<g class=\"footprint\" data-camera=\"", escapedMarkup(site.cameras[i].name), "\">");
     for (const site::Band& band : camera.bands) {
       const auto level = static_cast<std::size_t>(band.level - site.levels.data());
-      append(s, "<path d=\"", pathData(f, band.area), "\" fill=\"", bandColours[level % bandColours.size()],
+      append(s, "<path d=\"", pathData(f, band.area), "\" fill=\"", levelColour(level),
              "\" fill-opacity=\"0.22\" fill-rule=\"evenodd\"/>");
     }
     if (!camera.hidden.empty())
@@ -397,7 +393,7 @@ void writeSiteMapSvg(std::ostream& out, const SiteMapPicture& picture) {
            std::string(fill) + "\" fill-opacity=\"" + n(opacity) + "\"/>";
   };
   for (std::size_t i = 0; i < site.levels.size(); ++i)
-    key(box(bandColours[i % bandColours.size()], 0.5),
+    key(box(levelColour(i), 0.5),
         std::string(site.levels[i].name) + " " + fixedNumber(site.levels[i].pixelsPerMetre, 1) + " px/m");
   ly += 12;
   key(box("#808080", 0.5), "hidden by a wall");

@@ -5,6 +5,7 @@
 
 #include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include "plan/site_model.hpp"
 #include "plan/site_report.hpp"
 #include "plan/site_text.hpp"
+#include "report/level_colours.hpp"
 #include "report/site_map_svg.hpp"
 #include "site/geometry.hpp"
 #include "site/site.hpp"
@@ -97,7 +99,10 @@ json solvedJson(const PageSite& page) {
     for (const site::Band& band : own.bands) {
       std::size_t rank = 0;
       while (rank < model.site.levels.size() && &model.site.levels[rank] != band.level) ++rank;
-      bands.push_back({{"level", band.level->name}, {"rank", rank}, {"regions", regionsJson(band.area)}});
+      bands.push_back({{"level", band.level->name},
+                       {"rank", rank},
+                       {"colour", report::levelColour(rank)},
+                       {"regions", regionsJson(band.area)}});
     }
     std::string verdict = "pass";
     std::string fix;
@@ -143,7 +148,10 @@ json solvedJson(const PageSite& page) {
                      {"gaps", std::move(gaps)}});
   }
   json levels = json::array();
-  for (const optics::DetailLevel& level : model.site.levels) levels.push_back(level.name);
+  for (std::size_t rank = 0; rank < model.site.levels.size(); ++rank)
+    levels.push_back({{"name", model.site.levels[rank].name},
+                      {"ppm", model.site.levels[rank].pixelsPerMetre},
+                      {"colour", report::levelColour(rank)}});
   return {{"cameras", std::move(cameras)},
           {"zones", std::move(zones)},
           {"levels", std::move(levels)},
@@ -215,9 +223,21 @@ std::string siteReport(const std::string& siteText) {
   });
 }
 
+// The sets of detail levels a site may name, the command's default first.
+std::string standards() {
+  return answer([] {
+    json sets = json::array();
+    for (const optics::DetailStandard& standard : optics::detailStandards)
+      sets.push_back({{"year", standard.year}, {"default", standard.year == optics::defaultDetailStandard}});
+    std::stable_partition(sets.begin(), sets.end(), [](const json& set) { return set["default"].get<bool>(); });
+    return json{{"standards", std::move(sets)}};
+  });
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(teleopt_planner) {
   emscripten::function("solveSite", &solveSite);
   emscripten::function("siteReport", &siteReport);
+  emscripten::function("standards", &standards);
 }

@@ -7,9 +7,16 @@ import type { XY } from "./model";
 export type Ring = XY[];
 export type Regions = Ring[][]; // polygons, each an outer ring then its holes
 
+export interface SolvedLevel {
+  name: string;
+  ppm: number;
+  colour: string;
+}
+
 export interface SolvedBand {
   level: string;
   rank: number; // 0 for the lowest level of the standard
+  colour: string; // the report's colour of the level
   regions: Regions;
 }
 
@@ -41,7 +48,7 @@ export interface SolvedZone {
 export interface SolvedSite {
   cameras: SolvedCamera[];
   zones: SolvedZone[];
-  levels: string[]; // the standard's levels, lowest first
+  levels: SolvedLevel[]; // the standard's levels, lowest first
   summary: string; // the site's last line
   text: string; // every line, as plan --site prints them
 }
@@ -49,6 +56,12 @@ export interface SolvedSite {
 interface RawEngine {
   solveSite(siteGeoJson: string): string;
   siteReport(siteGeoJson: string): string;
+  standards(): string;
+}
+
+export interface Standard {
+  year: string;
+  default: boolean;
 }
 
 function answered<T>(text: string): T {
@@ -68,6 +81,11 @@ export class Engine {
 
   solveSite(siteGeoJson: string): SolvedSite {
     return answered<SolvedSite>(this.raw.solveSite(siteGeoJson));
+  }
+
+  // The sets of detail levels, teleopt-calc's default first.
+  standards(): Standard[] {
+    return answered<{ standards: Standard[] }>(this.raw.standards()).standards;
   }
 
   // The HTML report the command writes, from the same writer.

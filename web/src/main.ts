@@ -74,15 +74,45 @@ function refresh(): void {
         solved = null;
       }
     }
+    syncStandard();
     drawPlan(svg, site, solved, view, drawing);
     showSelection();
     showZones();
+    showLegend();
     lastFrameMs = performance.now() - started;
     if (!keepSite(site)) {
       status.textContent = "The browser would not keep this site (its storage is full): save it to a file";
     }
   });
 }
+
+// ---- the set of detail levels ----
+
+const standardChoice = byId<HTMLSelectElement>("standard");
+
+function showStandards(loaded: Engine): void {
+  standardChoice.replaceChildren(
+    ...loaded.standards().map((standard) => {
+      const option = document.createElement("option");
+      // The default is named by no standard in the file: the command's own.
+      option.value = standard.default ? "" : standard.year;
+      option.textContent = standard.default ? `${standard.year} (teleopt-calc's default)` : standard.year;
+      return option;
+    }),
+  );
+  syncStandard();
+}
+
+function syncStandard(): void {
+  const wanted = history.site.standard;
+  const known = [...standardChoice.options].find((o) => o.value === wanted || o.textContent?.startsWith(`${wanted} `));
+  standardChoice.value = known ? known.value : "";
+}
+
+standardChoice.addEventListener("change", () => {
+  history.change((site) => (site.standard = standardChoice.value));
+  refresh();
+});
 
 // ---- the side panel ----
 
@@ -132,10 +162,20 @@ function showSelection(): void {
     selectionPanel.append(heading(`Camera ${camera.id}`));
     selectionPanel.append(
       field("id", camera.id, (value) => renameCamera(camera.id, value)),
-      field("x (m)", String(camera.x), (value) => editCamera(camera.id, (c) => (c.x = Number(value))), "number"),
-      field("y (m)", String(camera.y), (value) => editCamera(camera.id, (c) => (c.y = Number(value))), "number"),
-      field("bearing (deg)", String(Math.round(camera.bearing * 10) / 10), (value) => editCamera(camera.id, (c) => (c.bearing = Number(value))), "number"),
+      field("x (m)", String(camera.x), (value) => editCamera(camera.id, (c) => moveCamera(c, Number(value), c.y)), "number"),
+      field("y (m)", String(camera.y), (value) => editCamera(camera.id, (c) => moveCamera(c, c.x, Number(value))), "number"),
     );
+    if (camera.aim) {
+      const [ax, ay] = camera.aim;
+      selectionPanel.append(
+        field("aimed at x (m)", String(ax), (value) => editCamera(camera.id, (c) => aimCamera(c, [Number(value), ay])), "number"),
+        field("aimed at y (m)", String(ay), (value) => editCamera(camera.id, (c) => aimCamera(c, [ax, Number(value)])), "number"),
+      );
+    } else {
+      selectionPanel.append(
+        field("bearing (deg)", String(Math.round(camera.bearing * 10) / 10), (value) => editCamera(camera.id, (c) => (c.bearing = Number(value))), "number"),
+      );
+    }
     for (const name of cameraFieldNames) {
       selectionPanel.append(field(name, camera.fields[name] ?? "", (value) => editCamera(camera.id, (c) => setField(c, name, value))));
     }
@@ -218,6 +258,21 @@ function updateVerdict(camera: Camera | undefined): void {
   sideView.innerHTML = result?.side_view_svg ?? "";
 }
 
+// The bands' colours, as the report's legend has them.
+function showLegend(): void {
+  const legend = byId<HTMLUListElement>("legend");
+  legend.replaceChildren(
+    ...(solved?.levels ?? []).map((level) => {
+      const item = document.createElement("li");
+      const swatch = document.createElement("span");
+      swatch.className = "swatch";
+      swatch.style.background = level.colour;
+      item.append(swatch, `${level.name} ${level.ppm} px/m`);
+      return item;
+    }),
+  );
+}
+
 function showZones(): void {
   siteSummary.textContent = solved?.summary ?? "";
   const body = zoneTable.tBodies[0];
@@ -236,6 +291,20 @@ function showZones(): void {
 }
 
 // ---- edits ----
+
+// A camera aimed at a point keeps looking at it wherever it goes.
+function moveCamera(camera: Camera, x: number, y: number): void {
+  camera.x = x;
+  camera.y = y;
+  if (camera.aim) {
+    camera.bearing = bearingTowards([x, y], camera.aim);
+  }
+}
+
+function aimCamera(camera: Camera, at: XY): void {
+  camera.aim = at;
+  camera.bearing = bearingTowards([camera.x, camera.y], at);
+}
 
 function setField(camera: Camera, name: string, value: string): void {
   if (value.trim() === "") {
@@ -267,7 +336,7 @@ function renameCamera(id: string, wanted: string): void {
 
 function placeCamera(at: XY): void {
   const id = nextId(history.site.cameras.map((c) => c.id), "cam");
-  history.change((site) => site.cameras.push({ id, x: at[0], y: at[1], bearing: 0, fields: { ...defaultCameraFields } }));
+  history.change((site) => site.cameras.push({ id, x: at[0], y: at[1], bearing: 0, aim: null, fields: { ...defaultCameraFields } }));
   drawing.selected = id;
   refresh();
 }
@@ -301,7 +370,7 @@ function finishPending(): void {
   const points = drawing.pending;
   if (drawing.tool === "wall" && points.length >= 2) {
     const id = nextId(history.site.walls.map((w) => w.id), "wall");
-    history.change((site) => site.walls.push({ id, points, height: "" }));
+    history.change((site) => site.walls.push({ id, points, height: "", closed: false }));
     drawing.selected = id;
   } else if (drawing.tool === "zone" && points.length >= 3) {
     const id = nextId(history.site.zones.map((z) => z.id), "zone");
@@ -389,8 +458,9 @@ svg.addEventListener("pointermove", (event) => {
     const camera = site.cameras.find((c) => c.id === id);
     if (!camera) return;
     if (kind === "move") {
-      camera.x = start[0] + at[0] - from[0];
-      camera.y = start[1] + at[1] - from[1];
+      moveCamera(camera, start[0] + at[0] - from[0], start[1] + at[1] - from[1]);
+    } else if (camera.aim) {
+      aimCamera(camera, at);
     } else {
       // Aimed at the point: its bearing, and its distance when it has one.
       camera.bearing = bearingTowards([camera.x, camera.y], at);
@@ -446,10 +516,7 @@ document.addEventListener("keydown", (event) => {
     const step = event.shiftKey ? 1 : 0.1;
     const [dx, dy] = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, step], ArrowDown: [0, -step] }[event.key] ?? [0, 0];
     event.preventDefault();
-    editCamera(drawing.selected, (c) => {
-      c.x += dx;
-      c.y += dy;
-    });
+    editCamera(drawing.selected, (c) => moveCamera(c, c.x + dx, c.y + dy));
   }
 });
 
@@ -483,6 +550,8 @@ byId<HTMLInputElement>("site-file").addEventListener("change", async (event) => 
     const file = await readFile(event.target as HTMLInputElement, "text");
     if (!file) return;
     const site = siteFromGeoJson(file.content);
+    // A site without a floor plan of its own goes on the one on the page.
+    site.background ??= history.site.background;
     history.replace(site);
     drawing.selected = null;
     view = viewportFor(site);
@@ -612,6 +681,7 @@ chooseTool("select");
 Engine.load()
   .then((loaded) => {
     engine = loaded;
+    showStandards(loaded);
     status.textContent = "Figures by the engine of teleopt-calc";
     refresh();
   })

@@ -11,6 +11,9 @@ export interface Camera {
   x: number;
   y: number;
   bearing: number; // clockwise from the plan's +y
+  // The point it is aimed at (aim_x, aim_y), its bearing and tilt worked out
+  // from it; null: aimed by its bearing, and a tilt or a distance.
+  aim: XY | null;
   fields: Record<string, string>;
 }
 
@@ -18,6 +21,7 @@ export interface Wall {
   id: string;
   points: XY[];
   height: string; // empty: taller than every camera
+  closed: boolean; // a building's outline: its inside is hidden too
 }
 
 export interface Zone {
@@ -76,8 +80,20 @@ export const defaultCameraFields: Record<string, string> = {
   level: "discern",
 };
 
-// Where a camera is aimed: its distance field, along its bearing; none
-// when it is aimed by a tilt alone.
+// Where a camera is aimed: its aim point, or its distance field along its
+// bearing; none when it is aimed by a tilt alone.
+export function aimedPoint(camera: Camera): XY | null {
+  if (camera.aim) {
+    return camera.aim;
+  }
+  const distance = aimedDistance(camera);
+  if (distance === null) {
+    return null;
+  }
+  const radians = (camera.bearing * Math.PI) / 180;
+  return [camera.x + Math.sin(radians) * distance, camera.y + Math.cos(radians) * distance];
+}
+
 export function aimedDistance(camera: Camera): number | null {
   const distance = Number(camera.fields.distance);
   return camera.fields.distance !== undefined && Number.isFinite(distance) && distance > 0 ? distance : null;
@@ -121,7 +137,9 @@ function put(properties: Record<string, Json>, key: string, text: string): void 
 export function siteToGeoJson(site: Site): string {
   const features: Json[] = [];
   for (const camera of site.cameras) {
-    const properties: Record<string, Json> = { id: camera.id, bearing: round(camera.bearing) };
+    const properties: Record<string, Json> = camera.aim
+      ? { id: camera.id, aim_x: round(camera.aim[0]), aim_y: round(camera.aim[1]) }
+      : { id: camera.id, bearing: round(camera.bearing) };
     for (const [key, value] of Object.entries(camera.fields)) {
       put(properties, key, value);
     }
@@ -136,7 +154,9 @@ export function siteToGeoJson(site: Site): string {
     put(properties, "height", wall.height);
     features.push({
       type: "Feature",
-      geometry: { type: "LineString", coordinates: wall.points.map(roundPoint) },
+      geometry: wall.closed
+        ? { type: "Polygon", coordinates: [closed(wall.points).map(roundPoint)] }
+        : { type: "LineString", coordinates: wall.points.map(roundPoint) },
       properties,
     });
   }
@@ -220,11 +240,9 @@ export function siteFromGeoJson(source: string): Site {
     const geometry = feature.geometry;
     const id = text(properties.id ?? properties.name);
     if (properties.kind === "wall") {
-      const path =
-        geometry.type === "Polygon" && Array.isArray(geometry.coordinates)
-          ? points(geometry.coordinates[0], where, 4)
-          : points(geometry.coordinates, where, 2);
-      site.walls.push({ id: id || nextId(site.walls.map((w) => w.id), "wall"), points: path, height: text(properties.height) });
+      const outline = geometry.type === "Polygon" && Array.isArray(geometry.coordinates);
+      const path = outline ? points((geometry.coordinates as unknown[])[0], where, 4).slice(0, -1) : points(geometry.coordinates, where, 2);
+      site.walls.push({ id: id || nextId(site.walls.map((w) => w.id), "wall"), points: path, height: text(properties.height), closed: outline });
     } else if (properties.kind === "zone") {
       if (geometry.type !== "Polygon" || !Array.isArray(geometry.coordinates)) {
         throw new SiteFileError(`${where}: a zone is a Polygon`);
@@ -242,15 +260,22 @@ export function siteFromGeoJson(source: string): Site {
       const [x, y] = point(geometry.coordinates, where);
       const fields: Record<string, string> = {};
       for (const [key, value] of Object.entries(properties)) {
-        if (!["id", "name", "kind", "bearing"].includes(key)) {
+        if (!["id", "name", "kind", "bearing", "aim_x", "aim_y"].includes(key)) {
           fields[key] = text(value);
         }
       }
-      const bearing = Number(properties.bearing ?? 0);
+      let aim: XY | null = null;
+      if (properties.aim_x !== undefined || properties.aim_y !== undefined) {
+        aim = [Number(properties.aim_x), Number(properties.aim_y)];
+        if (!aim.every(Number.isFinite)) {
+          throw new SiteFileError(`${where}: aim_x and aim_y are two numbers`);
+        }
+      }
+      const bearing = aim ? bearingTowards([x, y], aim) : Number(properties.bearing ?? 0);
       if (!Number.isFinite(bearing)) {
         throw new SiteFileError(`${where}: the bearing is not a number`);
       }
-      site.cameras.push({ id: id || nextId(site.cameras.map((c) => c.id), "cam"), x, y, bearing, fields });
+      site.cameras.push({ id: id || nextId(site.cameras.map((c) => c.id), "cam"), x, y, bearing, aim, fields });
     } else {
       throw new SiteFileError(`${where}: neither a camera (a Point), a wall nor a zone`);
     }
@@ -279,7 +304,8 @@ export function siteToCsv(site: Site): string {
   }
   const ordered = cameraFieldNames.filter((key) => extra.has(key));
   const others = [...extra].filter((key) => !(cameraFieldNames as readonly string[]).includes(key)).sort();
-  const columns = ["id", "x", "y", "bearing", ...ordered, ...others];
+  const aimed = site.cameras.some((camera) => camera.aim);
+  const columns = ["id", "x", "y", "bearing", ...(aimed ? ["aim_x", "aim_y"] : []), ...ordered, ...others];
   const rows = site.cameras.map((camera) =>
     columns
       .map((column) => {
@@ -291,7 +317,11 @@ export function siteToCsv(site: Site): string {
           case "y":
             return String(round(camera.y));
           case "bearing":
-            return String(round(camera.bearing));
+            return camera.aim ? "" : String(round(camera.bearing));
+          case "aim_x":
+            return camera.aim ? String(round(camera.aim[0])) : "";
+          case "aim_y":
+            return camera.aim ? String(round(camera.aim[1])) : "";
           default:
             return camera.fields[column] ?? "";
         }

@@ -1,13 +1,10 @@
 // The plan drawn as SVG: metres on the plan, y up, so a point (x, y) sits at
 // (x, -y) in the drawing. Everything here draws; nothing computes coverage.
 import type { Regions, Ring, SolvedSite } from "./engine";
-import { aimedDistance } from "./model";
+import { aimedPoint } from "./model";
 import type { Site, XY } from "./model";
 
 const svgNs = "http://www.w3.org/2000/svg";
-
-// The band colours, lowest level first: the same order as the report's.
-const bandColours = ["#d9ecf7", "#a6d3ee", "#6bb3e0", "#f4c95d", "#ee8a3c", "#d1495b", "#7b2d8b"];
 
 export interface Viewport {
   centre: XY;
@@ -106,10 +103,10 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   for (const camera of solved?.cameras ?? []) {
     const selected = camera.id === drawing.selected;
     for (const band of camera.bands) {
-      element("path", { d: regionsPath(band.regions), fill: bandColours[band.rank % bandColours.length], "fill-opacity": selected ? 0.75 : 0.5, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
+      element("path", { d: regionsPath(band.regions), fill: band.colour, "fill-opacity": selected ? 0.7 : 0.28, stroke: "none", "data-camera": camera.id, "data-level": band.level }, footprints);
     }
     if (camera.hidden.length > 0) {
-      element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": 0.35, stroke: "none", "data-shadow": camera.id }, footprints);
+      element("path", { d: regionsPath(camera.hidden), fill: "#5c677d", "fill-opacity": selected ? 0.45 : 0.12, stroke: "none", "data-shadow": camera.id }, footprints);
     }
     if (camera.footprint.length > 0) {
       element("path", { d: ringPath(camera.footprint), fill: "none", stroke: selected ? "#1d3557" : "#6c7a89", "stroke-width": unit * (selected ? 0.3 : 0.15) }, footprints);
@@ -131,7 +128,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
 
   const walls = element("g", { class: "walls" }, svg);
   for (const wall of site.walls) {
-    element("path", { d: linePath(wall.points), fill: "none", stroke: wall.id === drawing.selected ? "#e76f51" : "#212529", "stroke-width": unit * 0.6, "stroke-linecap": "round", "data-wall": wall.id }, walls);
+    element("path", { d: wall.closed ? ringPath(wall.points) : linePath(wall.points), fill: "none", stroke: wall.id === drawing.selected ? "#e76f51" : "#212529", "stroke-width": unit * 0.6, "stroke-linecap": "round", "data-wall": wall.id }, walls);
   }
 
   const cameras = element("g", { class: "cameras" }, svg);
@@ -140,8 +137,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
     const colour = verdict === "pass" ? "#2b9348" : verdict === "fail" ? "#c1121f" : verdict === "error" ? "#9d0208" : "#1d3557";
     const radians = (camera.bearing * Math.PI) / 180;
     // The handle sits on the point the camera is aimed at.
-    const reach = aimedDistance(camera) ?? unit * 5;
-    const handle: XY = [camera.x + Math.sin(radians) * reach, camera.y + Math.cos(radians) * reach];
+    const handle: XY = aimedPoint(camera) ?? [camera.x + Math.sin(radians) * unit * 5, camera.y + Math.cos(radians) * unit * 5];
     element("line", { x1: camera.x, y1: -camera.y, x2: handle[0], y2: -handle[1], stroke: colour, "stroke-width": unit * 0.3 }, cameras);
     element("circle", { cx: handle[0], cy: -handle[1], r: unit * 0.9, fill: "#fff", stroke: colour, "stroke-width": unit * 0.3, "data-handle": camera.id, class: "handle" }, cameras);
     element("circle", { cx: camera.x, cy: -camera.y, r: unit * 1.3, fill: colour, stroke: camera.id === drawing.selected ? "#ffb703" : "#fff", "stroke-width": unit * 0.4, "data-camera-mark": camera.id, class: "camera" }, cameras);
@@ -168,4 +164,3 @@ export function planPoint(svg: SVGSVGElement, clientX: number, clientY: number):
   return [p.x, -p.y];
 }
 
-export { bandColours };

@@ -139,6 +139,31 @@ try {
     expect(`a page for ${id}`, pages.some((p) => p.includes(id)), "");
   }
 
+  // The depot of the README: its site opened, its floor plan under it and
+  // scaled by the fence's 80 m, the 2014 levels: the command's zone table.
+  const depot = join(here, "../../docs/site");
+  await page.setInputFiles("#site-file", join(depot, "depot-grid.geojson"));
+  await page.selectOption("#standard", "2014");
+  await page.setInputFiles("#plan-file", join(depot, "depot-plan.svg"));
+  await settle();
+  await clickAt([0, 0]);
+  await clickAt([40, 0]);
+  await page.fill("#scale-form input", "80");
+  await page.press("#scale-form input", "Enter");
+  await settle();
+  const placed = await page.evaluate(() => window.planner.site().background);
+  expect("the depot's plan lies on the site", placed && Math.abs(placed.width - 80) < 0.05 && placed.x === 0 && placed.y === 0,
+    JSON.stringify(placed && { x: placed.x, y: placed.y, width: placed.width }));
+  const depotRun = spawnSync(calcPath, ["plan", "--site", join(depot, "depot-grid.geojson"), "--grid", "--standard", "2014"], { encoding: "utf8" });
+  const depotTable = depotRun.stdout.split("\n").filter((line, i, all) => i > 0 && i < all.indexOf("Each camera: where it hangs and looks, its footprint, the zones it covers"));
+  const depotShown = await page.$$eval("#zone-table td", (cells) => cells.map((c) => c.textContent));
+  expect("the depot's zone table is the command's", JSON.stringify(depotShown) === JSON.stringify(depotTable),
+    `${JSON.stringify(depotShown)}\nnot\n${JSON.stringify(depotTable)}`);
+  await clickAt([70, 48]); // cam-5, over the loading bay: its panel
+  await settle();
+  expect("a camera chosen on the plan", (await page.textContent("#selection h2")) === "Camera cam-5", await page.textContent("#selection h2"));
+  await page.screenshot({ path: join(outDir, "planner-depot.png") });
+
   expect("nothing fetched", fetched.length === 0, fetched.join(", "));
   expect("no console error", consoleErrors.length === 0, consoleErrors.join("; "));
   console.log(`the page opened in ${openMs} ms`);

@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "cases/case_failure.hpp"
+#include "cases/value_reading.hpp"
 #include "cli/batch/case_runner.hpp"
 #include "cli/batch/chunk_buffer.hpp"
 #include "cli/batch/csv_reader.hpp"
 #include "cli/batch/jsonl_reader.hpp"
 #include "cli/batch/pipeline.hpp"
-#include "cases/case_failure.hpp"
+#include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
 #include "cli/case/usage_failure.hpp"
-#include "cases/value_reading.hpp"
-#include "cli/case/case_names.hpp"
 
 namespace cli {
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "cli/case/usage_failure.hpp"
 #include "cases/value_reading.hpp"
 #include "cli/case/case_names.hpp"
+#include "cli/case/usage_failure.hpp"
 #include "format/utf8_text.hpp"
 #include "optics/failure.hpp"
 

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch/csv_reader.hpp"
-#include "cli/batch/jsonl_reader.hpp"
 #include "cases/case_failure.hpp"
-#include "cli/case/fields.hpp"
 #include "cases/option.hpp"
 #include "cases/run_options.hpp"
+#include "cli/batch/csv_reader.hpp"
+#include "cli/batch/jsonl_reader.hpp"
 #include "cli/case/case_names.hpp"
+#include "cli/case/fields.hpp"
 #include "cli/commands/command.hpp"
 #include "cli/commands/run_observer.hpp"
 #include "cli/io/byte_io.hpp"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/batch/chunk_buffer.hpp"
 #include "cases/option.hpp"
+#include "cli/batch/chunk_buffer.hpp"
 #include "cli/case/case_names.hpp"
 #include "cli/io/byte_io.hpp"
 
