@@ -18,7 +18,7 @@ const std::string_view programFooter =
     "Exit status:\n"
     "  0  every case succeeded\n"
     "  1  some case, batch row or camera failed (the others were still written), or\n"
-    "     output could not be written, or the planner page was not found or opened\n"
+    "     output could not be written; for planner, its page was not found or opened\n"
     "  2  a bad command line, whatever is wrong with it: an unknown option, a value\n"
     "     that cannot be read, a missing option, a batch that cannot be opened\n"
     "\n"
