@@ -1,7 +1,7 @@
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "cases/case_failure.hpp"
 #include "cases/run_options.hpp"
 #include "cli/case/case_names.hpp"
 #include "cli/case/fields.hpp"
@@ -41,8 +41,9 @@ class PlannerCommand final : public Command {
  public:
   PlannerCommand() : Command(plannerInfo) {}
   void describe(const RunOptions&, FieldNames&) const override {}
+  // A case handed to it all the same (a batch's row) is one it refuses.
   void compute(const CaseValues&, const RunOptions&, Fields&, std::string*) override {
-    throw std::logic_error("planner computes no case");
+    throw CaseFailure("", "planner writes the planner page: it computes no case");
   }
   std::unique_ptr<Command> another() const override { return std::make_unique<PlannerCommand>(); }
 };
