@@ -133,6 +133,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the binaries really link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# teleopt-calc planner --open hands the page to the browser through xdg-open.
+if(TELEOPT_PLANNER_PAGE)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS xdg-utils)
+endif()
 if(TELEOPT_PACKAGE_HOMEPAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TELEOPT_PACKAGE_HOMEPAGE}")
 endif()
