@@ -114,6 +114,19 @@ message=$(TELEOPT_PLANNER_PAGE=$work/nowhere.html "$calc" planner -o gone.html 2
 status=$?
 [[ $status -eq 1 && $message == "teleopt-calc: the planner page is not found: TELEOPT_PLANNER_PAGE names $work/nowhere.html, which is not there" ]] ||
   fail "a missing page exits $status: $message"
+# Without the variable: beside the program, then in ../share/teleopt from it.
+mkdir -p "$work/tree/bin" "$work/tree/share/teleopt"
+cp "$calc" "$work/tree/bin/teleopt-calc"
+message=$(env -u TELEOPT_PLANNER_PAGE "$work/tree/bin/teleopt-calc" planner -o gone.html 2>&1 >/dev/null)
+status=$?
+[[ $status -eq 1 && $message == "teleopt-calc: the planner page is not found: looked for $work/tree/bin/teleopt-planner.html and $work/tree/share/teleopt/teleopt-planner.html; "* ]] ||
+  fail "no page anywhere exits $status: $message"
+for place in share/teleopt bin; do
+  printf 'the page in %s\n' "$place" >"$work/tree/$place/teleopt-planner.html"
+  env -u TELEOPT_PLANNER_PAGE "$work/tree/bin/teleopt-calc" planner -o found.html >/dev/null 2>&1
+  [[ $(cat found.html 2>/dev/null) == "the page in $place" ]] || fail "the page in $place is not the one written"
+done
+rm -f found.html
 printf '<html><body>no place for a site</body></html>\n' >"$work/other.html"
 message=$(TELEOPT_PLANNER_PAGE=$work/other.html "$calc" planner "$site" -o other-site.html 2>&1 >/dev/null)
 status=$?
