@@ -145,6 +145,11 @@ try {
   await page.locator("#message").waitFor({ state: "visible", timeout: 2000 });
   expect("the message for a broken file", /not a site/.test(await page.textContent("#message")), await page.textContent("#message"));
   expect("the site stays", (await page.evaluate(() => window.planner.site().cameras.length)) === 3);
+  // The depot in longitude and latitude is not read as metres.
+  await page.setInputFiles("#site-file", join(here, "../../docs/site/depot.geojson"));
+  await settle();
+  expect("longitude and latitude are refused", /longitude and latitude/.test(await page.textContent("#message")), await page.textContent("#message"));
+  expect("the site stays after that too", (await page.evaluate(() => window.planner.site().cameras.length)) === 3);
   await page.screenshot({ path: join(outDir, "planner-broken-file.png") });
 
   // The report, printed: each camera on a page of its own.
