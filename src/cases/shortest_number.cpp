@@ -38,7 +38,9 @@ std::size_t writeShortestByPrintf(double x, bool asFloat, char* at) {
   std::string significand;
   for (const char c : text.substr(negative ? 1 : 0, mark - (negative ? 1 : 0)))
     if (c != '.') significand += c;
-  const int exponent = std::atoi(text.data() + mark + 1);
+  int exponent = 0;
+  (void)std::from_chars(text.data() + mark + (text[mark + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                        exponent);
   // The scientific form as to_chars writes it: "1e+20", "1.5e-07".
   std::string scientific = negative ? "-" : "";
   scientific += significand.front();
@@ -62,7 +64,7 @@ std::size_t writeShortestByPrintf(double x, bool asFloat, char* at) {
   // The shorter, the fixed one on a tie.
   const std::string& chosen = scientific.size() < fixed.size() ? scientific : fixed;
   const std::size_t size = std::min(chosen.size(), ShortestTextMemo::longest);
-  std::memcpy(at, chosen.data(), size);
+  std::copy_n(chosen.data(), size, at);
   return size;
 }
 

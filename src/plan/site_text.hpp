@@ -16,9 +16,9 @@ namespace plan {
 std::string siteText(const SiteModel& model, const site::SiteCover& cover);
 
 // "Hall: identify, 87.5 % of 90.0 % asked (cam-1); 1 gap, 2.1 m² at (3.0, 4.0) - FAIL", with its line end.
-std::string zoneLine(const SiteModel& model, std::size_t zone, const site::ZoneCover& cover);
+std::string zoneLine(const SiteModel& model, std::size_t i, const site::ZoneCover& cover);
 // Where a camera hangs and looks, its footprint, the zones it covers; with its line end.
-std::string cameraLine(const SiteModel& model, std::size_t camera, const site::SiteCover& cover);
+std::string cameraLine(const SiteModel& model, std::size_t i, const site::SiteCover& cover);
 std::string summaryLine(const SiteModel& model, const site::SiteCover& cover);
 
 // Every zone reaches its level and share, and every camera judged alone passes.
