@@ -69,6 +69,8 @@ PY
 # Refused before anything is written: an output that is the site or the
 # page, a site that is not one (in plan --site's words and status).
 printf '{"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {}}]}\n' >"$work/broken.geojson"
+# The same site in longitude and latitude: centimetres across as metres.
+sed -e 's/\[10, 5\]/[4.1001, 51.95005]/' -e 's/\[\([0-9]*\), \([0-9]*\)\]/[4.100\1, 51.950\2]/g' "$site" >"$work/lonlat.geojson"
 "$calc" plan --site "$work/broken.geojson" --grid >/dev/null 2>"$work/plan-err"
 planStatus=$?
 [[ $planStatus -eq 2 ]] || fail "plan --site refuses the broken site with $planStatus"
@@ -89,6 +91,7 @@ while IFS='|' read -r output want message words; do
   fail_context=
 done <<TABLE
 broken.html | $planStatus | PLAN | $work/broken.geojson
+lonlat.html | 2 | teleopt-calc: site file $work/lonlat.geojson: its positions are longitude and latitude: | $work/lonlat.geojson
 missing.html | 2 | teleopt-calc: site file $work/missing.geojson: cannot open | $work/missing.geojson
 - | 2 | teleopt-calc: --output: $site is an input of this run | SITE -o SITE
 - | 2 | teleopt-calc: --output: $work/page.html is an input of this run | -o $work/page.html
