@@ -91,7 +91,7 @@ while IFS='|' read -r output want message words; do
   fail_context=
 done <<TABLE
 broken.html | $planStatus | PLAN | $work/broken.geojson
-lonlat.html | 2 | teleopt-calc: site file $work/lonlat.geojson: its positions are longitude and latitude: | $work/lonlat.geojson
+lonlat.html | 2 | teleopt-calc: its positions are longitude and latitude (the whole site within 0.05 degrees) | $work/lonlat.geojson
 missing.html | 2 | teleopt-calc: site file $work/missing.geojson: cannot open | $work/missing.geojson
 - | 2 | teleopt-calc: --output: $site is an input of this run | SITE -o SITE
 - | 2 | teleopt-calc: --output: $work/page.html is an input of this run | -o $work/page.html

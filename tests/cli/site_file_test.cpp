@@ -151,6 +151,12 @@ TEST(SiteFile, RefusedWithAReason) {
            .dump(),
        false, "feature 1: longitude and latitude out of range"},
       {yardInMetres().dump(), false, "metres on a plan? give --grid"},
+      {json{{"type", "FeatureCollection"},
+            {"features",
+             {feature("Point", {4.1, 51.95}, {{"bearing", 0}}),
+              feature("Point", {4.1004, 51.9502}, {{"bearing", 90}})}}}
+           .dump(),
+       true, "its positions are longitude and latitude"},
   };
   for (const Case& c : cases) {
     try {

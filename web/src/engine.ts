@@ -57,6 +57,7 @@ interface RawEngine {
   solveSite(siteGeoJson: string): string;
   siteReport(siteGeoJson: string): string;
   standards(): string;
+  checkSite(siteGeoJson: string): string;
 }
 
 export interface Standard {
@@ -81,6 +82,11 @@ export class Engine {
 
   solveSite(siteGeoJson: string): SolvedSite {
     return answered<SolvedSite>(this.raw.solveSite(siteGeoJson));
+  }
+
+  // Refuses, with the command's words, a file plan --site --grid does not read.
+  checkSite(siteGeoJson: string): void {
+    answered<{ ok: boolean }>(this.raw.checkSite(siteGeoJson));
   }
 
   // The sets of detail levels, teleopt-calc's default first.

@@ -558,6 +558,11 @@ byId<HTMLInputElement>("site-file").addEventListener("change", async (event) => 
     const file = await readFile(event.target as HTMLInputElement, "text");
     if (!file) return;
     const site = siteFromGeoJson(file.content);
+    try {
+      engine?.checkSite(file.content);
+    } catch (failure) {
+      throw new SiteFileError(failure instanceof Error ? failure.message : String(failure));
+    }
     // A site without a floor plan of its own goes on the one on the page.
     site.background ??= history.site.background;
     history.replace(site);

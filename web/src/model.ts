@@ -217,24 +217,6 @@ function text(x: unknown): string {
   return x === undefined || x === null ? "" : String(x);
 }
 
-// A site in longitude and latitude read as metres would be a few
-// centimetres across: say so rather than draw it.
-function refuseLonLat(site: Site): void {
-  const all: XY[] = [...site.cameras.map((c): XY => [c.x, c.y]), ...site.walls.flatMap((w) => w.points), ...site.zones.flatMap((z) => z.points)];
-  if (all.length < 2) {
-    return;
-  }
-  const xs = all.map((p) => p[0]);
-  const ys = all.map((p) => p[1]);
-  const spread = Math.max(Math.max(...xs) - Math.min(...xs), Math.max(...ys) - Math.min(...ys));
-  const onEarth = all.every(([x, y]) => Math.abs(x) <= 180 && Math.abs(y) <= 90);
-  if (onEarth && spread > 0 && spread < 0.05) {
-    throw new SiteFileError(
-      "its positions are longitude and latitude: the page reads a site in metres on its own plan (as plan --site --grid does)",
-    );
-  }
-}
-
 export function siteFromGeoJson(source: string): Site {
   let parsed: unknown;
   try {
@@ -298,7 +280,6 @@ export function siteFromGeoJson(source: string): Site {
       throw new SiteFileError(`${where}: neither a camera (a Point), a wall nor a zone`);
     }
   });
-  refuseLonLat(site);
   if (isObject(parsed.background)) {
     const b = parsed.background;
     const numbers = ["x", "y", "width", "height", "pixelsAcross", "pixelsDown"].map((k) => Number(b[k]));

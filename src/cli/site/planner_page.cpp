@@ -65,31 +65,6 @@ void openInBrowser(const std::string& path) {
   }
 }
 
-// A site in longitude and latitude read as metres is a few centimetres
-// across, which the page refuses to draw: refused here the same way, before
-// a page is written that would not open it.
-void refuseLongitudeLatitude(const plan::SiteFile& file, const std::string& path) {
-  site::bg::model::multi_point<site::Point> points;
-  const auto add = [&points](const site::Point& point) { points.push_back(point); };
-  for (const plan::CameraFeature& camera : file.cameras) add(camera.position);
-  for (const site::Wall& wall : file.walls) site::bg::for_each_point(wall.path, add);
-  for (const plan::ZoneFeature& zone : file.zones) site::bg::for_each_point(zone.area, add);
-  if (points.size() < 2) return;
-  site::Box box;
-  site::bg::envelope(points, box);
-  const double spread =
-      std::max(box.max_corner().x() - box.min_corner().x(), box.max_corner().y() - box.min_corner().y());
-  const bool onEarth = std::all_of(points.begin(), points.end(), [](const site::Point& point) {
-    return std::abs(point.x()) <= 180 && std::abs(point.y()) <= 90;
-  });
-  if (onEarth && spread > 0 && spread < 0.05) {
-    throw plan::SiteFileError(
-        "site file " + path +
-        ": its positions are longitude and latitude: the planner page reads a site in metres on "
-        "its own plan (as plan --site FILE --grid does)");
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> plannerPagePlaces(const char* environmentPath, const std::string& programDirectory) {
@@ -151,7 +126,7 @@ void writePlannerPage(const PlannerRequest& request, Output& out) {
   }
   if (!request.site.empty()) {
     const std::string site = readWhole(request.site, "site file");
-    refuseLongitudeLatitude(plan::readSiteFile(site, true), request.site);
+    (void)plan::readSiteFile(site, true);
     std::optional<std::string> withSite = pageWithSite(text, site);
     if (!withSite) {
       throw PlannerFailure("the planner page " + *page + " has no place for a site (" +
