@@ -22,6 +22,10 @@ foreach(line IN LISTS readme_pictures)
   endforeach()
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+# The planner page, where teleopt-calc planner looks from bin/: ../share/teleopt.
+if(TELEOPT_PLANNER_PAGE)
+  install(FILES ${TELEOPT_PLANNER_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/teleopt)
+endif()
 # teleopt-calc's shell completions, where bash, zsh and fish look for them.
 if(TARGET teleopt_completions)
   install(FILES ${PROJECT_BINARY_DIR}/completions/teleopt-calc
@@ -129,6 +133,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the libraries the binaries really link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# teleopt-calc planner --open hands the page to the browser through xdg-open.
+if(TELEOPT_PLANNER_PAGE)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS xdg-utils)
+endif()
 if(TELEOPT_PACKAGE_HOMEPAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TELEOPT_PACKAGE_HOMEPAGE}")
 endif()

@@ -41,6 +41,15 @@ while read -r command; do
     }
     /^Usage: / { usage = 1; print ""; next }
     !usage { if ($0 != "") print "  " $0; next }
+    # A word that is no option (SITE) has no dash for help2man to take it by:
+    # it becomes a paragraph of its own, "SITE: what it is".
+    /^Positionals:/ { positional = 1; next }
+    positional && /^  [^ -]/ {
+      if (text != "") print "  " text
+      line = $0; sub(/^  [^ ]+ +/, "", line); text = $1 ": " line; next
+    }
+    positional && /^      / { line = $0; sub(/^ +/, "", line); text = text " " line; next }
+    positional { if (text != "") { print "  " text; print "" } positional = 0; text = "" }
     /^[ \t]*-h,--help([ \t]|$)/ || /^[ \t]*--help-all([ \t]|$)/ { next }
     /^Examples:/ { print "  " $0; next }
     tolower($0) ~ /^options:[ \t]*$/ || /^[ \t]*$/ || ($0 in shown && /^[^ \t]/) { next }

@@ -120,6 +120,15 @@ if ((with_calc)); then
     fail "teleopt-calc fov failed: $output"
   fi
   [[ $(/usr/bin/teleopt-calc --version 2>&1) == *"$version"* ]] || fail "teleopt-calc --version does not show $version"
+  # The planner page where the installed teleopt-calc looks for it, when the build made it.
+  if grep -q '\./usr/share/teleopt/teleopt-planner\.html$' <<<"$contents"; then
+    if ! (cd "$work" && env -u TELEOPT_PLANNER_PAGE /usr/bin/teleopt-calc planner >/dev/null) ||
+      ! cmp -s "$work/teleopt-planner.html" /usr/share/teleopt/teleopt-planner.html; then
+      fail "the installed teleopt-calc planner does not write the installed page"
+    fi
+  else
+    echo "skipped: the planner page (this package was built without it)"
+  fi
 fi
 
 # The interactive program, in a terminal of its size: up to the menu, then p.

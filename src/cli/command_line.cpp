@@ -17,7 +17,8 @@ namespace {
 
 bool takes(const Command& command, Takes kind) {
   switch (kind) {
-    case Takes::Every: return true;
+    case Takes::Every: return command.computesCases();
+    case Takes::Planner: return !command.computesCases();
     case Takes::Levels: return command.usesStandard();
     case Takes::Pictures: return command.drawsCoverage();
     case Takes::Summary: return command.sumsUp();
@@ -59,7 +60,8 @@ std::vector<CommandLineOption> commandLineOptions(const Command& command) {
                        runOptionHelp(row),
                        std::nullopt,
                        row.option,
-                       {}});
+                       {},
+                       row.shortName});
   }
   for (const OptionUse& use : command.options()) {
     if (!use.oldName) continue;
@@ -118,7 +120,9 @@ void describeProgram(CLI::App& app, const std::vector<std::unique_ptr<Command>>&
     sub->group("Commands");
     sub->footer(std::string(command.examples()));
     for (const CommandLineOption& option : commandLineOptions(command)) {
-      const std::string flag = "--" + option.name;
+      const std::string flag =
+          (option.shortName != 0 ? std::string{'-', option.shortName, ','} : std::string()) + "--" +
+          option.name;
       CLI::Option* added = nullptr;
       if (option.caseOption) {
         added = sub->add_option(flag, into.caseText[slot(*option.caseOption)], wrapped(option.help));
@@ -133,6 +137,11 @@ void describeProgram(CLI::App& app, const std::vector<std::unique_ptr<Command>>&
       }
       if (!option.placeholder.empty()) added->type_name(option.placeholder);
       if (!option.oldNameOf.empty()) added->group("");
+    }
+    if (!command.operand().empty()) {
+      into.operandFlag =
+          sub->add_option(std::string(command.operand()), into.operand, wrapped(command.operandHelp()));
+      into.operandFlag->type_name("");
     }
   }
 }

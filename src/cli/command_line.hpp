@@ -25,6 +25,7 @@ struct CommandLineOption {
   std::optional<RunOption> runOption;
   // For an old name, still read: the name it is read as. Hidden from the help.
   std::string oldNameOf;
+  char shortName = 0;  // its one-letter name (-o), or none
 };
 
 // Every option of a command: its case options, then the run options it
@@ -37,6 +38,9 @@ struct ParsedCommandLine {
   std::array<CLI::Option*, optionCount> caseFlags{};
   std::array<CLI::Option*, runOptionCount> runFlags{};
   RunValues run;
+  // The command's one word that is no option (planner's SITE), as typed.
+  std::string operand;
+  CLI::Option* operandFlag = nullptr;
 
   // After parsing: which run options were given.
   void collectRunOptions();

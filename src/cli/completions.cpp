@@ -77,13 +77,18 @@ std::string bashScript(const std::vector<std::unique_ptr<Command>>& commands) {
     std::string options = "--help";
     for (const CommandLineOption& option : shownOptions(*command)) {
       options += " --" + option.name;
-      if (!option.placeholder.empty()) values.emplace(option.name, valueKind(option.placeholder));
+      if (option.placeholder.empty()) continue;
+      values.emplace(
+          "--" + option.name + (option.shortName != 0 ? std::string{'|', '-', option.shortName} : ""),
+          valueKind(option.placeholder));
     }
-    perCommand += "    " + std::string(command->name()) + ") options=\"" + options + "\" ;;\n";
+    perCommand += "    " + std::string(command->name()) + ") options=\"" + options + "\"";
+    if (!command->operand().empty()) perCommand += "; operand=file";
+    perCommand += " ;;\n";
   }
   std::string valueCases;
-  for (const auto& [name, kind] : values) {
-    valueCases += "    --" + name + ") ";
+  for (const auto& [names, kind] : values) {
+    valueCases += "    " + names + ") ";
     if (kind.file) {
       valueCases += "COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
     } else if (kind.directory) {
@@ -98,7 +103,8 @@ std::string bashScript(const std::vector<std::unique_ptr<Command>>& commands) {
   }
   return "# bash completion for teleopt-calc\n" + std::string(madeFrom) +
          "_teleopt_calc() {\n"
-         "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} command= options i\n"
+         "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} command= options operand= "
+         "i\n"
          "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
          "    case \" " +
          names +
@@ -117,6 +123,11 @@ std::string bashScript(const std::vector<std::unique_ptr<Command>>& commands) {
          "  case $command in\n" +
          perCommand +
          "  esac\n"
+         "  # A command's one word that is no option (planner's SITE) is a file.\n"
+         "  if [[ -n $operand && $cur != -* ]]; then\n"
+         "    COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+         "    return\n"
+         "  fi\n"
          "  COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
          "}\n"
          "complete -F _teleopt_calc teleopt-calc\n";
@@ -141,7 +152,16 @@ std::string zshScript(const std::vector<std::unique_ptr<Command>>& commands) {
     perCommand += "        " + std::string(command->name()) + ")\n          _arguments \\\n";
     perCommand += "            '(- *)--help[show the help of " + std::string(command->name()) + "]'";
     for (const CommandLineOption& option : shownOptions(*command)) {
-      perCommand += " \\\n            '--" + option.name + "[" + shortHelp(option.help) + "]";
+      // -o and --output as one, either taken once.
+      const std::string shortName = option.shortName != 0 ? std::string{'-', option.shortName} : "";
+      perCommand += " \\\n            ";
+      if (shortName.empty()) {
+        perCommand += "'--" + option.name;
+      } else {
+        perCommand += "'(" + shortName + " --" + option.name + ")'";
+        perCommand += "{" + shortName + ",--" + option.name + "}'";
+      }
+      perCommand += "[" + shortHelp(option.help) + "]";
       if (!option.placeholder.empty()) {
         std::string placeholder = option.placeholder;
         for (char& c : placeholder) {
@@ -151,6 +171,8 @@ std::string zshScript(const std::vector<std::unique_ptr<Command>>& commands) {
       }
       perCommand += "'";
     }
+    if (!command->operand().empty())
+      perCommand += " \\\n            ':" + std::string(command->operand()) + ":_files'";
     perCommand += "\n          ;;\n";
   }
   return "#compdef teleopt-calc\n" + std::string(madeFrom) +
@@ -192,8 +214,11 @@ std::string fishScript(const std::vector<std::unique_ptr<Command>>& commands) {
     const std::string when = "complete -c teleopt-calc -n '__fish_seen_subcommand_from " + name + "'";
     script += when;
     script += " -l help -d 'show the help of " + name + "'\n";
+    if (!command->operand().empty()) script += when + " -F\n";
     for (const CommandLineOption& option : shownOptions(*command)) {
-      script += when + " -l " + option.name;
+      script += when;
+      if (option.shortName != 0) script += std::string(" -s ") + option.shortName;
+      script += " -l " + option.name;
       if (!option.placeholder.empty()) {
         const ValueKind kind = valueKind(option.placeholder);
         if (kind.file) {

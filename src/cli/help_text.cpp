@@ -11,20 +11,22 @@ const std::string_view programDescription =
 
 const std::string_view programFooter =
     "Distances and object sizes are in metres, or feet with --units feet; lenses and\n"
-    "sensors in mm. Every command takes --json or --csv for its output and --batch FILE\n"
-    "for many cases; COMMAND --help explains its options, which follow the command.\n"
+    "sensors in mm. Every command but planner takes --json or --csv for its output and\n"
+    "--batch FILE for many cases; COMMAND --help explains its options, which follow the\n"
+    "command.\n"
     "\n"
     "Exit status:\n"
     "  0  every case succeeded\n"
     "  1  some case, batch row or camera failed (the others were still written), or\n"
-    "     output could not be written\n"
+    "     output could not be written; for planner, its page was not found or opened\n"
     "  2  a bad command line, whatever is wrong with it: an unknown option, a value\n"
     "     that cannot be read, a missing option, a batch that cannot be opened\n"
     "\n"
     "Examples:\n"
     "  teleopt-calc fov --format 1/2 --distance 10 --lens 8\n"
     "  teleopt-calc fov --batch site.csv --csv > site-fov.csv\n"
-    "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014";
+    "  teleopt-calc dori --format 1/2.8 --resolution 3840x2160 --lens 6 --standard 2014\n"
+    "  teleopt-calc planner depot-grid.geojson --open";
 
 std::string helpFooter() {
   std::string footer(programFooter);

@@ -30,6 +30,7 @@
 #include "cli/io/row_writer.hpp"
 #include "cli/run_option_table.hpp"
 #include "cli/site/plan_site.hpp"
+#include "cli/site/planner_page.hpp"
 #include "cli/usage_messages.hpp"
 #include "optics/detail_levels.hpp"
 #include "optics/units.hpp"
@@ -255,6 +256,28 @@ int runParsed(Command& command, const ParsedCommandLine& parsed, ByteSource& sta
   return pictures && !pictures->finish(errors) ? std::max(status, someFailed) : status;
 }
 
+// planner: the page written, with the site given.
+int runPlanner(const ParsedCommandLine& parsed, Output& out, ByteSink& errors) {
+  const RunValues& run = parsed.run;
+  if (run.has(RunOption::Output) && trimmed(run[RunOption::Output]).empty())
+    throw UsageFailure("--output: an empty file name; give a file, or - for standard output");
+  if (parsed.operandFlag != nullptr && parsed.operandFlag->count() > 0 && trimmed(parsed.operand).empty())
+    throw UsageFailure("SITE: an empty file name");
+  const PlannerRequest request{parsed.operand, run[RunOption::Output], run.has(RunOption::Open)};
+  try {
+    writePlannerPage(request, out);
+    return allSucceeded;
+  } catch (const SiteFileError& failure) {
+    // As plan --site refuses it.
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return usageError;
+  } catch (const PlannerFailure& failure) {
+    out.flush();
+    errors.write(std::string(programName) + ": " + failure.what() + "\n");
+    return someFailed;
+  }
+}
+
 int runChecked(int argc, const char* const* argv, ByteSource& standardInput, ByteSink& standardOutput,
                ByteSink& standardError) {
   std::vector<std::unique_ptr<Command>> commands = makeCommands();
@@ -288,7 +311,9 @@ int runChecked(int argc, const char* const* argv, ByteSource& standardInput, Byt
     for (std::size_t i = 0; i < commands.size(); ++i) {
       if (!app.got_subcommand(std::string(commands[i]->name()))) continue;
       parsed[i].collectRunOptions();
-      status = runParsed(*commands[i], parsed[i], standardInput, out, standardError);
+      status = commands[i]->computesCases()
+                   ? runParsed(*commands[i], parsed[i], standardInput, out, standardError)
+                   : runPlanner(parsed[i], out, standardError);
     }
     out.flush();
   } catch (const UsageFailure& failure) {

@@ -120,6 +120,20 @@ constexpr auto rows = std::to_array<RunOptionRow>({
     {RunOption::BackgroundPlace, "background-place", "X0,Y0,X1,Y1", Takes::Summary,
      "The floor plan's lower left and upper right corners on the site, in metres. Example: "
      "--background-place 0,0,80,60"},
+    {RunOption::Output,
+     "output",
+     "FILE",
+     Takes::Planner,
+     "Where the page is written, replaced whole or not at all (- for standard output); default: "
+     "teleopt-planner.html, or with SITE the site's file name with .html in place of its extension "
+     "(depot-grid.geojson: depot-grid.html), in the current directory. Never the site itself. Example: -o "
+     "north-depot.html",
+     nullptr,
+     {},
+     std::nullopt,
+     'o'},
+    {RunOption::Open, "open", "", Takes::Planner,
+     "Then open the page written in the browser, through xdg-open (Debian xdg-utils). Example: --open"},
     {RunOption::BatchFormat, "batch-format", "csv|jsonl", Takes::Every,
      "csv (default) or jsonl: one JSON object a line, named as the options. Example: --batch-format jsonl",
      isBatchFormat, "csv or jsonl"},

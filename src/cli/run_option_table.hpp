@@ -35,13 +35,16 @@ enum class RunOption {
   SiteSvg,
   Background,
   BackgroundPlace,
+  Output,
+  Open,
   Jobs,
 };
 inline constexpr RunOption lastRunOption = RunOption::Jobs;
 
 // Which commands take a run option.
 enum class Takes {
-  Every,
+  Every,     // every command that computes cases
+  Planner,   // the one that writes the planner page
   Levels,    // those that judge detail levels (--standard)
   Pictures,  // those that draw one case as a picture
   Summary,   // those that sum up their run in a report (plan)
@@ -63,6 +66,8 @@ struct RunOptionRow {
   std::string_view takesWhat = {};
   // The option it cannot be given with.
   std::optional<RunOption> excludes = {};
+  // Its one-letter name as well (-o), or none.
+  char shortName = 0;
 };
 
 inline constexpr std::size_t runOptionCount = static_cast<std::size_t>(lastRunOption) + 1;

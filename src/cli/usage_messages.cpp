@@ -119,7 +119,8 @@ std::optional<std::string> optionSlip(const Command& command, int from, int argc
     const std::string_view name = optionWord(word);
     const CommandLineOption* found = nullptr;
     for (const CommandLineOption& option : options) {
-      if (name == "--" + option.name) found = &option;
+      if (name == "--" + option.name || (option.shortName != 0 && name == std::string{'-', option.shortName}))
+        found = &option;
     }
     if (found == nullptr) {
       std::string message = "unknown option " + printable(name);
@@ -137,6 +138,7 @@ std::optional<std::string> optionSlip(const Command& command, int from, int argc
         std::find_if(seen.begin(), seen.end(), [&](const auto& each) { return each.first == meant; });
     if (before != seen.end()) {
       if (before->second == name) return printable(name) + " is given twice";
+      if (found->shortName != 0) return "--" + meant + " is given twice, once as -" + found->shortName;
       const std::string_view old = before->second == "--" + meant ? name : before->second;
       return "--" + meant + " is given twice: " + printable(old) + " is its old name";
     }

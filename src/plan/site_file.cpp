@@ -1,5 +1,6 @@
 #include "plan/site_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -153,6 +154,28 @@ void readZone(const Reading& reading, const json& geometry, const json& properti
   file.zones.push_back(std::move(zone));
 }
 
+// A site in longitude and latitude read as metres would be a few
+// centimetres across: said, rather than solved as such.
+void refuseLongitudeLatitude(const SiteFile& file) {
+  site::bg::model::multi_point<site::Point> points;
+  const auto add = [&points](const site::Point& point) { points.push_back(point); };
+  for (const CameraFeature& camera : file.cameras) add(camera.position);
+  for (const site::Wall& wall : file.walls) site::bg::for_each_point(wall.path, add);
+  for (const ZoneFeature& zone : file.zones) site::bg::for_each_point(zone.area, add);
+  if (points.size() < 2) return;
+  site::Box box;
+  site::bg::envelope(points, box);
+  const double spread =
+      std::max(box.max_corner().x() - box.min_corner().x(), box.max_corner().y() - box.min_corner().y());
+  const bool onEarth = std::all_of(points.begin(), points.end(), [](const site::Point& point) {
+    return std::abs(point.x()) <= 180 && std::abs(point.y()) <= 90;
+  });
+  if (onEarth && spread > 0 && spread < 0.05)
+    throw SiteFileError(
+        "its positions are longitude and latitude (the whole site within 0.05 degrees), not metres on the "
+        "site's plan");
+}
+
 }  // namespace
 
 SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& project) {
@@ -217,6 +240,7 @@ SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& p
       fail(reading.feature, e.what());
     }
   }
+  if (grid) refuseLongitudeLatitude(file);
   return file;
 }
 

@@ -24,7 +24,7 @@ commands=$("$calc" --help | awk '/^Commands:/ { inside = 1; next } inside && /^ 
 [[ $(bash_offers teleopt-calc '' | grep -v -- '^--' | sort) == $(sort <<<"$commands") ]] ||
   fail "bash offers the commands $(bash_offers teleopt-calc '' | tr '\n' ' ')"
 for command in $commands; do
-  listed=$("$calc" "$command" --help | grep -oE '^  (-h,)?--[a-z-]+' | sed 's/^  \(-h,\)\?//' | sort)
+  listed=$("$calc" "$command" --help | grep -oE '^  (-[a-z],)?--[a-z-]+' | sed 's/^  \(-[a-z],\)\?//' | sort)
   [[ $(bash_offers teleopt-calc "$command" --) == "$listed" ]] ||
     fail "bash offers for $command: $(bash_offers teleopt-calc "$command" -- | tr '\n' ' '), not $(tr '\n' ' ' <<<"$listed")"
 done
@@ -54,6 +54,7 @@ density --json --batch-f| --batch-format
 fov --batch-format | csv jsonl
 monitor --monitor | 12 13 9
 plan --distance | -
+planner --o| --open --output
 TABLE
 
 # A file where a FILE goes, a directory where a DIR goes.
@@ -62,6 +63,12 @@ got=$(cd "$work" && bash_offers teleopt-calc plan --batch s | tr '\n' ' ')
 [[ $got == 'site.csv ' ]] || fail "bash: plan --batch s offers '$got'"
 got=$(cd "$work" && bash_offers teleopt-calc plan --svg-dir '' | tr '\n' ' ')
 [[ $got == 'views ' ]] || fail "bash: plan --svg-dir offers '$got'"
+# planner's site, and the page it writes, under either name.
+for words in "planner s" "planner -o s" "planner --output s"; do
+  read -ra typed <<<"$words"
+  got=$(cd "$work" && bash_offers teleopt-calc "${typed[@]}" | tr '\n' ' ')
+  [[ $got == 'site.csv ' ]] || fail "bash: $words offers '$got'"
+done
 
 if command -v zsh >/dev/null; then
   zsh -n "$dir/_teleopt-calc" || fail "zsh cannot read its script"

@@ -14,6 +14,7 @@
 #include "cases/run_options.hpp"
 #include "cli/case/case_names.hpp"
 #include "cli/site/proj_projection.hpp"
+#include "optics/detail_levels.hpp"
 #include "plan/site_model.hpp"
 #include "site/site.hpp"
 
@@ -151,6 +152,12 @@ TEST(SiteFile, RefusedWithAReason) {
            .dump(),
        false, "feature 1: longitude and latitude out of range"},
       {yardInMetres().dump(), false, "metres on a plan? give --grid"},
+      {json{{"type", "FeatureCollection"},
+            {"features",
+             {feature("Point", {4.1, 51.95}, {{"bearing", 0}}),
+              feature("Point", {4.1004, 51.9502}, {{"bearing", 90}})}}}
+           .dump(),
+       true, "its positions are longitude and latitude"},
   };
   for (const Case& c : cases) {
     try {
@@ -178,6 +185,34 @@ TEST(SiteFile, RefusedWithAReason) {
       modelFailure(feature("Polygon", rect(0, 0, 1, 1), {{"kind", "zone"}, {"name", "z"}, {"level", "x"}}))
           .rfind("zone z: level: ", 0),
       0U);
+}
+
+// A file names its set of levels; the run's own choice wins; a set there is
+// none of is refused by name.
+TEST(SiteFile, StandardOfTheFile) {
+  const auto levelOf = [](const char* standard, const cli::RunOptions& run) {
+    json site{
+        {"type", "FeatureCollection"},
+        {"features", {feature("Polygon", rect(0, 0, 4, 4), {{"kind", "zone"}, {"level", "identify"}})}}};
+    if (standard != nullptr) site["standard"] = standard;
+    const plan::SiteFile file = plan::readSiteFile(site.dump(), true);
+    try {
+      const plan::SiteModel model = plan::buildSiteModel(file, plan::siteRunOptions(file, run));
+      return std::to_string(model.site.zones[0].pixelsPerMetre);
+    } catch (const plan::SiteFileError& e) {
+      return std::string(e.what());
+    }
+  };
+  cli::RunOptions chosen;
+  chosen.standard = optics::findDetailStandard("2014");
+  chosen.standardChosen = true;
+  cli::RunOptions chosen2025;
+  chosen2025.standardChosen = true;
+  EXPECT_EQ(levelOf("2014", cli::RunOptions{}), "250.000000");
+  EXPECT_EQ(levelOf(nullptr, chosen), "250.000000");
+  EXPECT_NE(levelOf("2014", chosen2025).find("not a level of the 2025 set"), std::string::npos);
+  EXPECT_NE(levelOf(nullptr, cli::RunOptions{}).find("not a level of the 2025 set"), std::string::npos);
+  EXPECT_EQ(levelOf("1999", cli::RunOptions{}), "the site's standard: no detail levels of 1999");
 }
 
 }  // namespace

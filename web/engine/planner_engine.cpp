@@ -332,6 +332,14 @@ std::string siteReport(const std::string& siteText) {
   });
 }
 
+// Whether a file is a site the page can open, read as solveSite reads it.
+std::string checkSite(const std::string& siteText) {
+  return answer([&] {
+    (void)plan::readSiteFile(siteText, true);
+    return json{{"ok", true}};
+  });
+}
+
 // The sets of detail levels a site may name, the command's default first.
 std::string standards() {
   return answer([] {
@@ -351,4 +359,5 @@ EMSCRIPTEN_BINDINGS(teleopt_planner) {
   emscripten::function("forgetSent", &forgetSent);
   emscripten::function("siteReport", &siteReport);
   emscripten::function("standards", &standards);
+  emscripten::function("checkSite", &checkSite);
 }

@@ -58,6 +58,7 @@ interface RawEngine {
   forgetSent(): void;
   siteReport(siteGeoJson: string): string;
   standards(): string;
+  checkSite(siteGeoJson: string): string;
 }
 
 export interface Standard {
@@ -114,6 +115,11 @@ export class Engine {
     }
     this.parts = parts;
     return answer as SolvedSite;
+  }
+
+  // Refuses, with the command's words, a file plan --site --grid does not read.
+  checkSite(siteGeoJson: string): void {
+    answered<{ ok: boolean }>(this.raw.checkSite(siteGeoJson));
   }
 
   // The sets of detail levels, teleopt-calc's default first.

@@ -41,9 +41,12 @@ let frameAsked = false;
 // The time the last solve and drawing took, for the benchmark to read.
 let lastFrameMs = 0;
 
-function say(text: string): void {
+// One message line: what the engine says of the site goes when the site is
+// mended; what the page says of an action stays until the next message.
+function say(text: string, from: "engine" | "page" = "page"): void {
   messageLine.textContent = text;
   messageLine.hidden = text === "";
+  messageLine.dataset.from = from;
 }
 
 // Every change ends here: solve with the engine, draw, keep the work.
@@ -62,15 +65,13 @@ function refresh(): void {
         // A camera that is not one yet is drawn without figures, and named here.
         const wrong = solved.cameras.filter((c) => c.verdict === "error");
         if (wrong.length > 0) {
-          say(wrong.length === 1 ? wrong[0].line : `${wrong[0].line} (and ${wrong.length - 1} more cameras)`);
-          messageLine.dataset.from = "engine";
+          say(wrong.length === 1 ? wrong[0].line : `${wrong[0].line} (and ${wrong.length - 1} more cameras)`, "engine");
         } else if (messageLine.dataset.from === "engine") {
           say("");
         }
       } catch (failure) {
         // The site stays as typed; only the figures wait for a camera that is one.
-        say(failure instanceof Error ? failure.message : String(failure));
-        messageLine.dataset.from = "engine";
+        say(failure instanceof Error ? failure.message : String(failure), "engine");
         solved = null;
       }
     }
@@ -334,7 +335,13 @@ function renameCamera(id: string, wanted: string): void {
   drawing.selected = name;
 }
 
-function placeCamera(at: XY): void {
+// A pointer is as fine as a centimetre on the plan.
+function toCentimetre([x, y]: XY): XY {
+  return [Math.round(x * 100) / 100, Math.round(y * 100) / 100];
+}
+
+function placeCamera(clicked: XY): void {
+  const at = toCentimetre(clicked);
   const id = nextId(history.site.cameras.map((c) => c.id), "cam");
   history.change((site) => site.cameras.push({ id, x: at[0], y: at[1], bearing: 0, aim: null, fields: { ...defaultCameraFields } }));
   drawing.selected = id;
@@ -458,9 +465,10 @@ svg.addEventListener("pointermove", (event) => {
     const camera = site.cameras.find((c) => c.id === id);
     if (!camera) return;
     if (kind === "move") {
-      moveCamera(camera, start[0] + at[0] - from[0], start[1] + at[1] - from[1]);
+      const [x, y] = toCentimetre([start[0] + at[0] - from[0], start[1] + at[1] - from[1]]);
+      moveCamera(camera, x, y);
     } else if (camera.aim) {
-      aimCamera(camera, at);
+      aimCamera(camera, toCentimetre(at));
     } else {
       // Aimed at the point: its bearing, and its distance when it has one.
       camera.bearing = bearingTowards([camera.x, camera.y], at);
@@ -550,6 +558,11 @@ byId<HTMLInputElement>("site-file").addEventListener("change", async (event) => 
     const file = await readFile(event.target as HTMLInputElement, "text");
     if (!file) return;
     const site = siteFromGeoJson(file.content);
+    try {
+      engine?.checkSite(file.content);
+    } catch (failure) {
+      throw new SiteFileError(failure instanceof Error ? failure.message : String(failure));
+    }
     // A site without a floor plan of its own goes on the one on the page.
     site.background ??= history.site.background;
     history.replace(site);

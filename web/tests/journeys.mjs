@@ -92,6 +92,26 @@ try {
   const expectedBearing = (Math.atan2(20 - 3, 10 - 3) * 180) / Math.PI;
   expect("the camera aimed by its handle", Math.abs(bearing - expectedBearing) < 1, `${bearing} not ${expectedBearing}`);
 
+  // A camera missing a figure: named in the message, the others still solved,
+  // the field as typed; mended, the message goes.
+  await clickAt([37, 3]);
+  await settle();
+  expect("cam-2 chosen", (await page.textContent("#selection h2")) === "Camera cam-2", await page.textContent("#selection h2"));
+  await page.fill('#selection input[name="height"]', "");
+  await page.press('#selection input[name="height"]', "Tab");
+  await settle();
+  const missing = await page.evaluate(() => ({
+    message: document.querySelector("#message").hidden ? "" : document.querySelector("#message").textContent,
+    solved: window.planner.solved()?.cameras.filter((c) => c.verdict !== "error").length,
+  }));
+  expect("a camera without its height is named", /cam-2: height: a camera on a site needs its height/.test(missing.message), missing.message);
+  expect("the other cameras are still solved", missing.solved === 2, String(missing.solved));
+  await page.screenshot({ path: join(outDir, "planner-missing-figure.png") });
+  await page.fill('#selection input[name="height"]', "3");
+  await page.press('#selection input[name="height"]', "Tab");
+  await settle();
+  expect("the message goes once mended", await page.isHidden("#message"));
+
   // A zone and a wall.
   await page.click("button[data-tool=zone]");
   for (const at of [[26, 1], [39, 1], [39, 11], [26, 11]]) await clickAt(at);
@@ -125,6 +145,11 @@ try {
   await page.locator("#message").waitFor({ state: "visible", timeout: 2000 });
   expect("the message for a broken file", /not a site/.test(await page.textContent("#message")), await page.textContent("#message"));
   expect("the site stays", (await page.evaluate(() => window.planner.site().cameras.length)) === 3);
+  // The depot in longitude and latitude is not read as metres.
+  await page.setInputFiles("#site-file", join(here, "../../docs/site/depot.geojson"));
+  await settle();
+  expect("longitude and latitude are refused", /longitude and latitude/.test(await page.textContent("#message")), await page.textContent("#message"));
+  expect("the site stays after that too", (await page.evaluate(() => window.planner.site().cameras.length)) === 3);
   await page.screenshot({ path: join(outDir, "planner-broken-file.png") });
 
   // The report, printed: each camera on a page of its own.
@@ -148,6 +173,9 @@ try {
   await settle();
   await clickAt([0, 0]);
   await clickAt([40, 0]);
+  await page.fill("#scale-form input", "0");
+  await page.press("#scale-form input", "Enter");
+  expect("a scale of zero is refused", /above zero/.test(await page.textContent("#message")), await page.textContent("#message"));
   await page.fill("#scale-form input", "80");
   await page.press("#scale-form input", "Enter");
   await settle();

@@ -51,6 +51,12 @@ struct CommandInfo {
   bool usesStandard = false;
   // --lens MIN-MAX, a varifocal lens, is two cases: its wide and its tele end.
   bool takesVarifocalLens = false;
+  // A command that computes no case (planner) takes none of the options of
+  // cases and runs, and may take one word that is no option: its name in the
+  // help (SITE) and what it is.
+  bool computesCases = true;
+  std::string_view operand = {};
+  std::string_view operandHelp = {};
 };
 
 // One question the program answers. A case is the text of its options; the
@@ -71,6 +77,9 @@ class Command {
   std::string_view examples() const { return info_.examples; }
   std::span<const OptionUse> options() const { return info_.options; }
   bool usesStandard() const { return info_.usesStandard; }
+  bool computesCases() const { return info_.computesCases; }
+  std::string_view operand() const { return info_.operand; }
+  std::string_view operandHelp() const { return info_.operandHelp; }
   // For a varifocal --lens on a command that takes one: the case at each
   // end of the range, the shorter first. False for any other case.
   bool varifocalEnds(const CaseValues& values, CaseValues& wide, CaseValues& tele) const;

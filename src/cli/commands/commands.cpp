@@ -15,6 +15,7 @@ std::vector<std::unique_ptr<Command>> makeCommands() {
   commands.push_back(makeLensForCommand());
   commands.push_back(makePlanCommand());
   commands.push_back(makeFormatsCommand());
+  commands.push_back(makePlannerCommand());
   return commands;
 }
 

@@ -18,6 +18,7 @@ std::unique_ptr<Command> makeDoriCommand();
 std::unique_ptr<Command> makeLensForCommand();
 std::unique_ptr<Command> makePlanCommand();
 std::unique_ptr<Command> makeFormatsCommand();
+std::unique_ptr<Command> makePlannerCommand();
 
 // Every command, in the order the help lists them.
 std::vector<std::unique_ptr<Command>> makeCommands();

@@ -31,24 +31,6 @@ namespace {
 
 using plan::SiteFileError;
 
-// A site file, a floor plan: whole, up to a size no site reaches. One that
-// cannot be read is the run's input missing, as a batch file would be.
-std::string readWhole(const std::string& path, const char* what) {
-  constexpr std::size_t largest = std::size_t{256} << 20;
-  try {
-    const sys::File file = sys::openRegularFile(path);
-    std::string text;
-    std::array<char, 1 << 16> buffer{};
-    for (std::size_t got; (got = file.readFull(buffer)) > 0;) {
-      text.append(buffer.data(), got);
-      if (text.size() > largest) throw SiteFileError(std::string(what) + " " + path + ": larger than 256 MB");
-    }
-    return text;
-  } catch (const sys::SystemFailure& e) {
-    throw SiteFileError(std::string(what) + " " + path + ": " + e.what());
-  }
-}
-
 site::Box readPlacement(const std::string& text) {
   std::array<double, 4> corners{};
   const char* p = text.data();
@@ -65,6 +47,23 @@ site::Box readPlacement(const std::string& text) {
 }
 
 }  // namespace
+
+// One that cannot be read is the run's input missing, as a batch file would be.
+std::string readWhole(const std::string& path, const char* what) {
+  constexpr std::size_t largest = std::size_t{256} << 20;
+  try {
+    const sys::File file = sys::openRegularFile(path);
+    std::string text;
+    std::array<char, 1 << 16> buffer{};
+    for (std::size_t got; (got = file.readFull(buffer)) > 0;) {
+      text.append(buffer.data(), got);
+      if (text.size() > largest) throw SiteFileError(std::string(what) + " " + path + ": larger than 256 MB");
+    }
+    return text;
+  } catch (const sys::SystemFailure& e) {
+    throw SiteFileError(std::string(what) + " " + path + ": " + e.what());
+  }
+}
 
 std::string_view siteOptionWithoutSite(const SiteRunOptions& options) {
   if (options.grid) return "--grid";

@@ -21,6 +21,11 @@ struct SiteRunOptions {
   std::string camerasCsv;       // --batch: a plan CSV of placed cameras, added to the site's
 };
 
+// A site file, a floor plan: whole, up to a size no site reaches (256 MB).
+// SiteFileError naming what it is ("site file") and the path when it cannot
+// be read.
+std::string readWhole(const std::string& path, const char* what);
+
 // The first site option given without --site ("--geojson"), or empty.
 std::string_view siteOptionWithoutSite(const SiteRunOptions& options);
 
