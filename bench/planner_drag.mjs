@@ -196,10 +196,11 @@ try {
       window.addEventListener("pointermove", () => {
         if (pending !== null) return;
         pending = performance.now();
-        requestAnimationFrame(() => {
+        requestAnimationFrame((frameStart) => {
           const channel = new MessageChannel();
           channel.port1.onmessage = () => {
-            window.frameLog.push({ whole: performance.now() - pending, page: window.planner.lastFrameMs() });
+            const now = performance.now();
+            window.frameLog.push({ frame: now - frameStart, page: window.planner.lastFrameMs() });
             pending = null;
           };
           channel.port2.postMessage(0);
@@ -287,7 +288,7 @@ try {
         at = [event.clientX, event.clientY];
         if (pending !== null) return;
         pending = performance.now();
-        requestAnimationFrame(() => {
+        requestAnimationFrame((frameStart) => {
           const started = performance.now();
           svg.innerHTML = drawn;
           const p = new DOMPoint(at[0], at[1]).matrixTransform(svg.getScreenCTM().inverse());
@@ -297,7 +298,8 @@ try {
           const drawMs = performance.now() - started;
           const channel = new MessageChannel();
           channel.port1.onmessage = () => {
-            window.frameLog.push({ whole: performance.now() - pending, page: drawMs });
+            const now = performance.now();
+            window.frameLog.push({ frame: now - frameStart, page: drawMs });
             pending = null;
           };
           channel.port2.postMessage(0);
@@ -325,20 +327,21 @@ try {
     }
     if (errors.length > 0) failures.push(`page errors: ${errors.join("; ")}`);
 
-    const pageMs = frames.map((f) => f.page);
-    const wholeMs = frames.map((f) => f.whole);
-    const peerPage = peerFrames.map((f) => f.page);
-    const peerWhole = peerFrames.map((f) => f.whole);
+    const figures = (log, what) => {
+      const values = log.map((f) => f[what]);
+      return `median ${ms(median(values))}, 95th percentile ${ms(quantile(values, 0.95))}`;
+    };
     const engineBytes = existsSync(enginePath) ? statSync(enginePath).size : NaN;
     const calcBytes = statSync(calcPath).size;
     const mb = (b) => `${(b / 1e6).toFixed(2)} MB`;
+    const peerName = "peer, the same SVG set again with no engine";
     console.log(`planner drag: 200 cameras, 100 walls, 20 zones; ${draggedId} dragged over ${frames.length} frames (${moves} pointer moves)`);
-    console.log(`  the page's solve and draw:  median ${ms(median(pageMs))}, 95th percentile ${ms(quantile(pageMs, 0.95))}, largest ${ms(Math.max(...pageMs))}`);
-    console.log(`    peer, the same SVG set again with no engine: median ${ms(median(peerPage))}, 95th percentile ${ms(quantile(peerPage, 0.95))}`);
-    console.log(`  the whole frame, pointer move to rendered (style, layout, paint): median ${ms(median(wholeMs))}, 95th percentile ${ms(quantile(wholeMs, 0.95))}  (aim: 16 ms)`);
-    console.log(`    peer, the same SVG set again with no engine: median ${ms(median(peerWhole))}, 95th percentile ${ms(quantile(peerWhole, 0.95))}`);
+    console.log(`  the page's solve and draw (performance.now() around them): ${figures(frames, "page")}, largest ${ms(Math.max(...frames.map((f) => f.page)))}`);
+    console.log(`    ${peerName}: ${figures(peerFrames, "page")}`);
+    console.log(`  the frame, from its start to rendered (solve, draw, the browser's style, layout and paint): ${figures(frames, "frame")}  (aim: 16 ms)`);
+    console.log(`    ${peerName}: ${figures(peerFrames, "frame")}`);
     console.log(`    peer, teleopt-calc plan --site --grid solving the same site natively, the whole run, one core: median ${ms(median(nativeRuns))}`);
-    console.log(`    the page's first solve and draw of the site, on opening it: ${ms(firstSolveMs)}`);
+    console.log(`  the page's first solve and draw of the site, on opening it: ${ms(firstSolveMs)}`);
     console.log(`  opening, navigation to the engine loaded: median ${ms(median(opening))} of ${openings}  (aim: 1 s)`);
     console.log(`    peer, a blank HTML page of the same size, navigation to its load event's end: median ${ms(median(blankOpening))}`);
     console.log(`  the page's file: ${mb(pageBytes)}  (aim: 3 MB)`);
