@@ -333,6 +333,7 @@ ZoneCover zoneCover(const Site& site, std::size_t index) {
   for (const SiteCamera& camera : site.cameras)
     seen.push_back(zoneSeen(camera, site.zones[index], site.walls));
   std::vector<const Regions*> seenByCamera;
+  seenByCamera.reserve(seen.size());
   for (const Regions& regions : seen) seenByCamera.push_back(&regions);
   return zoneCover(site, index, seenByCamera);
 }
@@ -507,6 +508,7 @@ const SiteCover& SiteSolver::solve(const Site& site, std::span<const std::string
   for (std::size_t z = 0; z < site.zones.size(); ++z) {
     Seers seers;
     std::vector<const Regions*> seen;
+    seen.reserve(site.cameras.size());
     for (std::size_t i = 0; i < site.cameras.size(); ++i) {
       const Regions& regions = byCamera[i]->part->zonesSeen[z];
       seen.push_back(&regions);
@@ -518,6 +520,7 @@ const SiteCover& SiteSolver::solve(const Site& site, std::span<const std::string
     ++zonesComputed_;
   }
   serials_.clear();
+  serials_.reserve(byCamera.size());
   for (const Kept* kept : byCamera) serials_.push_back(kept->serial);
   parts_ = std::move(parts);
   keys_.assign(cameraKeys.begin(), cameraKeys.end());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -334,12 +335,16 @@ TEST(SiteSolver, KeptSolveIsTheFullSolve) {
   // camera alone is computed again, and only the zones it saw or sees.
   std::size_t zonesSolved = 0;
   for (int step = 1; step <= 12; ++step) {
+    const std::vector<std::uint64_t> before(solver.partSerials().begin(), solver.partSerials().end());
     s.cameras[2].position = Point(12 + step * 3.0, step * 1.5);
     s.cameras[2].bearingDeg = 20 + step * 10;
     const std::string kept = coverText(solver.solve(s, keysOf(s)));
     ASSERT_EQ(kept, coverText(site::solveSite(s))) << "step " << step;
     EXPECT_EQ(solver.camerasComputed(), 1U) << "step " << step;
     zonesSolved += solver.zonesComputed();
+    // A part's number tells the moved camera's new part from the others, kept.
+    for (std::size_t i = 0; i < s.cameras.size(); ++i)
+      EXPECT_EQ(solver.partSerials()[i] == before[i], i != 2) << "step " << step << ", camera " << i;
   }
   EXPECT_LT(zonesSolved, 12 * s.zones.size());
   EXPECT_GT(zonesSolved, 0U);
