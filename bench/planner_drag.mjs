@@ -186,10 +186,11 @@ try {
     if (opened.cameras !== 200 || opened.zones !== 20) throw new Error(`the page solved ${JSON.stringify(opened)}`);
     const firstSolveMs = await page.evaluate(() => window.planner.lastFrameMs());
 
-    // In the page: from a pointer move's handling to the end of the frame it
-    // asked for, the browser's style, layout and paint included (a message
-    // posted from the frame's last animation callback arrives once the frame
-    // is rendered); and the page's own figure, solve and draw.
+    // In the page: from the start of the frame a pointer move asked for to
+    // its end, the move's handling and the browser's style, layout and paint
+    // included (a message posted from the frame's last animation callback
+    // arrives once the frame is rendered); and the page's own figure, its
+    // solve and draw.
     await page.evaluate(() => {
       window.frameLog = [];
       let pending = null;
