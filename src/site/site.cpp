@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -426,7 +427,11 @@ class Surroundings {
  public:
   explicit Surroundings(const Site& site) {
     add(site.mapHeight);
+    // The bands point into the levels: the same levels, where they are.
+    add(reinterpret_cast<std::uintptr_t>(site.levels.data()));
+    add(site.levels.size());
     for (const optics::DetailLevel& level : site.levels) add(level.pixelsPerMetre);
+    add(site.walls.size());
     for (const Wall& wall : site.walls) {
       add(wall.path.size());
       for (const Point& p : wall.path) add(p);
@@ -435,6 +440,7 @@ class Surroundings {
       add(wall.height.value_or(-1));
       add(wall.height.has_value());
     }
+    add(site.zones.size());
     for (const Zone& zone : site.zones) {
       add(zone.area);
       add(zone.level == nullptr ? -1.0 : static_cast<double>(zone.level - site.levels.data()));
