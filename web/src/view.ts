@@ -161,16 +161,11 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
     }],
   ]);
 
+  // The floor plan is kept while it is the same object: an edit copies the
+  // site, a drag moves things in it.
   const b = site.background;
-  const shownPlan = layer.background.items.get("plan");
-  drawLayer(layer.background, b ? [[
-    // The picture is kept while it is the same picture in the same place.
-    shownPlan?.getAttribute("href") === b.href && shownPlan.getAttribute("data-place") === `${b.x} ${b.y} ${b.width} ${b.height}` ? "plan" : "new plan",
-    () => element("image", { href: b.href, x: b.x, y: -(b.y + b.height), width: b.width, height: b.height, preserveAspectRatio: "none", opacity: 0.85, "data-place": `${b.x} ${b.y} ${b.width} ${b.height}` }),
-  ]] : []);
-  if (layer.background.items.has("new plan")) {
-    layer.background.items = new Map([["plan", layer.background.items.get("new plan")!]]);
-  }
+  drawLayer(layer.background, b ? [[`${numberOf(b)} ${b.x} ${b.y} ${b.width} ${b.height}`, () =>
+    element("image", { href: b.href, x: b.x, y: -(b.y + b.height), width: b.width, height: b.height, preserveAspectRatio: "none", opacity: 0.85 })]] : []);
 
   const step = gridStep(across);
   drawLayer(layer.grid, [[`${left} ${top} ${across} ${down}`, () => {
