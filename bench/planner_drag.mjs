@@ -9,6 +9,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
+import { isDeepStrictEqual } from "node:util";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
@@ -261,6 +262,18 @@ try {
     const differing = shown.filter((line) => !commandLines.has(line));
     if (differing.length > 0) failures.push(`${differing.length} of the page's lines are not the command's, first: ${differing[0]}`);
 
+    // And everything the page drew after the drag (footprints, bands,
+    // shadows, gaps) is what a fresh page solving the site whole draws.
+    const fresh = await context.newPage();
+    await fresh.goto(pageUrl);
+    await fresh.getByText("Figures by the engine of teleopt-calc").waitFor({ timeout: 10000 });
+    await fresh.evaluate((text) => window.planner.open(text), afterText);
+    await fresh.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const solvedOf = async (p) => JSON.parse(await p.evaluate(() => JSON.stringify(window.planner.solved())));
+    const sameAsFresh = isDeepStrictEqual(await solvedOf(page), await solvedOf(fresh));
+    if (!sameAsFresh) failures.push("after the drag, the page's solve differs from a fresh page's solve of the same site");
+    await fresh.close();
+
     // The peer: the same drag on a page drawing the same SVG with no engine.
     // The plan's markup as the page drew it, the dragged camera's mark
     // moved, set again on every pointer move.
@@ -347,7 +360,7 @@ try {
     console.log(`    peer, a blank HTML page of the same size, navigation to its load event's end: median ${ms(median(blankOpening))}`);
     console.log(`  the page's file: ${mb(pageBytes)}  (aim: 3 MB)`);
     console.log(`    of which the engine (WebAssembly in base64 and its loader): ${mb(engineBytes)}; peer, teleopt-calc's native binary: ${mb(calcBytes)}`);
-    console.log(`  after the drag, the page's ${shown.length} lines ${differing.length === 0 ? "are" : "are NOT"} the command's for the same site`);
+    console.log(`  after the drag, the page's ${shown.length} lines ${differing.length === 0 ? "are" : "are NOT"} the command's for the same site, and its whole solve ${sameAsFresh ? "is" : "is NOT"} a fresh page's`);
   } finally {
     await browser.close();
   }
