@@ -257,8 +257,7 @@ json solvedJson(const PageSite& page) {
   return {{"cameras", std::move(cameras)},
           {"zones", std::move(zones)},
           {"levels", std::move(levels)},
-          {"summary", withoutLineEnd(plan::summaryLine(model, cover))},
-          {"text", plan::siteText(model, cover)}};
+          {"summary", withoutLineEnd(plan::summaryLine(model, cover))}};
 }
 
 // "data:image/png;base64,...": the media type and the picture's bytes.

@@ -50,7 +50,6 @@ export interface SolvedSite {
   zones: SolvedZone[];
   levels: SolvedLevel[]; // the standard's levels, lowest first
   summary: string; // the site's last line
-  text: string; // every line, as plan --site prints them
 }
 
 interface RawEngine {
