@@ -71,7 +71,10 @@ function refresh(): void {
         }
       } catch (failure) {
         // The site stays as typed; only the figures wait for a camera that is one.
-        say(failure instanceof Error ? failure.message : String(failure), "engine");
+        const message = failure instanceof Error ? failure.message : String(failure);
+        // The command's advice, said the page's way.
+        const standard = /run with --standard (\S+)$/.exec(message);
+        say(standard ? `${message} (here: choose ${standard[1]} under Detail levels)` : message, "engine");
         solved = null;
       }
     }
