@@ -120,7 +120,26 @@ standardChoice.addEventListener("change", () => {
 
 // ---- the side panel ----
 
-function field(label: string, value: string, onChange: (value: string) => void, type = "text"): HTMLLabelElement {
+// The panel is built when what it shows changes (another item, a camera
+// aimed another way) and otherwise brought up to date in place: a drag
+// lays out only the figures that moved, and a field being typed in keeps
+// its text and its focus.
+let panelInputs: { input: HTMLInputElement; value: () => string }[] = [];
+let sideViewShown = "";
+
+function setText(element: HTMLElement, text: string): void {
+  if (element.textContent !== text) {
+    element.textContent = text;
+  }
+}
+
+function setClass(element: HTMLElement, name: string): void {
+  if (element.className !== name) {
+    element.className = name;
+  }
+}
+
+function field(label: string, value: () => string, onChange: (value: string) => void, type = "text"): HTMLLabelElement {
   const row = document.createElement("label");
   row.className = "field";
   row.append(label);
@@ -129,10 +148,11 @@ function field(label: string, value: string, onChange: (value: string) => void, 
   if (type === "number") {
     input.step = "any";
   }
-  input.value = value;
+  input.value = value();
   input.name = label;
   input.addEventListener("change", () => onChange(input.value));
   row.append(input);
+  panelInputs.push({ input, value });
   return row;
 }
 
@@ -155,33 +175,46 @@ function showSelection(): void {
   const camera = site.cameras.find((c) => c.id === drawing.selected);
   const wall = site.walls.find((w) => w.id === drawing.selected);
   const zone = site.zones.find((z) => z.id === drawing.selected);
-  // A field being typed in keeps its focus: redraw the panel only when asked.
-  if (selectionPanel.contains(document.activeElement) && selectionPanel.dataset.showing === drawing.selected) {
-    updateVerdict(camera);
+  const showing = camera ? `camera ${camera.id} ${camera.aim ? "aimed" : "bearing"}` : wall ? `wall ${wall.id}` : zone ? `zone ${zone.id}` : "nothing";
+  if (selectionPanel.dataset.showing === showing) {
+    for (const { input, value } of panelInputs) {
+      const wanted = value();
+      if (input !== document.activeElement && input.value !== wanted) {
+        input.value = wanted;
+      }
+    }
+    updateVerdict(camera, zone);
     return;
   }
-  selectionPanel.dataset.showing = drawing.selected ?? "";
+  selectionPanel.dataset.showing = showing;
+  panelInputs = [];
+  sideViewShown = "";
   selectionPanel.replaceChildren();
+  // The fields read the site as it is when they are shown again.
+  const id = drawing.selected;
+  const cameraNow = () => history.site.cameras.find((c) => c.id === id);
+  const wallNow = () => history.site.walls.find((w) => w.id === id);
+  const zoneNow = () => history.site.zones.find((z) => z.id === id);
   if (camera) {
     selectionPanel.append(heading(`Camera ${camera.id}`));
     selectionPanel.append(
-      field("id", camera.id, (value) => renameCamera(camera.id, value)),
-      field("x (m)", String(camera.x), (value) => editCamera(camera.id, (c) => moveCamera(c, Number(value), c.y)), "number"),
-      field("y (m)", String(camera.y), (value) => editCamera(camera.id, (c) => moveCamera(c, c.x, Number(value))), "number"),
+      field("id", () => cameraNow()?.id ?? "", (value) => renameCamera(camera.id, value)),
+      field("x (m)", () => String(cameraNow()?.x ?? ""), (value) => editCamera(camera.id, (c) => moveCamera(c, Number(value), c.y)), "number"),
+      field("y (m)", () => String(cameraNow()?.y ?? ""), (value) => editCamera(camera.id, (c) => moveCamera(c, c.x, Number(value))), "number"),
     );
     if (camera.aim) {
-      const [ax, ay] = camera.aim;
+      const aim = () => cameraNow()?.aim ?? [NaN, NaN];
       selectionPanel.append(
-        field("aimed at x (m)", String(ax), (value) => editCamera(camera.id, (c) => aimCamera(c, [Number(value), ay])), "number"),
-        field("aimed at y (m)", String(ay), (value) => editCamera(camera.id, (c) => aimCamera(c, [ax, Number(value)])), "number"),
+        field("aimed at x (m)", () => String(aim()[0]), (value) => editCamera(camera.id, (c) => aimCamera(c, [Number(value), c.aim?.[1] ?? NaN])), "number"),
+        field("aimed at y (m)", () => String(aim()[1]), (value) => editCamera(camera.id, (c) => aimCamera(c, [c.aim?.[0] ?? NaN, Number(value)])), "number"),
       );
     } else {
       selectionPanel.append(
-        field("bearing (deg)", String(Math.round(camera.bearing * 10) / 10), (value) => editCamera(camera.id, (c) => (c.bearing = Number(value))), "number"),
+        field("bearing (deg)", () => String(Math.round((cameraNow()?.bearing ?? NaN) * 10) / 10), (value) => editCamera(camera.id, (c) => (c.bearing = Number(value))), "number"),
       );
     }
     for (const name of cameraFieldNames) {
-      selectionPanel.append(field(name, camera.fields[name] ?? "", (value) => editCamera(camera.id, (c) => setField(c, name, value))));
+      selectionPanel.append(field(name, () => cameraNow()?.fields[name] ?? "", (value) => editCamera(camera.id, (c) => setField(c, name, value))));
     }
     const verdict = document.createElement("p");
     verdict.className = "verdict";
@@ -193,11 +226,10 @@ function showSelection(): void {
     buttons.className = "row-buttons";
     buttons.append(button("Duplicate", duplicateSelected), button("Delete", deleteSelected));
     selectionPanel.append(verdict, fix, sideView, buttons);
-    updateVerdict(camera);
   } else if (wall) {
     selectionPanel.append(
       heading(`Wall ${wall.id}`),
-      field("height (m, empty: taller than every camera)", wall.height, (value) => {
+      field("height (m, empty: taller than every camera)", () => wallNow()?.height ?? "", (value) => {
         history.change((s) => {
           const w = s.walls.find((x) => x.id === wall.id);
           if (w) w.height = value;
@@ -219,22 +251,17 @@ function showSelection(): void {
     };
     selectionPanel.append(
       heading(`Zone ${zone.id}`),
-      field("level", zone.level, (value) => edit((z) => (z.level = value))),
-      field("ppm", zone.ppm, (value) => edit((z) => (z.ppm = value))),
-      field("target height (m)", zone.targetHeight, (value) => edit((z) => (z.targetHeight = value))),
-      field("required (%)", zone.required, (value) => edit((z) => (z.required = value))),
+      field("level", () => zoneNow()?.level ?? "", (value) => edit((z) => (z.level = value))),
+      field("ppm", () => zoneNow()?.ppm ?? "", (value) => edit((z) => (z.ppm = value))),
+      field("target height (m)", () => zoneNow()?.targetHeight ?? "", (value) => edit((z) => (z.targetHeight = value))),
+      field("required (%)", () => zoneNow()?.required ?? "", (value) => edit((z) => (z.required = value))),
     );
-    const result = solved?.zones.find((z) => z.id === zone.id);
-    if (result) {
-      const line = document.createElement("p");
-      line.className = `verdict ${result.passes ? "pass" : "fail"}`;
-      line.textContent = result.line;
-      selectionPanel.append(line);
-    }
+    const line = document.createElement("p");
+    line.className = "verdict";
     const buttons = document.createElement("div");
     buttons.className = "row-buttons";
     buttons.append(button("Delete", deleteSelected));
-    selectionPanel.append(buttons);
+    selectionPanel.append(line, buttons);
   } else {
     selectionPanel.append(heading("Nothing selected"));
     const hint = document.createElement("p");
@@ -242,31 +269,50 @@ function showSelection(): void {
     hint.textContent = "Place a camera, draw a wall or a zone, or open a site.";
     selectionPanel.append(hint);
   }
+  updateVerdict(camera, zone);
 }
 
-function updateVerdict(camera: Camera | undefined): void {
+// The engine's words on what is selected: its line, its fix, its side view.
+function updateVerdict(camera: Camera | undefined, zone: Zone | undefined): void {
   const verdict = selectionPanel.querySelector<HTMLParagraphElement>(".verdict");
+  if (zone && verdict) {
+    const result = solved?.zones.find((z) => z.id === zone.id);
+    setClass(verdict, result ? `verdict ${result.passes ? "pass" : "fail"}` : "verdict");
+    setText(verdict, result?.line ?? "");
+    verdict.hidden = !result;
+    return;
+  }
   const sideView = selectionPanel.querySelector<HTMLDivElement>(".side-view");
   if (!camera || !verdict || !sideView) {
     return;
   }
   const result = solved?.cameras.find((c) => c.id === camera.id);
-  verdict.className = `verdict ${result?.verdict ?? ""}`;
-  verdict.textContent = result?.line ?? "";
+  setClass(verdict, `verdict ${result?.verdict ?? ""}`);
+  setText(verdict, result?.line ?? "");
   const fix = selectionPanel.querySelector<HTMLParagraphElement>(".fix");
   if (fix) {
-    fix.textContent = result?.fix ? `To pass: ${result.fix}` : "";
+    setText(fix, result?.fix ? `To pass: ${result.fix}` : "");
     fix.hidden = !result?.fix;
   }
   // The engine's own picture, written by the report's writer.
-  sideView.innerHTML = result?.side_view_svg ?? "";
+  const picture = result?.side_view_svg ?? "";
+  if (picture !== sideViewShown) {
+    sideView.innerHTML = picture;
+    sideViewShown = picture;
+  }
 }
 
 // The bands' colours, as the report's legend has them.
+let legendShown = "";
 function showLegend(): void {
-  const legend = byId<HTMLUListElement>("legend");
-  legend.replaceChildren(
-    ...(solved?.levels ?? []).map((level) => {
+  const levels = solved?.levels ?? [];
+  const key = JSON.stringify(levels);
+  if (key === legendShown) {
+    return;
+  }
+  legendShown = key;
+  byId<HTMLUListElement>("legend").replaceChildren(
+    ...levels.map((level) => {
       const item = document.createElement("li");
       const swatch = document.createElement("span");
       swatch.className = "swatch";
@@ -277,21 +323,27 @@ function showLegend(): void {
   );
 }
 
+// A row a zone; a row whose zone's figures stayed is left as it is.
 function showZones(): void {
-  siteSummary.textContent = solved?.summary ?? "";
+  setText(siteSummary, solved?.summary ?? "");
   const body = zoneTable.tBodies[0];
-  body.replaceChildren(
-    ...history.site.zones.map((zone) => {
-      const result = solved?.zones.find((z) => z.id === zone.id);
-      const row = document.createElement("tr");
-      const cell = document.createElement("td");
-      cell.className = result ? (result.passes ? "pass" : "fail") : "";
-      cell.textContent = result?.line ?? zone.id;
+  const zones = history.site.zones;
+  while (body.rows.length > zones.length) {
+    body.rows[body.rows.length - 1].remove();
+  }
+  while (body.rows.length < zones.length) {
+    body.insertRow().insertCell();
+  }
+  const results = new Map((solved?.zones ?? []).map((z) => [z.id, z]));
+  zones.forEach((zone, i) => {
+    const result = results.get(zone.id);
+    const cell = body.rows[i].cells[0];
+    setClass(cell, result ? (result.passes ? "pass" : "fail") : "");
+    setText(cell, result?.line ?? zone.id);
+    if (cell.dataset.zone !== zone.id) {
       cell.dataset.zone = zone.id;
-      row.append(cell);
-      return row;
-    }),
-  );
+    }
+  });
 }
 
 // ---- edits ----
@@ -480,7 +532,6 @@ svg.addEventListener("pointermove", (event) => {
       }
     }
   });
-  selectionPanel.dataset.showing = "";
   refresh();
 });
 
