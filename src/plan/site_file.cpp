@@ -154,6 +154,8 @@ void readZone(const Reading& reading, const json& geometry, const json& properti
   file.zones.push_back(std::move(zone));
 }
 
+}  // namespace
+
 // A site in longitude and latitude read as metres would be a few
 // centimetres across: said, rather than solved as such.
 void refuseLongitudeLatitude(const SiteFile& file) {
@@ -175,8 +177,6 @@ void refuseLongitudeLatitude(const SiteFile& file) {
         "its positions are longitude and latitude (the whole site within 0.05 degrees), not metres on the "
         "site's plan");
 }
-
-}  // namespace
 
 SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& project) {
   json document;

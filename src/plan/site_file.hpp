@@ -83,6 +83,11 @@ struct SiteFile {
 // `project`. Throws SiteFileError.
 SiteFile readSiteFile(std::string_view text, bool grid, const ProjectionMaker& project = {});
 
+// Refuses a file read with `grid` whose positions are longitude and latitude
+// after all (readSiteFile's last check), for a caller that changes cameras
+// in a file it read. Throws SiteFileError.
+void refuseLongitudeLatitude(const SiteFile& file);
+
 // Adds a camera of a plan CSV's row to a site: placed by x and y columns (or
 // a position column in WKT) in the site's coordinates, looking along a
 // bearing column or at aim_x and aim_y; every other column as plan reads it.

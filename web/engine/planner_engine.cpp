@@ -121,6 +121,7 @@ std::string cameraKey(const plan::CameraFeature& camera, const std::string& stan
 // code gave before for the same input. The page is sent a camera's drawing
 // once: after that the camera names its part, which the page kept.
 struct Kept {
+  std::optional<plan::SiteFile> file;  // the site last sent, as read, with its cameras as changed since
   site::SiteSolver solver;
   std::unordered_map<std::string, std::shared_ptr<const CameraReading>> readings;  // by camera key
   std::unordered_set<std::uint64_t> sent;                                          // the parts the page holds
@@ -139,8 +140,8 @@ std::shared_ptr<const CameraReading> readCamera(const plan::CameraFeature& camer
   return reading;
 }
 
-void read(PageSite& page, bool setBadCamerasAside) {
-  page.file = plan::readSiteFile(page.text, true);
+// The site's model from its file (page.file).
+void build(PageSite& page, bool setBadCamerasAside) {
   page.run = plan::siteRunOptions(page.file, cases::RunOptions{});
   std::vector<std::string> keys;
   for (const plan::CameraFeature& camera : page.file.cameras)
@@ -179,6 +180,11 @@ void read(PageSite& page, bool setBadCamerasAside) {
   page.readings = std::move(readings);
   page.model.emplace(std::move(model));
   kept.readings = page.readings;
+}
+
+void read(PageSite& page, bool setBadCamerasAside) {
+  page.file = plan::readSiteFile(page.text, true);
+  build(page, setBadCamerasAside);
 }
 
 json solvedJson(const PageSite& page) {
@@ -306,13 +312,57 @@ std::string answer(Work work) {
 }
 
 // The page's solve, on every change: what stayed the same is kept.
+json solved(PageSite& page) {
+  build(page, true);
+  page.cover = &kept.solver.solve(page.model->site, page.cameraKeys);
+  return solvedJson(page);
+}
+
 std::string solveSite(const std::string& siteText) {
+  kept.file.reset();
   return answer([&] {
     PageSite page;
     page.text = siteText;
-    read(page, true);
-    page.cover = &kept.solver.solve(page.model->site, page.cameraKeys);
-    return solvedJson(page);
+    page.file = plan::readSiteFile(page.text, true);
+    kept.file = page.file;
+    return solved(page);
+  });
+}
+
+// A drag's solve: the site last sent with some of its cameras changed,
+// given as a FeatureCollection of those cameras and a list of where each is
+// among the site's cameras, so the rest of the site is not read again. A
+// change it cannot take so (a camera renamed, one that does not read) gets
+// {"again": true}: the page then sends the whole site, whose reading says
+// what is wrong and where.
+std::string solveCameras(const std::string& camerasText, const std::string& indicesText) {
+  return answer([&] {
+    const json again = {{"again", true}};
+    if (!kept.file) return again;
+    plan::SiteFile changed;
+    std::vector<std::size_t> at;
+    try {
+      changed = plan::readSiteFile(camerasText, true);
+      at = json::parse(indicesText).get<std::vector<std::size_t>>();
+    } catch (const std::exception&) {
+      return again;
+    }
+    std::vector<plan::CameraFeature>& cameras = kept.file->cameras;
+    if (!changed.walls.empty() || !changed.zones.empty() || changed.cameras.size() != at.size()) return again;
+    for (std::size_t k = 0; k < at.size(); ++k)
+      if (at[k] >= cameras.size() || (k > 0 && at[k] <= at[k - 1]) ||
+          cameras[at[k]].name != changed.cameras[k].name)
+        return again;
+    for (std::size_t k = 0; k < at.size(); ++k) cameras[at[k]] = std::move(changed.cameras[k]);
+    PageSite page;
+    try {
+      plan::refuseLongitudeLatitude(*kept.file);
+    } catch (const plan::SiteFileError&) {
+      kept.file.reset();
+      throw;
+    }
+    page.file = *kept.file;
+    return solved(page);
   });
 }
 
@@ -355,6 +405,7 @@ std::string standards() {
 
 EMSCRIPTEN_BINDINGS(teleopt_planner) {
   emscripten::function("solveSite", &solveSite);
+  emscripten::function("solveCameras", &solveCameras);
   emscripten::function("forgetSent", &forgetSent);
   emscripten::function("siteReport", &siteReport);
   emscripten::function("standards", &standards);

@@ -2,7 +2,8 @@
 // compiled from the same sources. Every call takes and gives JSON text, and
 // a failure comes back as { error }: the page computes nothing itself.
 import loadEngine from "teleopt-engine";
-import type { XY } from "./model";
+import { cameraFeature, wallFeature, zoneFeature } from "./model";
+import type { Site, XY } from "./model";
 
 export type Ring = XY[];
 export type Regions = Ring[][]; // polygons, each an outer ring then its holes
@@ -54,6 +55,7 @@ export interface SolvedSite {
 
 interface RawEngine {
   solveSite(siteGeoJson: string): string;
+  solveCameras(camerasGeoJson: string, indicesJson: string): string;
   forgetSent(): void;
   siteReport(siteGeoJson: string): string;
   standards(): string;
@@ -78,8 +80,17 @@ function answered<T>(text: string): T {
   return answer as T;
 }
 
+// What the engine was last sent and answered: each camera's feature, the
+// rest of the site, and the site solved.
+interface Sent {
+  cameras: string[];
+  rest: string;
+  solved: SolvedSite;
+}
+
 export class Engine {
   private parts = new Map<number, Drawing>();
+  private sent: Sent | null = null;
 
   private constructor(private readonly raw: RawEngine) {}
 
@@ -90,8 +101,53 @@ export class Engine {
   // The site solved whole, as the command solves it. The engine keeps what
   // stayed the same since the last call, so a drag computes little; every
   // camera's drawing is the very object kept while its part is the same.
-  solveSite(siteGeoJson: string): SolvedSite {
-    const answer = answered<Omit<SolvedSite, "cameras"> & { cameras: AnsweredCamera[] }>(this.raw.solveSite(siteGeoJson));
+  // When only cameras changed since the last solve (a drag, a nudge, a
+  // figure typed), the engine is sent those cameras alone; the site as it
+  // is otherwise, and what it answered for the same site, is kept.
+  solveSite(site: Site): SolvedSite {
+    const cameras = site.cameras.map((camera) => JSON.stringify(cameraFeature(camera)));
+    const others = [...site.walls.map(wallFeature), ...site.zones.map(zoneFeature)].map((feature) => JSON.stringify(feature));
+    const rest = `${JSON.stringify(site.standard)}\n${others.join(",")}`;
+    const sent = this.sent;
+    // Until the engine answers, it is out of step with what was sent.
+    this.sent = null;
+    if (sent !== null && sent.rest === rest && sent.cameras.length === cameras.length) {
+      const changed = cameras.flatMap((text, i) => (text === sent.cameras[i] ? [] : [i]));
+      if (changed.length === 0) {
+        this.sent = sent;
+        return sent.solved;
+      }
+      const features = `{"type":"FeatureCollection","features":[${changed.map((i) => cameras[i]).join(",")}]}`;
+      const solved = this.take(this.raw.solveCameras(features, JSON.stringify(changed)));
+      if (solved !== null) {
+        this.sent = { cameras, rest, solved };
+        return solved;
+      }
+    }
+    // The floor plan is not sent: the solve does not read it.
+    const standard = site.standard === "" ? "" : `"standard":${JSON.stringify(site.standard)},`;
+    const text = `{"type":"FeatureCollection",${standard}"features":[${[...cameras, ...others].join(",")}]}`;
+    let solved = this.take(this.raw.solveSite(text));
+    if (solved === null) {
+      // Out of step with the engine: have every drawing sent again.
+      this.raw.forgetSent();
+      this.parts.clear();
+      solved = this.take(this.raw.solveSite(text));
+    }
+    if (solved === null) {
+      throw new Error("the engine's answer names drawings it did not send");
+    }
+    this.sent = { cameras, rest, solved };
+    return solved;
+  }
+
+  // The engine's answer with each camera's drawing in it; null when the
+  // engine asks for the whole site, or names a drawing the page lacks.
+  private take(text: string): SolvedSite | null {
+    const answer = answered<(Omit<SolvedSite, "cameras"> & { cameras: AnsweredCamera[] }) | { again: true }>(text);
+    if ("again" in answer) {
+      return null;
+    }
     const parts = new Map<number, Drawing>();
     for (const camera of answer.cameras) {
       if (camera.part === undefined) {
@@ -103,10 +159,7 @@ export class Engine {
         drawing = { fix, footprint, bands, hidden, side_view_svg };
       }
       if (drawing === undefined) {
-        // Out of step with the engine: have every drawing sent again.
-        this.raw.forgetSent();
-        this.parts.clear();
-        return this.solveSite(siteGeoJson);
+        return null;
       }
       parts.set(camera.part, drawing);
       Object.assign(camera, drawing);

@@ -61,7 +61,7 @@ function refresh(): void {
     const site = history.site;
     if (engine !== null) {
       try {
-        solved = engine.solveSite(siteToGeoJson(site));
+        solved = engine.solveSite(site);
         // A camera that is not one yet is drawn without figures, and named here.
         const wrong = solved.cameras.filter((c) => c.verdict === "error");
         if (wrong.length > 0) {

@@ -121,7 +121,7 @@ export function bearingTowards(from: XY, to: XY): number {
 
 // ---- GeoJSON ----
 
-type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
+export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
 
 function closed(points: XY[]): XY[] {
   return points.length > 0 ? [...points, points[0]] : points;
@@ -134,44 +134,49 @@ function put(properties: Record<string, Json>, key: string, text: string): void 
   }
 }
 
+// Each feature on its own, in the file's order (cameras, walls, zones): the
+// engine is sent only the cameras that changed while the rest stays.
+export function cameraFeature(camera: Camera): Json {
+  const properties: Record<string, Json> = camera.aim
+    ? { id: camera.id, aim_x: round(camera.aim[0]), aim_y: round(camera.aim[1]) }
+    : { id: camera.id, bearing: round(camera.bearing) };
+  for (const [key, value] of Object.entries(camera.fields)) {
+    put(properties, key, value);
+  }
+  return {
+    type: "Feature",
+    geometry: { type: "Point", coordinates: [round(camera.x), round(camera.y)] },
+    properties,
+  };
+}
+
+export function wallFeature(wall: Wall): Json {
+  const properties: Record<string, Json> = { kind: "wall", id: wall.id };
+  put(properties, "height", wall.height);
+  return {
+    type: "Feature",
+    geometry: wall.closed
+      ? { type: "Polygon", coordinates: [closed(wall.points).map(roundPoint)] }
+      : { type: "LineString", coordinates: wall.points.map(roundPoint) },
+    properties,
+  };
+}
+
+export function zoneFeature(zone: Zone): Json {
+  const properties: Record<string, Json> = { kind: "zone", id: zone.id };
+  put(properties, "level", zone.level);
+  put(properties, "ppm", zone.ppm);
+  put(properties, "target_height", zone.targetHeight);
+  put(properties, "required", zone.required);
+  return {
+    type: "Feature",
+    geometry: { type: "Polygon", coordinates: [closed(zone.points).map(roundPoint)] },
+    properties,
+  };
+}
+
 export function siteToGeoJson(site: Site): string {
-  const features: Json[] = [];
-  for (const camera of site.cameras) {
-    const properties: Record<string, Json> = camera.aim
-      ? { id: camera.id, aim_x: round(camera.aim[0]), aim_y: round(camera.aim[1]) }
-      : { id: camera.id, bearing: round(camera.bearing) };
-    for (const [key, value] of Object.entries(camera.fields)) {
-      put(properties, key, value);
-    }
-    features.push({
-      type: "Feature",
-      geometry: { type: "Point", coordinates: [round(camera.x), round(camera.y)] },
-      properties,
-    });
-  }
-  for (const wall of site.walls) {
-    const properties: Record<string, Json> = { kind: "wall", id: wall.id };
-    put(properties, "height", wall.height);
-    features.push({
-      type: "Feature",
-      geometry: wall.closed
-        ? { type: "Polygon", coordinates: [closed(wall.points).map(roundPoint)] }
-        : { type: "LineString", coordinates: wall.points.map(roundPoint) },
-      properties,
-    });
-  }
-  for (const zone of site.zones) {
-    const properties: Record<string, Json> = { kind: "zone", id: zone.id };
-    put(properties, "level", zone.level);
-    put(properties, "ppm", zone.ppm);
-    put(properties, "target_height", zone.targetHeight);
-    put(properties, "required", zone.required);
-    features.push({
-      type: "Feature",
-      geometry: { type: "Polygon", coordinates: [closed(zone.points).map(roundPoint)] },
-      properties,
-    });
-  }
+  const features: Json[] = [...site.cameras.map(cameraFeature), ...site.walls.map(wallFeature), ...site.zones.map(zoneFeature)];
   const collection: Record<string, Json> = { type: "FeatureCollection", features };
   if (site.standard !== "") {
     collection.standard = site.standard;

@@ -6,6 +6,7 @@
 import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
+import { isDeepStrictEqual } from "node:util";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -111,6 +112,18 @@ try {
   await page.press('#selection input[name="height"]', "Tab");
   await settle();
   expect("the message goes once mended", await page.isHidden("#message"));
+
+  // All the page solved on the way, a camera aimed and a figure typed (the
+  // engine sent only the cameras that changed), is what a fresh page gives
+  // solving the same site whole.
+  const fresh = await context.newPage();
+  await fresh.goto(pageUrl);
+  await fresh.getByText("Figures by the engine of teleopt-calc").waitFor({ timeout: 5000 });
+  await fresh.evaluate((text) => window.planner.open(text), await page.evaluate(() => window.planner.geoJson()));
+  await fresh.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const solvedOf = async (p) => JSON.parse(await p.evaluate(() => JSON.stringify(window.planner.solved())));
+  expect("the page's solve is a fresh page's of the same site", isDeepStrictEqual(await solvedOf(page), await solvedOf(fresh)));
+  await fresh.close();
 
   // A zone and a wall.
   await page.click("button[data-tool=zone]");
