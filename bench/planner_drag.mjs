@@ -275,26 +275,27 @@ try {
     await fresh.close();
 
     // The peer: the same drag on a page drawing the same SVG with no engine.
-    // The plan's markup as the page drew it, the dragged camera's mark
-    // moved, set again on every pointer move.
+    // The plan's markup as the page drew it (its drawings stacked as on the
+    // page), the dragged camera's mark moved, set again on every pointer move.
     const peer = await context.newPage();
     await peer.setViewportSize({ width: 1400, height: 900 });
     const markup = await page.evaluate(() => {
-      const svg = document.getElementById("plan");
-      const box = svg.getBoundingClientRect();
-      return { svg: svg.outerHTML, left: box.left, top: box.top, width: box.width, height: box.height };
+      const plan = document.getElementById("plan");
+      const box = plan.getBoundingClientRect();
+      return { plan: plan.innerHTML, left: box.left, top: box.top, width: box.width, height: box.height };
     });
     // The drawing alone, where and as large as on the page; no script.
     await peer.setContent(
-      `<!doctype html><html><head><meta charset=utf-8></head><body style="margin:0">` +
-        `<div style="position:absolute;left:${markup.left}px;top:${markup.top}px;width:${markup.width}px;height:${markup.height}px">` +
-        markup.svg.replace("<svg", '<svg style="width:100%;height:100%;display:block"') +
+      `<!doctype html><html><head><meta charset=utf-8>` +
+        `<style>#plan > svg { position: absolute; inset: 0; width: 100%; height: 100%; }</style></head><body style="margin:0">` +
+        `<div id="plan" style="position:absolute;left:${markup.left}px;top:${markup.top}px;width:${markup.width}px;height:${markup.height}px">` +
+        markup.plan +
         `</div></body></html>`,
     );
     await peer.evaluate((id) => {
       window.draggedId = id;
-      const svg = document.getElementById("plan");
-      const drawn = svg.innerHTML;
+      const plan = document.getElementById("plan");
+      const drawn = plan.innerHTML;
       window.frameLog = [];
       let pending = null;
       let at = null;
@@ -304,9 +305,9 @@ try {
         pending = performance.now();
         requestAnimationFrame((frameStart) => {
           const started = performance.now();
-          svg.innerHTML = drawn;
-          const p = new DOMPoint(at[0], at[1]).matrixTransform(svg.getScreenCTM().inverse());
-          const mark = svg.querySelector(`[data-camera-mark='${window.draggedId}']`);
+          plan.innerHTML = drawn;
+          const p = new DOMPoint(at[0], at[1]).matrixTransform(plan.querySelector("svg").getScreenCTM().inverse());
+          const mark = plan.querySelector(`[data-camera-mark='${window.draggedId}']`);
           mark?.setAttribute("cx", String(p.x));
           mark?.setAttribute("cy", String(p.y));
           const drawMs = performance.now() - started;
@@ -323,7 +324,7 @@ try {
     const peerFrames = [];
     {
       const toScreen = (xy) => peer.evaluate(([x, y]) => {
-        const p = new DOMPoint(x, -y).matrixTransform(document.getElementById("plan").getScreenCTM());
+        const p = new DOMPoint(x, -y).matrixTransform(document.querySelector("#plan svg").getScreenCTM());
         return [p.x, p.y];
       }, xy);
       const [sx, sy] = await toScreen([x0, y0]);

@@ -14,7 +14,7 @@ import {
   siteToCsv,
   siteToGeoJson,
 } from "./model";
-import { Drawing, Viewport, drawPlan, planPoint, viewportFor } from "./view";
+import { Drawing, Viewport, drawPlan, planPoint, screenPoint, viewportFor } from "./view";
 
 function byId<T extends HTMLElement | SVGElement>(id: string): T {
   const found = document.getElementById(id);
@@ -24,7 +24,7 @@ function byId<T extends HTMLElement | SVGElement>(id: string): T {
   return found as unknown as T;
 }
 
-const svg = byId<SVGSVGElement>("plan");
+const plan = byId<HTMLDivElement>("plan");
 const messageLine = byId<HTMLParagraphElement>("message");
 const status = byId<HTMLParagraphElement>("status");
 const selectionPanel = byId<HTMLElement>("selection");
@@ -79,7 +79,7 @@ function refresh(): void {
       }
     }
     syncStandard();
-    drawPlan(svg, site, solved, view, drawing);
+    drawPlan(plan, site, solved, view, drawing);
     showSelection();
     showZones();
     showLegend();
@@ -458,8 +458,8 @@ function chooseTool(tool: string): void {
 type Drag = { kind: "move" | "aim"; id: string; from: XY; start: XY } | { kind: "pan"; from: XY; centre: XY };
 let drag: Drag | null = null;
 
-svg.addEventListener("pointerdown", (event) => {
-  const at = planPoint(svg, event.clientX, event.clientY);
+plan.addEventListener("pointerdown", (event) => {
+  const at = planPoint(plan, event.clientX, event.clientY);
   const target = event.target as Element;
   const handle = target.getAttribute("data-handle");
   const mark = target.getAttribute("data-camera-mark");
@@ -470,7 +470,7 @@ svg.addEventListener("pointerdown", (event) => {
       drawing.selected = id;
       history.beginGesture();
       drag = { kind: handle ? "aim" : "move", id, from: at, start: [camera.x, camera.y] };
-      svg.setPointerCapture(event.pointerId);
+      plan.setPointerCapture(event.pointerId);
       refresh();
     }
     return;
@@ -480,7 +480,7 @@ svg.addEventListener("pointerdown", (event) => {
     drawing.selected = hit;
     if (!hit) {
       drag = { kind: "pan", from: [event.clientX, event.clientY], centre: view.centre };
-      svg.setPointerCapture(event.pointerId);
+      plan.setPointerCapture(event.pointerId);
     }
     refresh();
     return;
@@ -503,17 +503,17 @@ svg.addEventListener("pointerdown", (event) => {
   refresh();
 });
 
-svg.addEventListener("pointermove", (event) => {
+plan.addEventListener("pointermove", (event) => {
   if (drag === null) {
     return;
   }
   if (drag.kind === "pan") {
-    const metresPerPixel = view.metresAcross / svg.getBoundingClientRect().width;
+    const metresPerPixel = view.metresAcross / plan.getBoundingClientRect().width;
     view = { ...view, centre: [drag.centre[0] - (event.clientX - drag.from[0]) * metresPerPixel, drag.centre[1] + (event.clientY - drag.from[1]) * metresPerPixel] };
     refresh();
     return;
   }
-  const at = planPoint(svg, event.clientX, event.clientY);
+  const at = planPoint(plan, event.clientX, event.clientY);
   const { id, from, start } = drag;
   const kind = drag.kind;
   history.adjust((site) => {
@@ -536,14 +536,14 @@ svg.addEventListener("pointermove", (event) => {
 });
 
 for (const end of ["pointerup", "pointercancel"]) {
-  svg.addEventListener(end, () => {
+  plan.addEventListener(end, () => {
     drag = null;
   });
 }
 
-svg.addEventListener("wheel", (event) => {
+plan.addEventListener("wheel", (event) => {
   event.preventDefault();
-  const at = planPoint(svg, event.clientX, event.clientY);
+  const at = planPoint(plan, event.clientX, event.clientY);
   const factor = event.deltaY > 0 ? 1.15 : 1 / 1.15;
   const across = Math.min(5000, Math.max(2, view.metresAcross * factor));
   const k = across / view.metresAcross;
@@ -717,11 +717,7 @@ Object.assign(window, {
     lastFrameMs: () => lastFrameMs,
     geoJson: () => siteToGeoJson(history.site),
     // Where a point of the plan is on the screen, for a test's pointer.
-    toScreen: ([x, y]: XY) => {
-      const matrix = svg.getScreenCTM();
-      const p = new DOMPoint(x, -y).matrixTransform(matrix ?? undefined);
-      return [p.x, p.y];
-    },
+    toScreen: (at: XY) => screenPoint(plan, at),
     report: () => (engine ? engine.siteReport(siteToGeoJson(history.site)) : ""),
     open: (text: string) => {
       history.replace(siteFromGeoJson(text));

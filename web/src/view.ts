@@ -1,8 +1,8 @@
 // The plan drawn as SVG: metres on the plan, y up, so a point (x, y) sits at
 // (x, -y) in the drawing. Everything here draws; nothing computes coverage.
-import type { Regions, Ring, SolvedSite } from "./engine";
+import type { Regions, Ring, SolvedCamera, SolvedSite } from "./engine";
 import { aimedPoint } from "./model";
-import type { Site, XY } from "./model";
+import type { Camera, Site, XY } from "./model";
 
 const svgNs = "http://www.w3.org/2000/svg";
 
@@ -73,28 +73,46 @@ function gridStep(metresAcross: number): number {
 // The plan is drawn in layers, each item in a group of its own that is kept
 // while what it is drawn from stays the same: a drag redraws the camera
 // dragged and the zones whose figures change, and the browser lays out and
-// paints only those.
-const layerNames = ["defs", "background", "grid", "footprints", "zones", "walls", "cameras", "pending"] as const;
-type LayerName = (typeof layerNames)[number];
+// paints only those. The layers lie in four drawings stacked with the same
+// view, two that stay (the floor plan, the grid and the cameras' footprints
+// under; the walls and the cameras over) and, above each, one with what a
+// drag changes (the selected camera's footprint and the zones; the selected
+// camera and what is being drawn): the browser keeps a picture of each
+// drawing that stays, and a drag paints only the others.
+const drawings = [
+  ["background", "grid", "footprints"],
+  ["defs", "footprint", "zones"],
+  ["walls", "cameras"],
+  ["camera", "pending"],
+] as const;
+type LayerName = (typeof drawings)[number][number];
 interface Layer {
   group: SVGGElement;
   items: Map<string, Element>;
 }
-const layersOf = new WeakMap<SVGSVGElement, Record<LayerName, Layer>>();
+interface Layers {
+  svgs: SVGSVGElement[];
+  layer: Record<LayerName, Layer>;
+}
+const layersOf = new WeakMap<HTMLElement, Layers>();
 
-function layers(svg: SVGSVGElement): Record<LayerName, Layer> {
-  const known = layersOf.get(svg);
-  if (known && layerNames.every((name) => known[name].group.parentNode === svg)) {
+function layers(plan: HTMLElement): Layers {
+  const known = layersOf.get(plan);
+  if (known && known.svgs.every((svg, i) => plan.children[i] === svg)) {
     return known;
   }
-  svg.replaceChildren();
-  const made = {} as Record<LayerName, Layer>;
-  for (const name of layerNames) {
-    // The gap hatch is a pattern: it lives in the drawing's defs.
-    const group = name === "defs" ? element("defs", {}, svg) : element("g", { class: name }, svg);
-    made[name] = { group: group as SVGGElement, items: new Map() };
-  }
-  layersOf.set(svg, made);
+  plan.replaceChildren();
+  const made: Layers = { svgs: [], layer: {} as Record<LayerName, Layer> };
+  drawings.forEach((names, i) => {
+    const svg = element("svg", { class: i % 2 === 0 ? "still" : "live" }, plan);
+    made.svgs.push(svg);
+    for (const name of names) {
+      // The gap hatch is a pattern: it lives in the drawing's defs.
+      const group = name === "defs" ? element("defs", {}, svg) : element("g", { class: name }, svg);
+      made.layer[name] = { group: group as SVGGElement, items: new Map() };
+    }
+  });
+  layersOf.set(plan, made);
   return made;
 }
 
@@ -138,8 +156,8 @@ function drawLayer(layer: Layer, items: [key: string, draw: () => Element][]): v
   }
 }
 
-export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | null, view: Viewport, drawing: Drawing): void {
-  const box = svg.getBoundingClientRect();
+export function drawPlan(plan: HTMLElement, site: Site, solved: SolvedSite | null, view: Viewport, drawing: Drawing): void {
+  const box = plan.getBoundingClientRect();
   const aspect = box.height > 0 && box.width > 0 ? box.height / box.width : 0.7;
   const across = view.metresAcross;
   const down = across * aspect;
@@ -147,11 +165,13 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   const top = -(view.centre[1] + down / 2);
   // Set again, even to the same value, the view lays out everything in it.
   const viewBox = `${left} ${top} ${across} ${down}`;
-  if (svg.getAttribute("viewBox") !== viewBox) {
-    svg.setAttribute("viewBox", viewBox);
+  const { svgs, layer } = layers(plan);
+  for (const svg of svgs) {
+    if (svg.getAttribute("viewBox") !== viewBox) {
+      svg.setAttribute("viewBox", viewBox);
+    }
   }
   const unit = across / 100; // a hundredth of the view, for strokes and text
-  const layer = layers(svg);
 
   drawLayer(layer.defs, [
     [`hatch ${unit}`, () => {
@@ -179,7 +199,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
     return grid;
   }]]);
 
-  drawLayer(layer.footprints, (solved?.cameras ?? []).map((camera) => {
+  const footprint = (camera: SolvedCamera): [string, () => Element] => {
     const selected = camera.id === drawing.selected;
     const key = `${camera.id} ${numberOf(camera.bands)} ${numberOf(camera.hidden)} ${numberOf(camera.footprint)} ${selected} ${unit}`;
     return [key, () => {
@@ -195,7 +215,10 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
       }
       return footprints;
     }];
-  }));
+  };
+  const solvedCameras = solved?.cameras ?? [];
+  drawLayer(layer.footprints, solvedCameras.filter((c) => c.id !== drawing.selected).map(footprint));
+  drawLayer(layer.footprint, solvedCameras.filter((c) => c.id === drawing.selected).map(footprint));
 
   const zoneResults = new Map((solved?.zones ?? []).map((z) => [z.id, z]));
   drawLayer(layer.zones, site.zones.map((zone) => {
@@ -223,7 +246,7 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   }));
 
   const verdicts = new Map((solved?.cameras ?? []).map((c) => [c.id, c.verdict]));
-  drawLayer(layer.cameras, site.cameras.map((camera) => {
+  const mark = (camera: Camera): [string, () => Element] => {
     const verdict = verdicts.get(camera.id);
     const colour = verdict === "pass" ? "#2b9348" : verdict === "fail" ? "#c1121f" : verdict === "error" ? "#9d0208" : "#1d3557";
     const radians = (camera.bearing * Math.PI) / 180;
@@ -239,7 +262,9 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
       label.textContent = camera.id;
       return cameras;
     }];
-  }));
+  };
+  drawLayer(layer.cameras, site.cameras.filter((c) => c.id !== drawing.selected).map(mark));
+  drawLayer(layer.camera, site.cameras.filter((c) => c.id === drawing.selected).map(mark));
 
   drawLayer(layer.pending, drawing.pending.length === 0 ? [] : [[JSON.stringify([drawing.tool, drawing.pending, unit]), () => {
     const colour = drawing.tool === "scale" ? "#e76f51" : "#1d3557";
@@ -252,9 +277,10 @@ export function drawPlan(svg: SVGSVGElement, site: Site, solved: SolvedSite | nu
   }]]);
 }
 
-// A pointer's position on the plan, in metres.
-export function planPoint(svg: SVGSVGElement, clientX: number, clientY: number): XY {
-  const matrix = svg.getScreenCTM();
+// A pointer's position on the plan, in metres, and a point of the plan on
+// the screen: every drawing of the plan has the same view.
+export function planPoint(plan: HTMLElement, clientX: number, clientY: number): XY {
+  const matrix = layers(plan).svgs[0].getScreenCTM();
   if (matrix === null) {
     return [0, 0];
   }
@@ -262,3 +288,8 @@ export function planPoint(svg: SVGSVGElement, clientX: number, clientY: number):
   return [p.x, -p.y];
 }
 
+export function screenPoint(plan: HTMLElement, [x, y]: XY): XY {
+  const matrix = layers(plan).svgs[0].getScreenCTM();
+  const p = new DOMPoint(x, -y).matrixTransform(matrix ?? undefined);
+  return [p.x, p.y];
+}
