@@ -84,11 +84,37 @@ function refresh(): void {
     showZones();
     showLegend();
     lastFrameMs = performance.now() - started;
-    if (!keepSite(site)) {
-      status.textContent = "The browser would not keep this site (its storage is full): save it to a file";
-    }
+    keepSoon();
   });
 }
+
+// The work is kept in the browser once the changes pause, and when the page
+// goes: a drag writes the site once, not on every frame (with a floor plan
+// in it, a write is the picture's megabytes).
+let keepTimer: number | undefined;
+
+function keepSoon(): void {
+  window.clearTimeout(keepTimer);
+  keepTimer = window.setTimeout(keepNow, 300);
+}
+
+function keepNow(): void {
+  if (keepTimer === undefined) {
+    return;
+  }
+  window.clearTimeout(keepTimer);
+  keepTimer = undefined;
+  if (!keepSite(history.site)) {
+    status.textContent = "The browser would not keep this site (its storage is full): save it to a file";
+  }
+}
+
+window.addEventListener("pagehide", keepNow);
+document.addEventListener("visibilitychange", () => {
+  if (document.visibilityState === "hidden") {
+    keepNow();
+  }
+});
 
 // ---- the set of detail levels ----
 
