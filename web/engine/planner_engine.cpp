@@ -16,6 +16,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -125,6 +126,10 @@ struct Kept {
   site::SiteSolver solver;
   std::unordered_map<std::string, std::shared_ptr<const CameraReading>> readings;  // by camera key
   std::unordered_set<std::uint64_t> sent;                                          // the parts the page holds
+  // Each part's camera as last written without its drawing, with the line
+  // it was written with: a camera the same and saying the same is not
+  // written again.
+  std::unordered_map<std::uint64_t, std::pair<std::string, std::string>> written;
 };
 Kept kept;
 
@@ -187,25 +192,42 @@ void read(PageSite& page, bool setBadCamerasAside) {
   build(page, setBadCamerasAside);
 }
 
-json solvedJson(const PageSite& page) {
+std::string dumped(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The answer to a solve, as text: a drag changes a camera or two of some
+// hundreds, and the others are the text written for them before.
+std::string solvedText(const PageSite& page) {
   const plan::SiteModel& model = *page.model;
   const site::SiteCover& cover = *page.cover;
   const std::span<const std::uint64_t> serials = kept.solver.partSerials();
   std::unordered_set<std::uint64_t> sent;
-  json cameras = json::array();
+  std::unordered_map<std::uint64_t, std::pair<std::string, std::string>> written;
+  std::string out = "{\"cameras\":[";
+  const auto item = [&out](const std::string& text) {
+    if (out.back() != '[') out += ',';
+    out += text;
+  };
   for (std::size_t i = 0; i < model.site.cameras.size(); ++i) {
     const site::SiteCamera& camera = model.site.cameras[i];
     const site::CameraCover& own = cover.cameras[i];
-    std::string verdict = "pass";
+    const std::uint64_t serial = serials[i];
+    std::string line = withoutLineEnd(plan::cameraLine(model, i, cover));
     const std::optional<plan::PlanResult>& alone = model.alone[i];
-    if (alone) verdict = std::string(plan::verdictWord(*alone));
-    json out = {{"id", camera.name},
-                {"verdict", verdict},
-                {"line", withoutLineEnd(plan::cameraLine(model, i, cover))},
-                {"footprint_m2", own.footprintArea},
-                {"part", serials[i]}};
-    sent.insert(serials[i]);
-    if (!kept.sent.contains(serials[i])) {
+    const auto plain = [&] {
+      return json{{"id", camera.name},
+                  {"verdict", alone ? std::string(plan::verdictWord(*alone)) : std::string("pass")},
+                  {"line", line},
+                  {"footprint_m2", own.footprintArea},
+                  {"part", serial}};
+    };
+    if (kept.sent.contains(serial)) {
+      auto before = kept.written.find(serial);
+      if (before == kept.written.end() || before->second.first != line)
+        before = kept.written.insert_or_assign(serial, std::pair{line, dumped(plain())}).first;
+      item(before->second.second);
+      written.insert(*before);
+    } else {
+      json full = plain();
       json bands = json::array();
       for (const site::Band& band : own.bands) {
         std::size_t rank = 0;
@@ -223,24 +245,26 @@ json solvedJson(const PageSite& page) {
         static_cast<plan::PlanResult&>(judged) = *alone;
         sideView = plan::planSideView(judged, page.run, camera.name, "page-side-");
       }
-      out["fix"] = std::move(fix);
-      out["footprint"] = ringJson(own.footprint.outer());
-      out["bands"] = std::move(bands);
-      out["hidden"] = regionsJson(own.hidden);
-      out["side_view_svg"] = std::move(sideView);
+      full["fix"] = std::move(fix);
+      full["footprint"] = ringJson(own.footprint.outer());
+      full["bands"] = std::move(bands);
+      full["hidden"] = regionsJson(own.hidden);
+      full["side_view_svg"] = std::move(sideView);
+      item(dumped(full));
     }
-    cameras.push_back(std::move(out));
+    sent.insert(serial);
   }
   kept.sent = std::move(sent);
+  kept.written = std::move(written);
   for (const auto& [name, message] : page.cameraErrors)
-    cameras.push_back({{"id", name},
-                       {"verdict", "error"},
-                       {"line", message},
-                       {"fix", ""},
-                       {"footprint", json::array()},
-                       {"bands", json::array()},
-                       {"hidden", json::array()},
-                       {"side_view_svg", ""}});
+    item(dumped({{"id", name},
+                 {"verdict", "error"},
+                 {"line", message},
+                 {"fix", ""},
+                 {"footprint", json::array()},
+                 {"bands", json::array()},
+                 {"hidden", json::array()},
+                 {"side_view_svg", ""}}));
   json zones = json::array();
   for (std::size_t z = 0; z < cover.zones.size(); ++z) {
     const site::ZoneCover& zone = cover.zones[z];
@@ -260,10 +284,9 @@ json solvedJson(const PageSite& page) {
     levels.push_back({{"name", model.site.levels[rank].name},
                       {"ppm", model.site.levels[rank].pixelsPerMetre},
                       {"colour", report::levelColour(rank)}});
-  return {{"cameras", std::move(cameras)},
-          {"zones", std::move(zones)},
-          {"levels", std::move(levels)},
-          {"summary", withoutLineEnd(plan::summaryLine(model, cover))}};
+  out += "],\"zones\":" + dumped(zones) + ",\"levels\":" + dumped(levels) +
+         ",\"summary\":" + dumped(withoutLineEnd(plan::summaryLine(model, cover))) + "}";
+  return out;
 }
 
 // "data:image/png;base64,...": the media type and the picture's bytes.
@@ -305,17 +328,20 @@ json reportJson(const PageSite& page) {
 template <typename Work>
 std::string answer(Work work) {
   try {
-    return work().dump(-1, ' ', false, json::error_handler_t::replace);
+    if constexpr (std::is_same_v<decltype(work()), std::string>)
+      return work();
+    else
+      return dumped(work());
   } catch (const std::exception& failure) {
-    return json{{"error", failure.what()}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    return dumped({{"error", failure.what()}});
   }
 }
 
 // The page's solve, on every change: what stayed the same is kept.
-json solved(PageSite& page) {
+std::string solved(PageSite& page) {
   build(page, true);
   page.cover = &kept.solver.solve(page.model->site, page.cameraKeys);
-  return solvedJson(page);
+  return solvedText(page);
 }
 
 std::string solveSite(const std::string& siteText) {
@@ -337,7 +363,7 @@ std::string solveSite(const std::string& siteText) {
 // what is wrong and where.
 std::string solveCameras(const std::string& camerasText, const std::string& indicesText) {
   return answer([&] {
-    const json again = {{"again", true}};
+    const std::string again = dumped({{"again", true}});
     if (!kept.file) return again;
     plan::SiteFile changed;
     std::vector<std::size_t> at;
@@ -367,7 +393,10 @@ std::string solveCameras(const std::string& camerasText, const std::string& indi
 }
 
 // The page lost what it was sent: every camera's drawing goes again.
-void forgetSent() { kept.sent.clear(); }
+void forgetSent() {
+  kept.sent.clear();
+  kept.written.clear();
+}
 
 // The report is the command's, solved whole: every camera must be one.
 std::string siteReport(const std::string& siteText) {
