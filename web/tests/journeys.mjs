@@ -4,7 +4,7 @@
 // Usage: node tests/journeys.mjs PAGE.html TELEOPT-CALC OUTPUT-DIR
 // Exits 77 (skipped) when no chromium is found.
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -152,6 +152,16 @@ try {
   for (const line of [...shown.zones, ...shown.cameras]) {
     expect("the page's line is the command's", commandLines.includes(line), `${JSON.stringify(line)} not in\n${run.stdout}`);
   }
+  // The cameras exported as a plan CSV, on the site's walls and zones alone: the same figures.
+  const [csvDownload] = await Promise.all([page.waitForEvent("download"), page.click("#export-csv")]);
+  const csv = join(outDir, "site.csv");
+  await csvDownload.saveAs(csv);
+  const withoutCameras = JSON.parse(readFileSync(saved, "utf8"));
+  withoutCameras.features = withoutCameras.features.filter((f) => f.geometry.type !== "Point");
+  const bare = join(outDir, "site-without-cameras.geojson");
+  writeFileSync(bare, JSON.stringify(withoutCameras));
+  const csvRun = spawnSync(calcPath, ["plan", "--site", bare, "--grid", "--batch", csv], { encoding: "utf8" });
+  expect("the exported CSV gives the same figures", csvRun.stdout === run.stdout, `${csvRun.stderr}\n${csvRun.stdout}\nnot\n${run.stdout}`);
 
   // A file that is not a site: the message, and the site still there.
   await page.setInputFiles("#site-file", { name: "broken.geojson", mimeType: "application/json", buffer: Buffer.from('{"type":"Feature"') });
