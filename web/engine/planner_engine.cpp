@@ -422,8 +422,14 @@ std::string checkSite(const std::string& siteText) {
 std::string standards() {
   return answer([] {
     json sets = json::array();
-    for (const optics::DetailStandard& standard : optics::detailStandards)
-      sets.push_back({{"year", standard.year}, {"default", standard.year == optics::defaultDetailStandard}});
+    for (const optics::DetailStandard& standard : optics::detailStandards) {
+      json levels = json::array();
+      for (const optics::DetailLevel& level : standard.levels)
+        levels.push_back({{"name", level.name}, {"ppm", level.pixelsPerMetre}});
+      sets.push_back({{"year", standard.year},
+                      {"default", standard.year == optics::defaultDetailStandard},
+                      {"levels", std::move(levels)}});
+    }
     std::stable_partition(sets.begin(), sets.end(),
                           [](const json& set) { return set["default"].get<bool>(); });
     return json{{"standards", std::move(sets)}};

@@ -65,6 +65,7 @@ interface RawEngine {
 export interface Standard {
   year: string;
   default: boolean;
+  levels: { name: string; ppm: number }[];
 }
 
 // A camera's drawing: the engine sends it once for each of its parts (a

@@ -120,9 +120,16 @@ document.addEventListener("visibilitychange", () => {
 
 const standardChoice = byId<HTMLSelectElement>("standard");
 
+// Every set's levels by name, their densities.
+const standardLevels = new Map<string, number>();
+
 function showStandards(loaded: Engine): void {
+  const standards = loaded.standards();
+  for (const standard of standards) {
+    standard.levels.forEach((level) => standardLevels.set(level.name, level.ppm));
+  }
   standardChoice.replaceChildren(
-    ...loaded.standards().map((standard) => {
+    ...standards.map((standard) => {
       const option = document.createElement("option");
       // The default is named by no standard in the file: the command's own.
       option.value = standard.default ? "" : standard.year;
@@ -416,6 +423,22 @@ function renameCamera(id: string, wanted: string): void {
   drawing.selected = name;
 }
 
+// A new camera's or zone's level: the default one when the site's set has
+// it, else the level of the site's set nearest to it in density.
+function defaultLevel(): string {
+  const wanted = defaultCameraFields.level;
+  const levels = solved?.levels ?? [];
+  if (levels.length === 0 || levels.some((level) => level.name === wanted)) {
+    return wanted;
+  }
+  const known = standardLevels.get(wanted);
+  if (known === undefined) {
+    return wanted;
+  }
+  const apart = (ppm: number) => Math.abs(Math.log(ppm / known));
+  return levels.reduce((best, level) => (apart(level.ppm) < apart(best.ppm) ? level : best)).name;
+}
+
 // A pointer is as fine as a centimetre on the plan.
 function toCentimetre([x, y]: XY): XY {
   return [Math.round(x * 100) / 100, Math.round(y * 100) / 100];
@@ -424,7 +447,7 @@ function toCentimetre([x, y]: XY): XY {
 function placeCamera(clicked: XY): void {
   const at = toCentimetre(clicked);
   const id = nextId(history.site.cameras.map((c) => c.id), "cam");
-  history.change((site) => site.cameras.push({ id, x: at[0], y: at[1], bearing: 0, aim: null, fields: { ...defaultCameraFields } }));
+  history.change((site) => site.cameras.push({ id, x: at[0], y: at[1], bearing: 0, aim: null, fields: { ...defaultCameraFields, level: defaultLevel() } }));
   drawing.selected = id;
   refresh();
 }
@@ -462,7 +485,7 @@ function finishPending(): void {
     drawing.selected = id;
   } else if (drawing.tool === "zone" && points.length >= 3) {
     const id = nextId(history.site.zones.map((z) => z.id), "zone");
-    history.change((site) => site.zones.push({ id, points, level: "discern", ppm: "", targetHeight: "", required: "" }));
+    history.change((site) => site.zones.push({ id, points, level: defaultLevel(), ppm: "", targetHeight: "", required: "" }));
     drawing.selected = id;
   }
   drawing.pending = [];

@@ -181,6 +181,9 @@ try {
   await printed.setContent(report);
   const pdf = join(outDir, "planner-report.pdf");
   writeFileSync(pdf, await printed.pdf({ format: "A4" }));
+  // The planner's page in front again: a page behind gets no animation frames.
+  await printed.close();
+  await page.bringToFront();
   const pages = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" }).split("\f");
   const ids = await page.evaluate(() => window.planner.site().cameras.map((c) => c.id));
   for (const id of ids) {
@@ -210,6 +213,16 @@ try {
   const depotShown = await page.$$eval("#zone-table td", (cells) => cells.map((c) => c.textContent));
   expect("the depot's zone table is the command's", JSON.stringify(depotShown) === JSON.stringify(depotTable),
     `${JSON.stringify(depotShown)}\nnot\n${JSON.stringify(depotTable)}`);
+  // A camera placed on a 2014 site asks for a 2014 level.
+  await page.click("button[data-tool=camera]");
+  await clickAt([30, 20]);
+  await page.click("button[data-tool=select]");
+  await settle();
+  const placedLevel = await page.evaluate(() => window.planner.site().cameras.at(-1).fields.level);
+  expect("a new camera's level is of the site's set", placedLevel === "observe", placedLevel);
+  expect("and it is a camera", await page.isHidden("#message"), await page.textContent("#message"));
+  await page.keyboard.press("Delete");
+  await settle();
   await clickAt([70, 48]); // cam-5, over the loading bay: its panel
   await settle();
   expect("a camera chosen on the plan", (await page.textContent("#selection h2")) === "Camera cam-5", await page.textContent("#selection h2"));
